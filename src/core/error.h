@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace quil {
+
+// Every failing statement, conversion or file step throws one of these.
+// The screen handler guard (error_log.h) catches it and writes the log line.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// A text that should hold a number and does not.
+class ConversionError : public Error {
+public:
+    using Error::Error;
+};
+
+// Printer and file output; the text is what the error log shows.
+class OutputError : public Error {
+public:
+    using Error::Error;
+};
+
+} // namespace quil

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/settings.h"
+#include "app/station_config.h"
+#include "core/clock.h"
+#include "core/error_log.h"
+#include "core/grid_model.h"
+#include "core/ui.h"
+#include "core/working_fields.h"
+#include "store/database.h"
+#include "store/row.h"
+
+#include <QStringList>
+
+namespace quil {
+
+// The program-wide context, one per process: the database, the station
+// configuration, the main screen's working fields and the few program-wide values.
+// Logic takes a Terminal&; nothing else is global.
+class Terminal {
+public:
+    Terminal(Database& db, StationConfig station, Settings settings, Clock& clock, Ui& ui, ErrorLog log)
+        : db(db), station(std::move(station)), settings(std::move(settings)), clock(clock), ui(ui),
+          log(std::move(log))
+    {
+    }
+
+    Database& db;
+    const StationConfig station;
+    const Settings settings;
+    Clock& clock;
+    Ui& ui;
+    const ErrorLog log;
+
+    WorkingFields f;
+    JournalSlots journal;
+    OptionsValues options;
+    // The user name order entry writes on new lines (set by the waiter-code prompt).
+    QString order_waiter;
+    PromptUser prompt_user;
+
+    // What the main screen's table-row query (masahar) and order-line query
+    // (masadetay) last loaded; later actions work on these.
+    Row masahar;
+    Rows masadetay;
+    bool masadetay_open = false;
+
+    // The table grid as the last rebuild (sayfa) left it, and its refresh timer.
+    GridModel grid;
+    bool refresh_timer_on = false;
+
+    // The amount-entry screen (indt_frm) keeps its mode and value between showings.
+    int indt_mode = 0;
+    QString indt_value = QStringLiteral("0");
+
+    // Pending printer output error (0: none), see the printer channel.
+    int pending_output_error = 0;
+
+    // Runs a screen handler inside the error guard.
+    bool handle(const std::function<void()>& handler) { return guard(log, handler); }
+};
+
+} // namespace quil

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quil {
+
+// The long-lived modal screens that logic may ask to show.
+enum class Screen {
+    ekle_frm,        // order entry
+    oz_ekle_frm,     // item options
+    indt_frm,        // amount entry (discount)
+    mars_frm,        // course firing
+    detayfrm,        // table detail
+    hizlihesap_frm,  // payment
+    carisec_frm,     // customer selection
+    yenimusteri_frm, // new customer
+};
+
+// Everything logic needs from the screen: message boxes, task dialogs, the busy
+// cursor, the code prompt and modal screens. QtUi shows real widgets; tests use
+// ScriptedUi (tests/support), which answers from a script and records what was shown.
+class Ui {
+public:
+    enum class Icon { None, Warning, Information };
+
+    struct TaskDialog {
+        QString title;
+        QString instruction;
+        QString content;
+        QString expanded;
+        QStringList buttons; // the first one is the default
+    };
+
+    virtual ~Ui() = default;
+
+    // A message box with one OK button. An empty title means the program's title.
+    virtual void message(const QString& text, const QString& title = {}, Icon icon = Icon::None) = 0;
+    // A task dialog; returns the index of the chosen button.
+    virtual int task_dialog(const TaskDialog& dialog) = 0;
+    virtual void set_busy(bool busy) = 0;
+    // Shows the code prompt in `mode` modally and returns its display text
+    // ("0" when cancelled).
+    virtual QString run_prompt(int mode) = 0;
+    virtual void show_screen(Screen screen) = 0;
+    // The grid model was rebuilt (sayfa); the main screen repaints it.
+    virtual void grid_changed() = 0;
+};
+
+// Shows the busy cursor for one scope.
+class BusyCursor {
+public:
+    explicit BusyCursor(Ui& ui) : ui_(ui) { ui_.set_busy(true); }
+    ~BusyCursor() { ui_.set_busy(false); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    Ui& ui_;
+};
+
+// Titles of the system's dialogs.
+inline const QString kWarningTitle = QStringLiteral("D İ K K A T . . .");
+inline const QString kTaskTitle = QStringLiteral("D I K K A T");
+
+} // namespace quil

@@ -1,0 +1,134 @@
+#include "store/database.h"
+
+#include "core/error.h"
+#include "store/dialects.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+namespace quil {
+
+namespace {
+
+QString describe(const QSqlError& error, const QString& sql)
+{
+    return error.text().trimmed() + QStringLiteral(" [") + sql.simplified() + ']';
+}
+
+} // namespace
+
+Database::Database(QString connection_name, Backend backend)
+    : connection_name_(std::move(connection_name)), backend_(backend), dialect_(make_dialect(backend))
+{
+}
+
+Database::~Database()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection_name_, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(connection_name_);
+}
+
+std::unique_ptr<Database> Database::open(const ConnectionSpec& spec)
+{
+    const QString name = QStringLiteral("quil-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    std::unique_ptr<Database> database(new Database(name, spec.backend));
+    {
+        QSqlDatabase db;
+        if (spec.backend == Backend::Sqlite) {
+            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(spec.sqlite_path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        } else {
+            db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
+            db.setDatabaseName(spec.odbc_connection_string);
+            db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
+                                     .arg(spec.login_timeout_seconds));
+        }
+        if (!db.open())
+            // The driver's text may quote the connection string; keep it out of errors.
+            throw Error(QStringLiteral("Cannot connect to the database: %1")
+                            .arg(db.lastError().databaseText().isEmpty() ? QStringLiteral("no answer")
+                                                                        : db.lastError().databaseText()));
+    }
+    database->dialect_->prepare(*database);
+    return database;
+}
+
+QSqlDatabase Database::handle() const { return QSqlDatabase::database(connection_name_, false); }
+
+Rows Database::select(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery query(handle());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw Error(describe(query.lastError(), sql));
+    for (const QVariant& value : params)
+        query.addBindValue(value);
+    ++statements_;
+    if (!query.exec())
+        throw Error(describe(query.lastError(), sql));
+    Rows rows;
+    while (query.next())
+        rows.append(Row(query.record()));
+    return rows;
+}
+
+Row Database::first(const QString& sql, const QVariantList& params)
+{
+    Rows rows = select(sql, params);
+    return rows.isEmpty() ? Row() : rows.first();
+}
+
+int Database::exec(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery query(handle());
+    if (!query.prepare(sql))
+        throw Error(describe(query.lastError(), sql));
+    for (const QVariant& value : params)
+        query.addBindValue(value);
+    ++statements_;
+    if (!query.exec())
+        throw Error(describe(query.lastError(), sql));
+    return query.numRowsAffected();
+}
+
+void Database::transaction(const std::function<void()>& work)
+{
+    if (transaction_depth_ > 0) {
+        ++transaction_depth_;
+        try {
+            work();
+        } catch (...) {
+            --transaction_depth_;
+            throw;
+        }
+        --transaction_depth_;
+        return;
+    }
+    dialect_->begin(*this);
+    transaction_depth_ = 1;
+    try {
+        work();
+        dialect_->commit(*this);
+    } catch (...) {
+        transaction_depth_ = 0;
+        try {
+            dialect_->rollback(*this);
+        } catch (...) {
+            // the original error is the one worth reporting
+        }
+        throw;
+    }
+    transaction_depth_ = 0;
+}
+
+qint64 Database::next_line_code() { return dialect_->next_line_code(*this); }
+qint64 Database::next_bill_number() { return dialect_->next_bill_number(*this); }
+
+} // namespace quil

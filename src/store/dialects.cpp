@@ -1,0 +1,224 @@
+#include "store/dialects.h"
+
+#include "core/error.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <sqlite3.h>
+
+namespace quil {
+
+namespace {
+
+QChar fold(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x0130: // İ
+    case 0x0131: // ı
+    case 'I':
+        return QChar('i');
+    default:
+        return c.toCaseFolded();
+    }
+}
+
+QStringView without_trailing_blanks(QStringView text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == QChar(' '))
+        --n;
+    return text.first(n);
+}
+
+int sqlite_collate(void*, int len_a, const void* a, int len_b, const void* b)
+{
+    return compare_text(QStringView(static_cast<const char16_t*>(a), len_a / 2),
+                        QStringView(static_cast<const char16_t*>(b), len_b / 2));
+}
+
+class SqliteDialect : public Dialect {
+public:
+    void prepare(Database& db) const override
+    {
+        const QVariant handle = db.handle().driver()->handle();
+        auto* connection = handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
+        if (!connection ||
+            sqlite3_create_collation(connection, kTextCollation, SQLITE_UTF16, nullptr, sqlite_collate) !=
+                SQLITE_OK)
+            throw Error(QStringLiteral("Cannot register the text collation"));
+        db.select(QStringLiteral("PRAGMA journal_mode=WAL"));
+        db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    }
+    void begin(Database& db) const override { db.exec(QStringLiteral("BEGIN IMMEDIATE")); }
+    void commit(Database& db) const override { db.exec(QStringLiteral("COMMIT")); }
+    void rollback(Database& db) const override { db.exec(QStringLiteral("ROLLBACK")); }
+
+    qint64 next_line_code(Database& db) const override
+    {
+        qint64 code = 0;
+        db.transaction([&] {
+            db.exec(QStringLiteral("UPDATE Q_SETUP SET SILME_NO = COALESCE(SILME_NO, 0) + 1"));
+            code = qint64(db.first(QStringLiteral("SELECT SILME_NO FROM Q_SETUP")).number("SILME_NO"));
+        });
+        return code;
+    }
+    qint64 next_bill_number(Database& db) const override
+    {
+        qint64 number = 0;
+        db.transaction([&] {
+            number = qint64(db.first(QStringLiteral("SELECT COALESCE(MAX(adisyon), 0) + 1 AS n FROM Q_adisyon"))
+                                .number("n"));
+            db.exec(QStringLiteral("INSERT INTO Q_adisyon (adisyon) VALUES (?)"), {number});
+        });
+        return number;
+    }
+    QString column_definition(const QString& name, ColumnType type, int size) const override
+    {
+        return name + ' ' + column_type(name, type, size);
+    }
+
+private:
+    static QString column_type(const QString& name, ColumnType type, int size)
+    {
+        // SQLite does not enforce declared lengths; the check makes an over-long
+        // text fail as it does on the server.
+        const QString text_rules = QStringLiteral(" COLLATE %1 CHECK (length(%2) <= %3)")
+                                       .arg(QLatin1String(kTextCollation), name)
+                                       .arg(size);
+        switch (type) {
+        case ColumnType::Id: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        case ColumnType::Text: return QStringLiteral("VARCHAR(%1)").arg(size) + text_rules;
+        case ColumnType::Char: return QStringLiteral("CHAR(%1)").arg(size) + text_rules;
+        case ColumnType::Int:
+        case ColumnType::BigInt:
+        case ColumnType::Bit: return QStringLiteral("INTEGER");
+        case ColumnType::Float: return QStringLiteral("REAL");
+        case ColumnType::Date: return QStringLiteral("VARCHAR(30)");
+        }
+        return {};
+    }
+};
+
+// SQL Server and PostgreSQL over ODBC: transactions through the driver.
+class OdbcDialect : public Dialect {
+public:
+    void prepare(Database&) const override {}
+    void begin(Database& db) const override
+    {
+        if (!db.handle().transaction())
+            throw Error(QStringLiteral("Cannot start a transaction: ") + db.handle().lastError().text());
+    }
+    void commit(Database& db) const override
+    {
+        if (!db.handle().commit())
+            throw Error(QStringLiteral("Cannot commit: ") + db.handle().lastError().text());
+    }
+    void rollback(Database& db) const override { db.handle().rollback(); }
+};
+
+class SqlServerDialect : public OdbcDialect {
+public:
+    qint64 next_line_code(Database& db) const override
+    {
+        return qint64(db.first(QStringLiteral("UPDATE Q_SETUP SET SILME_NO = COALESCE(SILME_NO, 0) + 1 "
+                                              "OUTPUT inserted.SILME_NO"))
+                          .number("SILME_NO"));
+    }
+    qint64 next_bill_number(Database& db) const override
+    {
+        return qint64(db.first(QStringLiteral("INSERT INTO Q_adisyon (adisyon) OUTPUT inserted.adisyon "
+                                              "SELECT COALESCE(MAX(adisyon), 0) + 1 FROM Q_adisyon "
+                                              "WITH (UPDLOCK, HOLDLOCK)"))
+                          .number("adisyon"));
+    }
+    QString column_definition(const QString& name, ColumnType type, int size) const override
+    {
+        return name + ' ' + column_type(type, size);
+    }
+
+private:
+    static QString column_type(ColumnType type, int size)
+    {
+        switch (type) {
+        case ColumnType::Id: return QStringLiteral("BIGINT IDENTITY(1,1) PRIMARY KEY");
+        case ColumnType::Text: return QStringLiteral("VARCHAR(%1)").arg(size);
+        case ColumnType::Char: return QStringLiteral("CHAR(%1)").arg(size);
+        case ColumnType::Int: return QStringLiteral("INT");
+        case ColumnType::BigInt: return QStringLiteral("BIGINT");
+        case ColumnType::Float: return QStringLiteral("FLOAT");
+        case ColumnType::Bit: return QStringLiteral("BIT");
+        case ColumnType::Date: return QStringLiteral("DATETIME");
+        }
+        return {};
+    }
+};
+
+class PostgresDialect : public OdbcDialect {
+public:
+    qint64 next_line_code(Database& db) const override
+    {
+        return qint64(db.first(QStringLiteral("UPDATE Q_SETUP SET SILME_NO = COALESCE(SILME_NO, 0) + 1 "
+                                              "RETURNING SILME_NO"))
+                          .number("SILME_NO"));
+    }
+    qint64 next_bill_number(Database& db) const override
+    {
+        qint64 number = 0;
+        db.transaction([&] {
+            db.exec(QStringLiteral("LOCK TABLE Q_adisyon IN SHARE ROW EXCLUSIVE MODE"));
+            number = qint64(db.first(QStringLiteral("INSERT INTO Q_adisyon (adisyon) "
+                                                    "SELECT COALESCE(MAX(adisyon), 0) + 1 FROM Q_adisyon "
+                                                    "RETURNING adisyon"))
+                                .number("adisyon"));
+        });
+        return number;
+    }
+    QString column_definition(const QString& name, ColumnType type, int size) const override
+    {
+        return name + ' ' + column_type(type, size);
+    }
+
+private:
+    static QString column_type(ColumnType type, int size)
+    {
+        switch (type) {
+        case ColumnType::Id: return QStringLiteral("BIGSERIAL PRIMARY KEY");
+        case ColumnType::Text: return QStringLiteral("VARCHAR(%1)").arg(size);
+        case ColumnType::Char: return QStringLiteral("CHAR(%1)").arg(size);
+        case ColumnType::Int: return QStringLiteral("INTEGER");
+        case ColumnType::BigInt: return QStringLiteral("BIGINT");
+        case ColumnType::Float: return QStringLiteral("DOUBLE PRECISION");
+        case ColumnType::Bit: return QStringLiteral("SMALLINT");
+        case ColumnType::Date: return QStringLiteral("VARCHAR(30)");
+        }
+        return {};
+    }
+};
+
+} // namespace
+
+int compare_text(QStringView a, QStringView b)
+{
+    a = without_trailing_blanks(a);
+    b = without_trailing_blanks(b);
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar x = fold(a[i]);
+        const QChar y = fold(b[i]);
+        if (x != y)
+            return x.unicode() < y.unicode() ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+std::unique_ptr<Dialect> make_dialect(Backend backend)
+{
+    switch (backend) {
+    case Backend::Sqlite: return std::make_unique<SqliteDialect>();
+    case Backend::SqlServer: return std::make_unique<SqlServerDialect>();
+    case Backend::Postgres: return std::make_unique<PostgresDialect>();
+    }
+    return nullptr;
+}
+
+} // namespace quil

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "store/dialect.h"
+
+#include <QList>
+#include <QString>
+
+namespace quil {
+
+class Database;
+
+struct ColumnDef {
+    QString name;
+    ColumnType type;
+    int size = 0;
+};
+
+struct TableDef {
+    QString name;
+    QList<ColumnDef> columns;
+};
+
+// Every table and column the terminal names, with the types of the shared database.
+const QList<TableDef>& schema_tables();
+
+// Creates the tables, their lookup indexes and the read-only views on an empty database.
+void create_schema(Database& db);
+
+} // namespace quil

@@ -1,0 +1,64 @@
+#include "store/database.h"
+#include "store/demo_data.h"
+#include "store/schema.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cstdio>
+
+using namespace quil;
+
+// quil-db create [--demo] [--printers DIR] FILE
+// quil-db create [--demo] --odbc CONNECTION --flavour sqlserver|postgres
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Creates a waiter-terminal database."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("create"));
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("SQLite file to create"));
+    parser.addOption({QStringLiteral("demo"), QStringLiteral("Fill it with a demo restaurant.")});
+    parser.addOption({QStringLiteral("printers"), QStringLiteral("Folder of the demo printer files."),
+                      QStringLiteral("dir"), QStringLiteral("printers")});
+    parser.addOption({QStringLiteral("odbc"),
+                      QStringLiteral("ODBC connection string of a server database (instead of a file); "
+                                     "the password may be left out and given in QUIL_DB_PASSWORD."),
+                      QStringLiteral("connection")});
+    parser.addOption({QStringLiteral("flavour"), QStringLiteral("Server kind: sqlserver or postgres."),
+                      QStringLiteral("kind"), QStringLiteral("sqlserver")});
+    parser.process(app);
+    const QStringList args = parser.positionalArguments();
+    if (args.isEmpty() || args[0] != QLatin1String("create") ||
+        (args.size() < 2 && !parser.isSet(QStringLiteral("odbc")))) {
+        std::fputs(qPrintable(parser.helpText()), stderr);
+        return 2;
+    }
+    try {
+        ConnectionSpec spec;
+        if (parser.isSet(QStringLiteral("odbc"))) {
+            spec.backend = parser.value(QStringLiteral("flavour")) == QLatin1String("postgres")
+                               ? Backend::Postgres
+                               : Backend::SqlServer;
+            spec.odbc_connection_string = parser.value(QStringLiteral("odbc"));
+            const QString password = qEnvironmentVariable("QUIL_DB_PASSWORD");
+            if (!password.isEmpty())
+                spec.odbc_connection_string += QStringLiteral(";PWD=") + password;
+        } else {
+            spec.sqlite_path = args[1];
+            if (QFileInfo::exists(spec.sqlite_path)) {
+                std::fprintf(stderr, "%s already exists\n", qPrintable(spec.sqlite_path));
+                return 1;
+            }
+        }
+        auto db = Database::open(spec);
+        create_schema(*db);
+        if (parser.isSet(QStringLiteral("demo")))
+            fill_demo_data(*db, QFileInfo(parser.value(QStringLiteral("printers"))).absoluteFilePath());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quil-db: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/ui.h"
+
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <map>
+
+namespace quil::test {
+
+// A Ui that answers from a script and records what was shown.
+class ScriptedUi : public Ui {
+public:
+    struct Shown {
+        QString text;
+        QString title;
+        Icon icon;
+    };
+
+    // Answers, consumed in order. An unscripted prompt answers "0" (cancelled);
+    // an unscripted task dialog answers its first button.
+    std::deque<QString> prompt_answers;
+    std::deque<int> dialog_answers;
+    // Called when a modal screen is shown (to play the user's part on it).
+    std::map<Screen, std::function<void()>> on_screen;
+    // Called when a prompt is shown, before its answer is taken.
+    std::function<void(int mode)> on_prompt;
+
+    std::vector<Shown> messages;
+    std::vector<TaskDialog> dialogs;
+    std::vector<int> prompts;
+    std::vector<Screen> screens;
+    int grid_refreshes = 0;
+    int busy_depth = 0;
+
+    void message(const QString& text, const QString& title, Icon icon) override
+    {
+        messages.push_back({text, title, icon});
+    }
+    int task_dialog(const TaskDialog& dialog) override
+    {
+        dialogs.push_back(dialog);
+        if (dialog_answers.empty())
+            return 0;
+        const int answer = dialog_answers.front();
+        dialog_answers.pop_front();
+        return answer;
+    }
+    void set_busy(bool busy) override { busy_depth += busy ? 1 : -1; }
+    QString run_prompt(int mode) override
+    {
+        prompts.push_back(mode);
+        if (on_prompt)
+            on_prompt(mode);
+        if (prompt_answers.empty())
+            return QStringLiteral("0");
+        const QString answer = prompt_answers.front();
+        prompt_answers.pop_front();
+        return answer;
+    }
+    void show_screen(Screen screen) override
+    {
+        screens.push_back(screen);
+        if (auto it = on_screen.find(screen); it != on_screen.end())
+            it->second();
+    }
+    void grid_changed() override { ++grid_refreshes; }
+};
+
+} // namespace quil::test

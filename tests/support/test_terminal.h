@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/terminal.h"
+#include "fixed_clock.h"
+#include "scripted_ui.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace quil::test {
+
+// A fresh database with the full schema in a temporary folder. The backend is the
+// embedded file unless QUIL_TEST_ODBC holds an ODBC connection string of a scratch
+// server database (QUIL_TEST_FLAVOUR: sqlserver or postgres), which is then emptied
+// and rebuilt for each test.
+class TestDatabase {
+public:
+    TestDatabase();
+    ~TestDatabase();
+
+    // A second connection to the same database (concurrency tests).
+    std::unique_ptr<Database> connect() const;
+
+    Database& db() { return *db_; }
+    QString folder() const { return dir_.path(); }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    ConnectionSpec spec_;
+    std::unique_ptr<Database> db_;
+};
+
+// A terminal over a fresh test database with a fixed clock and a scripted Ui;
+// the working directory for spool files is the temporary folder.
+class TestTerminal {
+public:
+    explicit TestTerminal(StationConfig station = default_station(), Settings settings = {});
+    ~TestTerminal();
+
+    static StationConfig default_station();
+
+    // Runs a statement on the test database (fixture rows).
+    void sql(const QString& statement, const QVariantList& params = {}) { database.db().exec(statement, params); }
+
+    TestDatabase database;
+    FixedClock clock;
+    ScriptedUi ui;
+    std::unique_ptr<Terminal> terminal;
+    Terminal& t() { return *terminal; }
+
+private:
+    QString previous_directory_;
+};
+
+} // namespace quil::test
