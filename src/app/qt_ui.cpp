@@ -1,0 +1,79 @@
+#include "app/qt_ui.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace quil {
+
+namespace {
+
+QWidget* active_parent(QWidget* parent)
+{
+    if (parent)
+        return parent;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+void QtUi::message(const QString& text, const QString& title, Icon icon)
+{
+    QMessageBox box(active_parent(parent_));
+    box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
+    box.setText(text);
+    box.setIcon(icon == Icon::Warning       ? QMessageBox::Warning
+                : icon == Icon::Information ? QMessageBox::Information
+                                            : QMessageBox::NoIcon);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+int QtUi::task_dialog(const TaskDialog& dialog)
+{
+    QMessageBox box(active_parent(parent_));
+    box.setWindowTitle(dialog.title);
+    box.setText(dialog.instruction);
+    box.setInformativeText(dialog.content);
+    box.setDetailedText(dialog.expanded);
+    box.setIcon(QMessageBox::Warning);
+    QList<QAbstractButton*> buttons;
+    for (const QString& caption : dialog.buttons) {
+        QPushButton* button = box.addButton(caption, QMessageBox::ActionRole);
+        button->setMinimumHeight(56);
+        buttons.append(button);
+    }
+    if (!buttons.isEmpty())
+        box.setDefaultButton(static_cast<QPushButton*>(buttons.first()));
+    box.exec();
+    const int index = int(buttons.indexOf(box.clickedButton()));
+    return index < 0 ? int(buttons.size()) - 1 : index;
+}
+
+void QtUi::set_busy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+QString QtUi::run_prompt(int mode) { return prompt_runner_ ? prompt_runner_(mode) : QStringLiteral("0"); }
+
+void QtUi::show_screen(Screen screen)
+{
+    if (QDialog* dialog = screens_.value(screen))
+        dialog->exec();
+}
+
+void QtUi::grid_changed()
+{
+    if (grid_listener_)
+        grid_listener_();
+}
+
+} // namespace quil

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/ui.h"
+
+#include <QHash>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace quil {
+
+// The Ui port on real Qt widgets. Screens are created once and registered here;
+// show_screen shows the registered dialog modally.
+class QtUi : public Ui {
+public:
+    using PromptRunner = std::function<QString(int mode)>;
+    using GridListener = std::function<void()>;
+
+    void register_screen(Screen screen, QDialog* dialog) { screens_.insert(screen, dialog); }
+    void set_prompt_runner(PromptRunner runner) { prompt_runner_ = std::move(runner); }
+    void set_grid_listener(GridListener listener) { grid_listener_ = std::move(listener); }
+    // Parent of message boxes and dialogs (the active screen when null).
+    void set_parent(QWidget* parent) { parent_ = parent; }
+
+    void message(const QString& text, const QString& title, Icon icon) override;
+    int task_dialog(const TaskDialog& dialog) override;
+    void set_busy(bool busy) override;
+    QString run_prompt(int mode) override;
+    void show_screen(Screen screen) override;
+    void grid_changed() override;
+
+private:
+    QHash<Screen, QDialog*> screens_;
+    PromptRunner prompt_runner_;
+    GridListener grid_listener_;
+    QWidget* parent_ = nullptr;
+};
+
+} // namespace quil
