@@ -1,13 +1,81 @@
 #include "app/startup.h"
 
+#include "app/qt_ui.h"
+#include "app/session.h"
+#include "app/settings.h"
+#include "app/single_instance.h"
+#include "app/splash.h"
+#include "app/station_config.h"
+#include "core/clock.h"
+#include "core/error_log.h"
+#include "core/terminal.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QThread>
+#include <cstdio>
 
 namespace quil {
+
+namespace {
+
+constexpr int kExitStartFailed = 1;
+
+// No one can answer a message box on the offscreen or minimal platforms.
+bool has_display()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+int fail(const QString& message, const ErrorLog& log, const QString& detail = {})
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    std::fflush(stderr);
+    log.append(detail.isEmpty() ? message : message + QStringLiteral(" (") + detail + ')');
+    if (has_display())
+        QMessageBox::critical(nullptr, QApplication::applicationName(), message);
+    return kExitStartFailed;
+}
+
+} // namespace
 
 int run_terminal(QApplication& app)
 {
     QApplication::setApplicationName(QStringLiteral("quil"));
-    return app.exec();
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    SystemClock clock;
+    const ErrorLog log(ErrorLog::default_path(), clock);
+
+    SingleInstance instance;
+    if (!instance.acquire())
+        return 0; // an earlier copy was ended; this one ends too, the next start runs
+
+    Splash splash;
+    if (has_display())
+        splash.show();
+    QThread::msleep(1);
+    QThread::msleep(10);
+    splash.UpdateProgress(100);
+    app.processEvents();
+
+    const QString working_directory = QDir::currentPath();
+    StationConfig station;
+    if (!read_pos_ini(working_directory, &station))
+        return fail(kPosIniMissing, log);
+    const Settings settings = load_settings(settings_path());
+
+    std::unique_ptr<Database> db;
+    try {
+        db = Database::open(connection_spec(settings, station, working_directory));
+    } catch (const std::exception& e) {
+        return fail(kConnectionFailed, log, QString::fromLocal8Bit(e.what()));
+    }
+
+    QtUi ui;
+    Terminal terminal(*db, station, settings, clock, ui, log);
+    return run_session(app, terminal, ui);
 }
 
 } // namespace quil

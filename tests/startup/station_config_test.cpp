@@ -1,0 +1,122 @@
+#include "app/settings.h"
+#include "app/station_config.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace quil;
+
+namespace {
+
+QByteArray lines(const QStringList& content) { return content.join("\r\n").toUtf8(); }
+
+// Ten lines in the station's usual form; tests replace single lines.
+QStringList usual_file()
+{
+    return {"[POS]",          "Modul=WAITER",       "Server=SRV01",     "",
+            "DataBase=dororari", "KRKT   =1",       "TUMYAZ =0",        "SAT    =6",
+            "GAR    =",       "PPOS   =Salon"};
+}
+
+} // namespace
+
+TEST(StationConfig, CutsFixedColumnsWithoutTrimming)
+{
+    struct Case {
+        const char* what;
+        int line; // 1-based line replaced, 0: none
+        QString text;
+        std::function<void(const StationConfig&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"usual file", 0, {}, [](const StationConfig& c) {
+             EXPECT_EQ(c.Modul, "WAITER");
+             EXPECT_EQ(c.Server, "SRV01");
+             EXPECT_EQ(c.DataBase, "dororari");
+             EXPECT_EQ(c.krkt, "1");
+             EXPECT_EQ(c.tumyaz, "0");
+             EXPECT_EQ(c.sat, "6");
+             EXPECT_EQ(c.gar, "");
+             EXPECT_EQ(c.ppos, "Salon");
+         }},
+        {"empty server", 3, "Server=", [](const StationConfig& c) { EXPECT_EQ(c.Server, ""); }},
+        {"blank then 1 in krkt", 6, "KRKT   = 1", [](const StationConfig& c) { EXPECT_EQ(c.krkt, " "); }},
+        {"long server cut at 20", 3, "Server=" + QString("ABCDEFGHIJKLMNOPQRSTUVWXYZ1234"),
+         [](const StationConfig& c) { EXPECT_EQ(c.Server, "ABCDEFGHIJKLMNOPQRST"); }},
+        {"blanks after sat kept", 8, "SAT    =6  ", [](const StationConfig& c) { EXPECT_EQ(c.sat, "6  "); }},
+        {"prefix not looked at", 10, "xxxxxxxxBahçe Katı",
+         [](const StationConfig& c) { EXPECT_EQ(c.ppos, QString("Bahçe Katı")); }},
+        {"spaces inside kept", 9, "GAR    = Ali Veli ", [](const StationConfig& c) { EXPECT_EQ(c.gar, " Ali Veli "); }},
+        {"short line", 5, "DataBas", [](const StationConfig& c) { EXPECT_EQ(c.DataBase, ""); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        QStringList file = usual_file();
+        if (test.line > 0)
+            file[test.line - 1] = test.text;
+        test.check(parse_pos_ini(lines(file)));
+    }
+}
+
+TEST(StationConfig, MissingLinesGiveEmptyValuesAndLaterLinesAreIgnored)
+{
+    const StationConfig one_line = parse_pos_ini("[POS]");
+    for (const QString& value : {one_line.Modul, one_line.Server, one_line.DataBase, one_line.krkt,
+                                 one_line.tumyaz, one_line.sat, one_line.gar, one_line.ppos})
+        EXPECT_EQ(value, "");
+    QStringList file = usual_file();
+    file << "PPOS   =Other" << "more";
+    EXPECT_EQ(parse_pos_ini(lines(file)).ppos, "Salon");
+    EXPECT_EQ(parse_pos_ini("a\nModul=LF-ONLY\n").Modul, "LF-ONLY");
+}
+
+TEST(StationConfig, ReadsTheFileOfTheWorkingFolder)
+{
+    QTemporaryDir dir;
+    StationConfig config;
+    EXPECT_FALSE(read_pos_ini(dir.path(), &config));
+    QFile file(dir.filePath("POS.INI"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(lines(usual_file()));
+    file.close();
+    ASSERT_TRUE(read_pos_ini(dir.path(), &config));
+    EXPECT_EQ(config.ppos, "Salon");
+}
+
+TEST(Settings, DefaultsAndPosIniOverrides)
+{
+    QTemporaryDir dir;
+    Settings settings = load_settings(dir.filePath("missing.conf"));
+    EXPECT_EQ(settings.backend, "embedded");
+    EXPECT_EQ(settings.user, "zarn");
+    EXPECT_EQ(settings.login_timeout, 5);
+
+    StationConfig station;
+    station.DataBase = "demo.db";
+    ConnectionSpec spec = connection_spec(settings, station, dir.path());
+    EXPECT_EQ(spec.backend, Backend::Sqlite);
+    EXPECT_EQ(spec.sqlite_path, dir.filePath("demo.db"));
+
+    QFile conf(dir.filePath("quil.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("[connection]\nbackend=odbc\nserver=confhost\nport=1500\npassword_env=QUIL_TEST_SECRET\n"
+               "[printers]\nLPT1=/dev/usb/lp0\n[screen]\nextended_buttons=true\n");
+    conf.close();
+    qputenv("QUIL_TEST_SECRET", "s3cr;t");
+    settings = load_settings(conf.fileName());
+    EXPECT_EQ(settings.printer_aliases.value("LPT1"), "/dev/usb/lp0");
+    EXPECT_TRUE(settings.extended_buttons);
+
+    station.DataBase = "dororari";
+    spec = connection_spec(settings, station, dir.path());
+    EXPECT_EQ(spec.backend, Backend::SqlServer);
+    EXPECT_TRUE(spec.odbc_connection_string.contains("SERVER=confhost;PORT=1500;DATABASE=dororari;UID=zarn"));
+    EXPECT_TRUE(spec.odbc_connection_string.contains("PWD={s3cr;t}"));
+    EXPECT_TRUE(spec.odbc_connection_string.contains("Timeout=5"));
+
+    station.Server = "SRV01";
+    station.DataBase = "";
+    spec = connection_spec(settings, station, dir.path());
+    EXPECT_TRUE(spec.odbc_connection_string.contains("SERVER=SRV01;"));
+    EXPECT_TRUE(spec.odbc_connection_string.contains("DATABASE=;"));
+}
