@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QString>
-
 namespace quil {
 
 class Database;
 
-// A believable restaurant: two halls with tables, a menu in three kitchen departments
-// printing to files under `printer_folder`, staff codes, payment types and customers.
-void fill_demo_data(Database& db, const QString& printer_folder);
+// A believable restaurant: two halls with tables (a few of them open), a take-away
+// point, a menu in three kitchen departments, options, recipes, staff codes, payment
+// types and customers. Printers are stored as the names MUTFAK, BAR, IZGARA, KASA and
+// FIS, which the station's quil.conf maps to printer paths.
+void fill_demo_data(Database& db);
 
 } // namespace quil

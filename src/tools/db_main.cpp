@@ -9,7 +9,7 @@
 
 using namespace quil;
 
-// quil-db create [--demo] [--printers DIR] FILE
+// quil-db create [--demo] FILE
 // quil-db create [--demo] --odbc CONNECTION --flavour sqlserver|postgres
 int main(int argc, char* argv[])
 {
@@ -20,8 +20,6 @@ int main(int argc, char* argv[])
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("create"));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("SQLite file to create"));
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Fill it with a demo restaurant.")});
-    parser.addOption({QStringLiteral("printers"), QStringLiteral("Folder of the demo printer files."),
-                      QStringLiteral("dir"), QStringLiteral("printers")});
     parser.addOption({QStringLiteral("odbc"),
                       QStringLiteral("ODBC connection string of a server database (instead of a file); "
                                      "the password may be left out and given in QUIL_DB_PASSWORD."),
@@ -55,7 +53,7 @@ int main(int argc, char* argv[])
         auto db = Database::open(spec);
         create_schema(*db);
         if (parser.isSet(QStringLiteral("demo")))
-            fill_demo_data(*db, QFileInfo(parser.value(QStringLiteral("printers"))).absoluteFilePath());
+            fill_demo_data(*db);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quil-db: %s\n", e.what());
         return 1;
