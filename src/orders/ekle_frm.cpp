@@ -159,13 +159,13 @@ void ekle_frm::show_items()
             return row.text(QStringLiteral("ADI"));
         const QString price = row.text(QStringLiteral("SFIYAT"));
         return price.isEmpty() ? price : num::money(row.number(QStringLiteral("SFIYAT")));
-    });
+    }, {1});
 }
 
 void ekle_frm::show_queue()
 {
     static const QStringList columns = {QStringLiteral("ReceteAdi"), QStringLiteral("ozellik"), QStringLiteral("adet")};
-    fill_list(queue_, entry_.queue(), [](const Row& row, int column) { return row.text(columns[column]); });
+    fill_list(queue_, entry_.queue(), [](const Row& row, int column) { return row.text(columns[column]); }, {2});
 }
 
 void ekle_frm::show_fields()

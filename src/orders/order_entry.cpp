@@ -41,8 +41,17 @@ Ui::TaskDialog task(const QString& instruction, const QString& content, const QS
     return {kTaskTitle, instruction, content, expanded, std::move(buttons)};
 }
 
+void credit_dialog(Ui& ui)
+{
+    ui.task_dialog(task(QStringLiteral("KREDI YETERSIZ"), QStringLiteral("Kredi Bakiye Yetersiz"),
+                        QStringLiteral("KREDI YETERSIZ")));
+}
+
 // The values of one line that the checks have settled.
 struct LineDraft {
+    QString group;
+    QString articel_id;
+    QString item_name;
     QString quantity;
     QString unit_price;
     QString amount;
@@ -51,18 +60,96 @@ struct LineDraft {
     QString category;
     QString invoice_class;
     QString line_waiter;
+    QString table_waiter;
+    QString table_waiter_code;
+    QString arrival_time;
+    QString date;
     Row item;
     bool counted = false;
     bool credit_hall = false;
     bool reservation = false;
 };
 
-} // namespace
-
-// Why an add stopped inside its transaction (so that nothing of it is stored).
-struct OrderEntry::Refusal {
+// Why a line was refused inside its transaction, after the checks had let it through
+// (another terminal used up the credit or the count meanwhile).
+struct Refusal {
     enum Reason { Exhausted, NoCredit } reason;
 };
+
+// Stores one line: count, course request, line code, queue row, order line, the
+// table's provisional totals and the journal row, all in one transaction.
+// Throws Refusal (nothing stored) when the credit or the count ran out meanwhile.
+void store_line(Terminal& t, const LineDraft& line)
+{
+    const QString& hall = t.f.pos_ed;
+    const QString& table = t.f.masano;
+    const double quantity = num::parse(line.quantity);
+    const QString item_code = line.item.text(QStringLiteral("KODU"));
+    t.db.transaction([&] {
+        const Row& bill = lock_table_row(t);
+        if (line.credit_hall && !within_credit(bill, line.amount))
+            throw Refusal{Refusal::NoCredit};
+        if (line.counted) {
+            const double remaining =
+                t.db.first(QStringLiteral("SELECT bgnsat FROM Q_ITEMS WHERE URUN = ? AND GRUP = ? AND ADI = ?"),
+                           {1, line.group, line.item_name})
+                    .number(QStringLiteral("bgnsat"));
+            if (remaining >= 1) {
+                if (exhausted(remaining, quantity))
+                    throw Refusal{Refusal::Exhausted};
+                t.db.exec(QStringLiteral("UPDATE Q_ITEMS SET bgnsat = ? WHERE kodu = ?"),
+                          {num::parse(num::general(remaining - quantity)), item_code});
+            }
+        }
+        if (line.reservation)
+            t.db.exec(QStringLiteral("INSERT INTO Q_Mars (hall_name, Masa, MADI, adet) VALUES (?, ?, ?, ?)"),
+                      {hall, table, line.item_name, quantity});
+
+        const double line_code = double(t.db.next_line_code());
+        t.db.exec(QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, "
+                                 "ReceteAdi, adet, category, department, articel_id) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {line_code, QStringLiteral("gonder"), line.options_text, hall, table, item_code, line.item_name,
+                   quantity, line.category, line.department, stored_int(line.articel_id)});
+
+        const QString cost = num::general(line.item.number(QStringLiteral("MALIYET")) * quantity);
+        t.db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, masa, ozellik, ReceteKodu, ReceteAdi, "
+                                 "categori, Department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {line_code, hall, table, line.options_text, item_code, line.item_name, line.category,
+                   line.department, num::parse(cost), num::parse(line.unit_price), quantity,
+                   num::parse(line.amount), 0, t.clock.time_text(), line.invoice_class, line.line_waiter});
+
+        // Provisional totals; the cover charge comes with the first money on the table.
+        const QString subtotal = bill.text(QStringLiteral("subtotal"));
+        const bool first_money = subtotal.isEmpty() || subtotal == QLatin1String("0");
+        const double cover = first_money ? bill.number(QStringLiteral("kuv_tut")) : 0;
+        const double amount = num::parse(line.amount);
+        const QString new_total = num::general(amount + bill.number(QStringLiteral("total")) + cover);
+        const QString new_subtotal = num::general(amount + bill.number(QStringLiteral("subtotal")) + cover);
+        t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = ?, subtotal = ?, total = ?, waiter = ?, "
+                                 "waipwd = ?, gelissaat = ?, today = ? WHERE masa = ? AND hall_name = ?"),
+                  {0, num::parse(new_subtotal), num::parse(new_total), line.table_waiter, line.table_waiter_code,
+                   line.arrival_time, line.date, table, hall});
+
+        write_journal_row(t.db, {.gun = line.date,
+                                 .zaman = t.clock.time_text(),
+                                 .garson = line.line_waiter,
+                                 .sebep = QStringLiteral("Ekle"),
+                                 .urun_adi = line.item_name,
+                                 .adet = line.quantity,
+                                 .hall_name = hall,
+                                 .masa = table,
+                                 .username = line.line_waiter,
+                                 .total = line.amount,
+                                 .adisyon = t.f.adi_ed,
+                                 .item_trans = QString(),
+                                 .bill_trans = QString(),
+                                 .deta = QStringLiteral("Ekle")});
+    });
+}
+
+} // namespace
 
 OrderEntry::OrderEntry(Terminal& t) : t_(t), options_(t) {}
 
@@ -179,9 +266,6 @@ bool OrderEntry::reserve()
 
 bool OrderEntry::add_line(bool reservation)
 {
-    const QString& hall = t_.f.pos_ed;
-    const QString& table = t_.f.masano;
-
     if (num::parse(quantity_) > kLargeQuantity &&
         t_.ui.task_dialog(task(QStringLiteral("10 dan Fazla Girdiniz"), QStringLiteral("İşleme Devam Etmek istiyormusunuz ?"),
                                QStringLiteral("Devam Etmek İçin Onaylayınız"),
@@ -201,6 +285,13 @@ bool OrderEntry::add_line(bool reservation)
     }
 
     LineDraft line;
+    line.group = group_;
+    line.articel_id = articel_id_;
+    line.item_name = item_;
+    line.table_waiter = table_waiter_;
+    line.table_waiter_code = table_waiter_code_;
+    line.arrival_time = arrival_time_;
+    line.date = date_;
     line.reservation = reservation;
     line.line_waiter = t_.order_waiter.isEmpty() ? t_.masahar.text(QStringLiteral("waiter")) : t_.order_waiter;
     if (num::parse(quantity_) <= 0)
@@ -214,7 +305,7 @@ bool OrderEntry::add_line(bool reservation)
     if (line.item.empty())
         throw Error(QStringLiteral("Item '%1' of group '%2' not found").arg(item_, group_));
 
-    // Remaining count: checked here, lowered when the line is written.
+    // Remaining count: checked here, lowered when the line is stored.
     const double remaining = line.item.number(QStringLiteral("bgnsat"));
     line.counted = t_.station.krkt == QLatin1String("1") && remaining >= 1;
     if (line.counted && exhausted(remaining, quantity)) {
@@ -225,6 +316,7 @@ bool OrderEntry::add_line(bool reservation)
     if (line.item.flag(QStringLiteral("secenek")))
         show_options();
 
+    // The options' extra price stays with the options text until a line takes both.
     line.unit_price = QStringLiteral("0");
     const double sale_price = line.item.number(QStringLiteral("SFIYAT"));
     if (sale_price == kOpenPrice) {
@@ -241,7 +333,7 @@ bool OrderEntry::add_line(bool reservation)
     line.options_text = t_.options.flag != QLatin1String("0") ? t_.options.text : QString();
 
     const Row department = t_.db.first(QStringLiteral("SELECT * FROM Q_Admin_Second WHERE hall_name = ? AND GRUP = ?"),
-                                       {hall, group_});
+                                       {t_.f.pos_ed, group_});
     line.department = department.empty() ? QString() : department.text(QStringLiteral("DEPARTMENT"));
     const Row category = t_.db.first(QStringLiteral("SELECT GRUP, CATEGORY, fatura FROM Q_Grups WHERE GRUP = ?"),
                                      {group_});
@@ -264,87 +356,20 @@ bool OrderEntry::add_line(bool reservation)
 
     line.credit_hall = HallSettings::load(t_).flag(QStringLiteral("aqua"));
     if (line.credit_hall && !within_credit(load_table_row(t_), line.amount)) {
-        t_.ui.task_dialog(task(QStringLiteral("KREDI YETERSIZ"), QStringLiteral("Kredi Bakiye Yetersiz"),
-                               QStringLiteral("KREDI YETERSIZ")));
+        credit_dialog(t_.ui);
         return false;
     }
 
-    // Everything the add stores goes in at once or not at all.
     try {
-        t_.db.transaction([&] {
-            const Row& bill = lock_table_row(t_);
-            if (line.credit_hall && !within_credit(bill, line.amount))
-                throw Refusal{Refusal::NoCredit};
-            const QString item_code = line.item.text(QStringLiteral("KODU"));
-            if (line.counted) {
-                const double now_remaining =
-                    t_.db.first(QStringLiteral("SELECT bgnsat FROM Q_ITEMS WHERE URUN = ? AND GRUP = ? AND ADI = ?"),
-                                {1, group_, item_})
-                        .number(QStringLiteral("bgnsat"));
-                if (now_remaining >= 1) {
-                    if (exhausted(now_remaining, quantity))
-                        throw Refusal{Refusal::Exhausted};
-                    t_.db.exec(QStringLiteral("UPDATE Q_ITEMS SET bgnsat = ? WHERE kodu = ?"),
-                               {num::parse(num::general(now_remaining - quantity)), item_code});
-                }
-            }
-            if (line.reservation)
-                t_.db.exec(QStringLiteral("INSERT INTO Q_Mars (hall_name, Masa, MADI, adet) VALUES (?, ?, ?, ?)"),
-                           {hall, table, item_, quantity});
-
-            const qint64 line_code = t_.db.next_line_code();
-            t_.db.exec(QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, "
-                                      "ReceteAdi, adet, category, department, articel_id) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {double(line_code), QStringLiteral("gonder"), line.options_text, hall, table, item_code, item_,
-                        quantity, line.category, line.department, stored_int(articel_id_)});
-
-            const QString cost = num::general(line.item.number(QStringLiteral("MALIYET")) * quantity);
-            t_.db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, masa, ozellik, ReceteKodu, "
-                                      "ReceteAdi, categori, Department, mal, bfiyat, adet, total, yaz, sip_time, "
-                                      "fatura, waiter) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {double(line_code), hall, table, line.options_text, item_code, item_, line.category,
-                        line.department, num::parse(cost), num::parse(line.unit_price), quantity,
-                        num::parse(line.amount), 0, t_.clock.time_text(), line.invoice_class, line.line_waiter});
-
-            // Provisional totals; the cover charge comes with the first money on the table.
-            const QString subtotal_text = bill.text(QStringLiteral("subtotal"));
-            const bool first_money = subtotal_text.isEmpty() || subtotal_text == QLatin1String("0");
-            const double cover = first_money ? bill.number(QStringLiteral("kuv_tut")) : 0;
-            const QString new_total =
-                num::general(num::parse(line.amount) + bill.number(QStringLiteral("total")) + cover);
-            const QString new_subtotal =
-                num::general(num::parse(line.amount) + bill.number(QStringLiteral("subtotal")) + cover);
-            t_.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = ?, subtotal = ?, total = ?, waiter = ?, "
-                                      "waipwd = ?, gelissaat = ?, today = ? WHERE masa = ? AND hall_name = ?"),
-                       {0, num::parse(new_subtotal), num::parse(new_total), table_waiter_, table_waiter_code_,
-                        arrival_time_, date_, table, hall});
-
-            write_journal_row(t_.db, {.gun = date_,
-                                      .zaman = t_.clock.time_text(),
-                                      .garson = line.line_waiter,
-                                      .sebep = QStringLiteral("Ekle"),
-                                      .urun_adi = item_,
-                                      .adet = line.quantity,
-                                      .hall_name = hall,
-                                      .masa = table,
-                                      .username = line.line_waiter,
-                                      .total = line.amount,
-                                      .adisyon = t_.f.adi_ed,
-                                      .item_trans = QString(),
-                                      .bill_trans = QString(),
-                                      .deta = QStringLiteral("Ekle")});
-        });
+        store_line(t_, line);
     } catch (const Refusal& refusal) {
         if (refusal.reason == Refusal::Exhausted)
             t_.ui.message(QStringLiteral("Ürün Kalmadı"));
         else
-            t_.ui.task_dialog(task(QStringLiteral("KREDI YETERSIZ"), QStringLiteral("Kredi Bakiye Yetersiz"),
-                                   QStringLiteral("KREDI YETERSIZ")));
+            credit_dialog(t_.ui);
         return false;
     }
 
-    // The options and their price were for this line only.
     t_.options.flag = QStringLiteral("0");
     t_.options.text.clear();
     t_.options.extra_price = QStringLiteral("0");

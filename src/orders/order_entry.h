@@ -63,8 +63,6 @@ public:
     ItemOptions& options() { return options_; }
 
 private:
-    struct Refusal;
-
     bool add_line(bool reservation);
     void show_options();
     void no_item_dialog();

@@ -71,13 +71,18 @@ QTableWidget* touch_list(const QString& name, const QStringList& headers, QWidge
     return list;
 }
 
-void fill_list(QTableWidget* list, const Rows& rows, const std::function<QString(const Row&, int)>& cell)
+void fill_list(QTableWidget* list, const Rows& rows, const std::function<QString(const Row&, int)>& cell,
+               const QList<int>& numeric)
 {
     list->clearContents();
     list->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < list->columnCount(); ++c)
-            list->setItem(r, c, new QTableWidgetItem(cell(rows[r], c)));
+        for (int c = 0; c < list->columnCount(); ++c) {
+            auto* item = new QTableWidgetItem(cell(rows[r], c));
+            if (numeric.contains(c))
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            list->setItem(r, c, item);
+        }
 }
 
 QLabel* touch_label(const QString& name, QWidget* parent, std::function<void()> on_click)

@@ -17,8 +17,10 @@ namespace quil {
 QPushButton* touch_button(const QString& caption, const QString& name, QWidget* parent);
 // A read-only list with whole-row selection; `headers` empty hides the header.
 QTableWidget* touch_list(const QString& name, const QStringList& headers, QWidget* parent);
-// Fills a list with one line per row, each cell from `cell(row, column)`.
-void fill_list(QTableWidget* list, const Rows& rows, const std::function<QString(const Row&, int)>& cell);
+// Fills a list with one line per row, each cell from `cell(row, column)`; the
+// `numeric` columns are right-aligned.
+void fill_list(QTableWidget* list, const Rows& rows, const std::function<QString(const Row&, int)>& cell,
+               const QList<int>& numeric = {});
 // A label that runs `on_click` when touched (displays that react to a tap).
 QLabel* touch_label(const QString& name, QWidget* parent, std::function<void()> on_click);
 

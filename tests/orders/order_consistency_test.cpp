@@ -45,6 +45,24 @@ TEST(OrderConsistency, AFailingOrderLineLeavesNothingOfItsAdd)
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("13.12.2026 12:30:00 : "));
 }
 
+TEST(OrderConsistency, CountUsedUpMeanwhileRefusesTheLine)
+{
+    StationConfig counting = TestTerminal::default_station();
+    counting.krkt = "1";
+    OrderTable o(counting);
+    o.item({.name = "Balık", .price = -1.0, .code = "BA", .remaining = 3});
+    // While the price is asked, another terminal takes all but one.
+    o.ui.on_prompt = [&](int) { o.tt.sql("UPDATE Q_ITEMS SET bgnsat = 1 WHERE KODU = 'BA'"); };
+    o.ui.prompt_answers = {"40"};
+    EXPECT_FALSE(o.add("Balık", "2"));
+    ASSERT_EQ(o.ui.messages.size(), 1u);
+    EXPECT_EQ(o.ui.messages[0].text, "Ürün Kalmadı");
+    EXPECT_EQ(o.remaining("BA"), 1);
+    EXPECT_TRUE(o.lines().isEmpty());
+    EXPECT_TRUE(o.queue().isEmpty());
+    EXPECT_EQ(o.table_row().text("total"), "0");
+}
+
 namespace {
 
 // One more terminal on its own connection, in the thread that runs it.
