@@ -12,7 +12,7 @@
 namespace quil::test {
 
 // A table "7" in the hall "Salon" with waiter Ali and two covers, and printer
-// names as the shared database holds them (MUTFAK, BAR, FOOD) mapped to files in
+// names as the shared database holds them (MUTFAK, BAR, IZGARA, FOOD) mapped to files in
 // a temporary folder. YOK names a printer in a folder that does not exist (yet).
 class KitchenFixture : public ::testing::Test {
 protected:
@@ -36,7 +36,7 @@ protected:
     static Settings settings(const QTemporaryDir& folder)
     {
         Settings s;
-        for (const char* name : {"MUTFAK", "BAR", "FOOD"})
+        for (const char* name : {"MUTFAK", "BAR", "IZGARA", "FOOD"})
             s.printer_aliases.insert(name, folder.filePath(QString::fromLatin1(name).toLower() + ".prn"));
         s.printer_aliases.insert("YOK", folder.filePath("offline/printer.prn"));
         return s;
