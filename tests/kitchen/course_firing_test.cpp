@@ -148,8 +148,9 @@ QApplication& application()
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Kept until the process ends: widgets of other tests may still use it.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 TEST_F(CourseFiringTest, ScreenListsTheReservationsAndFiresTheChosenOne)
