@@ -58,6 +58,16 @@ QueueRows returned_items(Terminal& t, const QString& department)
         {t.f.masano, t.f.pos_ed, department, 1}));
 }
 
+bool kitchen_items_waiting(Terminal& t)
+{
+    return !t.db
+                .first(QStringLiteral("SELECT d.QT_ID FROM Q_master_delete d"
+                                      " WHERE d.masa = ? AND d.hall_name = ? AND d.gndr = ? AND d.iade = ?") +
+                           kRouted,
+                       {t.f.masano, t.f.pos_ed, kToSend, 0})
+                .empty();
+}
+
 QueueRows food_items(Terminal& t)
 {
     return queue_rows(t.db.select(

@@ -24,6 +24,10 @@ QStringList queue_departments(Terminal& t);
 QueueRows new_items(Terminal& t, const QString& department);
 QueueRows returned_items(Terminal& t, const QString& department);
 
+// Whether the current table has new items waiting for a kitchen printer, in any
+// of its departments (the bill is refused while there are).
+bool kitchen_items_waiting(Terminal& t);
+
 // New food items of the table whose department has printer routing.
 QueueRows food_items(Terminal& t);
 

@@ -1,4 +1,5 @@
 #include "core/error.h"
+#include "kitchen/kitchen_queue.h"
 #include "kitchen/kitchen_send.h"
 #include "kitchen_fixture.h"
 
@@ -354,6 +355,34 @@ TEST(FoodTicketSwitch, NoFoodTicketWhenTheStationHasNoPrinterForIt)
 
         EXPECT_FALSE(QFile::exists(tt.database.path("abiyer.txt")));
         EXPECT_EQ(tt.t().pending_output_error, 0);
+    }
+}
+
+// The bill's check for unsent kitchen items looks at every department of the table.
+TEST_F(KitchenSend, ItemsWaitInAnyDepartmentWithAPrinter)
+{
+    const struct {
+        const char* what;
+        std::vector<Item> queue;
+        bool waiting;
+    } cases[] = {
+        {"empty queue", {}, false},
+        {"a return only", {{.name = "Ayran", .department = "Bar", .iade = 1}}, false},
+        {"department without a printer", {{.name = "Sutlac", .department = "Tatli"}}, false},
+        {"new item behind a department listed first with a return only",
+         {{.name = "Ayran", .department = "Bar", .iade = 1}, {.name = "Kofte", .department = "Mutfak"}},
+         true},
+        {"new item behind a department listed first without a printer",
+         {{.name = "Baklava", .department = "Aaa Tatli"}, {.name = "Kofte", .department = "Mutfak"}},
+         true},
+    };
+    for (const auto& c : cases) {
+        db().exec("DELETE FROM Q_master_delete");
+        for (const Item& item : c.queue)
+            add(item);
+        add({.name = "Kola"}, "Salon", "8"); // another table's item never counts
+
+        EXPECT_EQ(kitchen_items_waiting(t()), c.waiting) << c.what;
     }
 }
 
