@@ -11,10 +11,7 @@ void abiyer(Terminal& t)
     const QueueRows rows = food_items(t);
     if (rows.isEmpty())
         return;
-    QList<TicketItem> items;
-    for (const QueueRow& row : rows)
-        items << row.item;
-    const PrintJob job = food_ticket(table_head(t), value_text(rows.first().id), items);
+    const PrintJob job = food_ticket(table_head(t), value_text(rows.first().id), ticket_items(rows));
     send_print_job(t, job, QStringLiteral("abiyer.txt"), t.station.tumyaz, true, SendMode::Plain);
 }
 

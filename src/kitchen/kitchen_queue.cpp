@@ -29,6 +29,14 @@ QString table_text(const Row& row, const QString& column) { return row.has(colum
 
 } // namespace
 
+QList<TicketItem> ticket_items(const QueueRows& rows)
+{
+    QList<TicketItem> items;
+    for (const QueueRow& row : rows)
+        items << row.item;
+    return items;
+}
+
 QStringList queue_departments(Terminal& t)
 {
     QStringList departments;

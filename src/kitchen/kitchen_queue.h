@@ -16,6 +16,9 @@ struct QueueRow {
 };
 using QueueRows = QList<QueueRow>;
 
+// The ticket items of queue rows, in their order.
+QList<TicketItem> ticket_items(const QueueRows& rows);
+
 // The departments of the table's queue rows, new items and returns alike.
 QStringList queue_departments(Terminal& t);
 

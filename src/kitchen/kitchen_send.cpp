@@ -12,14 +12,6 @@ namespace quil {
 
 namespace {
 
-QList<TicketItem> ticket_items(const QueueRows& rows)
-{
-    QList<TicketItem> items;
-    for (const QueueRow& row : rows)
-        items << row.item;
-    return items;
-}
-
 // The waiter who ordered the line with this line code ("" when there is none).
 QString line_waiter(Terminal& t, const QVariant& sil)
 {
@@ -44,6 +36,8 @@ void send_new_items(Terminal& t)
         head.waiter = line_waiter(t, rows.first().sil);
         const bool printed = send_print_job(t, kitchen_ticket(head, ticket_items(rows)), QStringLiteral("siparis.txt"),
                                             department_printer(t, t.f.pos_ed, department), false, SendMode::Plain);
+        // Rows leave the queue by their own keys once the printer took the ticket:
+        // rows added meanwhile, and the rows of a failed ticket, wait for the next send.
         if (printed)
             delete_queue_rows(t, rows);
     }

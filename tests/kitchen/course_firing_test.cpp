@@ -27,7 +27,8 @@ protected:
     {
         tt.sql("INSERT INTO Q_Admin (hall_name, ask_mrs) VALUES (?, 1)", {kHall});
         route("Mutfak", "MUTFAK", kHall);
-        tt.sql("INSERT INTO Q_ITEMS (KODU, ADI, GRUP) VALUES ('1', 'Kuzu Şiş', 'Izgara'), ('2', 'Izgara Köfte', 'Izgara')");
+        tt.sql("INSERT INTO Q_ITEMS (KODU, ADI, GRUP) VALUES"
+               " ('1', 'Kuzu Şiş', 'Izgara'), ('2', 'Izgara Köfte', 'Izgara')");
         tt.sql("INSERT INTO Q_Admin_Second (hall_name, GRUP, DEPARTMENT) VALUES (?, 'Izgara', 'Mutfak')", {kHall});
         reserve("Kuzu Şiş", 1, "7");
         reserve("Izgara Köfte", 2, "7");

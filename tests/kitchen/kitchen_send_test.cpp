@@ -275,7 +275,8 @@ protected:
 TEST_F(FoodTicket, ListsTheFoodItemsOnlyAndComesFirst)
 {
     add({.name = "Ayran", .department = "Bar"});
-    const qint64 soup = add({.name = "Mercimek Corbasi", .group_order = 2, .options = "Limonlu", .category = "Yiyecek"});
+    const qint64 soup =
+        add({.name = "Mercimek Corbasi", .group_order = 2, .options = "Limonlu", .category = "Yiyecek"});
     add({.name = "Sutlac", .department = "Tatli", .category = "Yiyecek"}); // no printer routing
     add({.name = "Kofte", .department = "Izgara", .category = "Yiyecek", .iade = 1});
     route("Izgara", "IZGARA");
