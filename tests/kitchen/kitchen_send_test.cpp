@@ -189,41 +189,44 @@ TEST_F(KitchenSend, NoTableSelectedDoesNothing)
 // the next send prints them, once.
 TEST_F(KitchenSend, FailedPrinterLosesNothingAndTheNextSendPrintsOnce)
 {
-    struct Printer {
-        const char* what;
-        std::function<QString()> offline;                   // PRNT_PATH while unreachable
-        std::function<std::function<QByteArray()>()> back; // makes it reachable; returns its reader
-    };
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const quint16 port = closed.serverPort();
     closed.close();
     QTcpServer server;
+    const QString device = printers.filePath("offline/printer.prn");
 
+    struct Printer {
+        const char* what;
+        QString offline;                    // PRNT_PATH of the unreachable printer
+        std::function<void()> come_back;    // makes it reachable
+        std::function<QByteArray()> take;   // what it received since the last take
+    };
     const Printer printers_under_test[] = {
-        {"device in a folder that does not exist", [] { return QString("YOK"); },
+        {"device in a folder that does not exist", "YOK",
+         [&] { ASSERT_TRUE(QDir().mkpath(printers.filePath("offline"))); },
          [&] {
-             EXPECT_TRUE(QDir().mkpath(printers.filePath("offline")));
-             return std::function<QByteArray()>([&] { return read(printers.filePath("offline/printer.prn")); });
+             const QByteArray bytes = read(device);
+             QFile::remove(device);
+             return bytes;
          }},
-        {"network printer that refuses", [&] { return "tcp://127.0.0.1:" + QString::number(port); },
+        {"network printer that refuses", "tcp://127.0.0.1:" + QString::number(port),
+         [&] { ASSERT_TRUE(server.listen(QHostAddress::LocalHost, port)); },
          [&] {
-             EXPECT_TRUE(server.listen(QHostAddress::LocalHost, port));
-             return std::function<QByteArray()>([&] {
-                 QByteArray received;
-                 if (!server.waitForNewConnection(3000))
-                     return received;
+             QByteArray bytes;
+             while (server.waitForNewConnection(500)) {
                  QTcpSocket* socket = server.nextPendingConnection();
                  while (socket->waitForReadyRead(1000) || socket->bytesAvailable() > 0)
-                     received += socket->readAll();
-                 return received;
-             });
+                     bytes += socket->readAll();
+                 delete socket;
+             }
+             return bytes;
          }},
     };
     for (const Printer& printer : printers_under_test) {
         SCOPED_TRACE(printer.what);
         db().exec("DELETE FROM Q_Admin_Details WHERE DEPARTMENT = 'Mutfak'");
-        route("Mutfak", printer.offline());
+        route("Mutfak", printer.offline);
         t().pending_output_error = 0;
         add({.name = "Kofte"});
         add({.name = "Ayran", .department = "Bar"});
@@ -235,11 +238,16 @@ TEST_F(KitchenSend, FailedPrinterLosesNothingAndTheNextSendPrintsOnce)
         EXPECT_EQ(printed("bar"),
                   kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Ayran" + dots(25) + "    1"}));
 
-        const auto received = printer.back();
+        printer.come_back();
         btnGonderClick(t());
-        EXPECT_EQ(received(), kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Kofte" + dots(25) + "    1"}));
+
+        EXPECT_EQ(printer.take(),
+                  kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Kofte" + dots(25) + "    1"}));
         EXPECT_TRUE(queued_names().isEmpty());
         EXPECT_NE(t().pending_output_error, 0) << "kitchen tickets neither raise nor clear the pending error";
+
+        btnGonderClick(t());
+        EXPECT_TRUE(printer.take().isEmpty()) << "printed once";
     }
 }
 
