@@ -2,6 +2,7 @@
 
 #include "core/terminal.h"
 #include "kitchen/kitchen_send.h"
+#include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "tables/main_buttons.h"
 #include "tables/main_screen.h"
@@ -104,6 +105,7 @@ void anamenu_frm::show_for(const QString& hall)
         possecim_->addItems(view.halls);
         possecim_->setVisible(view.hall_chooser_visible);
     });
+    run([this] { sayfa(t_); });
 }
 
 void anamenu_frm::run(const std::function<void()>& handler)

@@ -22,7 +22,6 @@ MainScreenView main_screen_show(Terminal& t, const QString& hall)
     for (QString* field : {&t.f.toplam_ed, &t.f.indoran_ed, &t.f.ind_ed, &t.f.servis_yuz})
         *field = QStringLiteral("0");
     view.advance_visible = HallSettings::load(t).flag(QStringLiteral("onodeme"));
-    sayfa(t);
     return view;
 }
 

@@ -15,7 +15,8 @@ struct MainScreenView {
 };
 
 // The main screen opens (FormShow) for the hall chosen at sign-in: working fields,
-// hall list, hall settings, then the grid.
+// hall list and hall settings. The grid is built next (sayfa), on its own, so that
+// a failing build leaves the rest of the screen in place.
 MainScreenView main_screen_show(Terminal& t, const QString& hall);
 
 // Another hall was chosen (possecimPropertiesCloseUp): no table stays selected
