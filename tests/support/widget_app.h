@@ -5,7 +5,8 @@
 namespace quil::test {
 
 // The one QApplication of a test program that drives widgets (offscreen unless
-// QT_QPA_PLATFORM says otherwise).
+// QT_QPA_PLATFORM says otherwise). It lives until the process ends: destroying it
+// among the other static objects at exit crashes.
 inline QApplication& widget_app()
 {
     static int argc = 1;
@@ -13,8 +14,8 @@ inline QApplication& widget_app()
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 } // namespace quil::test
