@@ -1,6 +1,7 @@
 #include "app/login_frm.h"
 
 #include "app/keypad_panel.h"
+#include "app/qt_ui.h"
 #include "core/terminal.h"
 
 #include <QComboBox>
@@ -29,6 +30,7 @@ login_frm::login_frm(Terminal& t, PortTouch touch, QWidget* parent)
     heading_font.setBold(true);
     heading->setFont(heading_font);
 
+    edt1_->setStyleSheet(QStringLiteral("QComboBox::drop-down { width: 64px; }"));
     edt1_->setObjectName(QStringLiteral("edt1"));
     edt1_->setEditable(true);
     edt1_->setInsertPolicy(QComboBox::NoInsert);
@@ -76,7 +78,7 @@ bool login_frm::run()
     prepare();
     if (sign_in_skips_code(t_))
         return true;
-    showMaximized();
+    size_maximized(this);
     return exec() == QDialog::Accepted;
 }
 

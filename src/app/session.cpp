@@ -31,7 +31,7 @@ int run_session(QApplication& app, Terminal& t, QtUi& ui)
     login.hide();
 
     main_screen.show_for(login.hall());
-    main_screen.showMaximized();
+    show_maximized(&main_screen);
     return app.exec();
 }
 

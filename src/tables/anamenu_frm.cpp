@@ -39,6 +39,7 @@ anamenu_frm::anamenu_frm(Terminal& t, QWidget* parent)
     setWindowTitle(QStringLiteral("ZarnQUIL"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
+    possecim_->setStyleSheet(QStringLiteral("QComboBox::drop-down { width: 64px; }"));
     possecim_->setObjectName(QStringLiteral("possecim"));
     possecim_->setMinimumHeight(kButtonHeight);
     QFont chooser_font = possecim_->font();
@@ -103,6 +104,7 @@ void anamenu_frm::show_for(const QString& hall)
     run([this, hall] {
         const MainScreenView view = main_screen_show(t_, hall);
         possecim_->addItems(view.halls);
+        possecim_->setCurrentIndex(possecim_->findText(hall));
         possecim_->setVisible(view.hall_chooser_visible);
     });
     run([this] { sayfa(t_); });

@@ -1,5 +1,6 @@
 #include "tables/detayfrm.h"
 
+#include "app/qt_ui.h"
 #include "core/terminal.h"
 #include "tables/table_detail.h"
 
@@ -77,7 +78,7 @@ void detayfrm::prepare()
 int detayfrm::exec()
 {
     prepare();
-    setWindowState(windowState() | Qt::WindowMaximized);
+    size_maximized(this);
     return QDialog::exec();
 }
 

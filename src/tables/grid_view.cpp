@@ -4,6 +4,21 @@
 
 namespace quil {
 
+namespace {
+
+// Lines of a cell are separated by a lone CR and the table number is followed by
+// blanks; the view breaks lines at LF and centres each line without its blanks.
+QString shown_text(const QString& text)
+{
+    QStringList lines = text.split(QChar('\r'));
+    for (QString& line : lines)
+        while (line.endsWith(' '))
+            line.chop(1);
+    return lines.join(QChar('\n'));
+}
+
+} // namespace
+
 GridView::GridView(QWidget* parent) : QTableWidget(parent)
 {
     setObjectName(QStringLiteral("grid"));
@@ -45,8 +60,7 @@ void GridView::show_model(const GridModel& model)
                 cell_item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
                 setItem(row, column, cell_item);
             }
-            // Lines of a cell are separated by a lone CR; the view breaks lines at LF.
-            cell_item->setText(QString(cell.text).replace(QChar('\r'), QChar('\n')));
+            cell_item->setText(shown_text(cell.text));
             cell_item->setData(Qt::UserRole, cell.text);
             cell_item->setBackground(cell.colour < 0 ? QBrush() : QBrush(colour(cell.colour)));
             cell_item->setFont(cell.small_number ? small : font());

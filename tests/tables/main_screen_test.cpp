@@ -94,6 +94,7 @@ TEST(MainScreenWidget, ButtonsGridAndSelection)
         ASSERT_TRUE(possecim);
         EXPECT_FALSE(possecim->isHidden());
         EXPECT_EQ(possecim->count(), 2);
+        EXPECT_EQ(possecim->currentText(), "Salon");
         for (const char* name : {"btnFis", "btn1", "btn18"})
             EXPECT_FALSE(frm.findChild<QPushButton*>(name)->isHidden()) << name;
         EXPECT_EQ(frm.findChild<QPushButton*>("btnFis")->text(), "Adisyon");
@@ -109,11 +110,11 @@ TEST(MainScreenWidget, ButtonsGridAndSelection)
         GridView* grid = frm.grid();
         ASSERT_EQ(grid->columnCount(), 6);
         ASSERT_EQ(grid->rowCount(), 1);
-        EXPECT_EQ(grid->item(0, 0)->text(), "1     \nAli\n5.00");
+        EXPECT_EQ(grid->item(0, 0)->text(), "1\nAli\n5.00");
         EXPECT_EQ(grid->item(0, 0)->background().color(), GridView::colour(kWaitingColour));
         EXPECT_EQ(GridView::colour(kWaitingColour), QColor(Qt::yellow));
         EXPECT_EQ(GridView::colour(kPrintedColour), QColor(Qt::red));
-        EXPECT_EQ(grid->item(0, 1)->text(), "2     ");
+        EXPECT_EQ(grid->item(0, 1)->text(), "2");
         EXPECT_EQ(grid->item(0, 1)->background().style(), Qt::NoBrush);
         EXPECT_TRUE(frm.refresh_timer().isActive());
         EXPECT_EQ(frm.refresh_timer().interval(), 10000);
