@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace quil {
 
@@ -68,6 +69,19 @@ void QtUi::show_screen(Screen screen)
 {
     if (QDialog* dialog = screens_.value(screen))
         dialog->exec();
+}
+
+void size_maximized(QWidget* screen)
+{
+    if (QScreen* display = screen->screen())
+        screen->setGeometry(display->availableGeometry());
+    screen->setWindowState(screen->windowState() | Qt::WindowMaximized);
+}
+
+void show_maximized(QWidget* screen)
+{
+    size_maximized(screen);
+    screen->show();
 }
 
 void QtUi::grid_changed()

@@ -37,4 +37,10 @@ private:
     QWidget* parent_ = nullptr;
 };
 
+// Shows a screen over the whole available screen area, also where no window
+// manager maximizes it (a kiosk station).
+void show_maximized(QWidget* screen);
+// The same for a screen about to be shown modally: exec() then shows it full-size.
+void size_maximized(QWidget* screen);
+
 } // namespace quil

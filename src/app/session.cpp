@@ -1,21 +1,37 @@
 #include "app/session.h"
 
+#include "app/login_frm.h"
 #include "app/qt_ui.h"
+#include "app/sifresor_frm.h"
 #include "core/terminal.h"
+#include "tables/anamenu_frm.h"
+#include "tables/detayfrm.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 namespace quil {
 
-// Until the sign-in and the main screen exist: a plain main window.
-int run_session(QApplication& app, Terminal& t, QtUi&)
+int run_session(QApplication& app, Terminal& t, QtUi& ui)
 {
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("ZarnQUIL"));
-    window.setCentralWidget(new QLabel(QStringLiteral("Connected: ") + t.station.DataBase, &window));
-    window.showMaximized();
+    // Every screen exists once for the whole run, created in this order.
+    anamenu_frm main_screen(t);
+    ui.set_grid_listener([&main_screen] { main_screen.grid_rebuilt(); });
+
+    // ekle_frm, oz_ekle_frm: created here once order taking lands.
+    sifresor_frm prompt(t);
+    ui.set_prompt_runner([&prompt](int mode) { return prompt.run(mode); });
+    // carisec_frm, indt_frm, mars_frm: created here once they land.
+    detayfrm detail(t);
+    ui.register_screen(Screen::detayfrm, &detail);
+    // hizlihesap_frm, yenimusteri_frm: created here once they land.
+
+    login_frm login(t);
+    if (!login.run())
+        return 0;
+    login.hide();
+
+    main_screen.show_for(login.hall());
+    show_maximized(&main_screen);
     return app.exec();
 }
 

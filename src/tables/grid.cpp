@@ -1,12 +1,175 @@
 #include "tables/grid.h"
 
+#include "core/error.h"
+#include "core/numbers.h"
 #include "core/terminal.h"
+#include "tables/hall_settings.h"
+#include "tables/table_queries.h"
+#include "tables/time_of_day.h"
+
+#include <optional>
 
 namespace quil {
 
-// Placeholder until the table map lands.
-void sayfa(Terminal& t) { t.ui.grid_changed(); }
+namespace {
 
-void masa_yenile(Terminal& t) { sayfa(t); }
+const QString kNumberGap = QStringLiteral("     ");
+const QString kLineBreak = QStringLiteral("\r");
+const QString kWalkInAccount = QStringLiteral("Günlük Müsteri");
+constexpr int kNameLength = 9;
+
+// A colour number text; nullopt for anything that is not one.
+std::optional<int> colour_number(const QString& text)
+{
+    try {
+        const int value = num::parse_int(text);
+        if (value >= 0)
+            return value & 0xFFFFFF;
+    } catch (const ConversionError&) {
+    }
+    return std::nullopt;
+}
+
+int grid_columns(const QString& sat)
+{
+    const int columns = num::parse_int(sat);
+    if (columns < 1)
+        throw Error(QStringLiteral("'%1' is not a valid number of grid columns").arg(sat));
+    return columns;
+}
+
+// What the cells need from the hall-settings record.
+struct HallView {
+    bool view_table = false;
+    bool overtime_on = false;
+    double overtime_minutes = 0;
+    std::optional<int> overtime_colour;
+};
+
+HallView hall_view(const HallSettings& hall)
+{
+    HallView view;
+    view.view_table = hall.flag(QStringLiteral("view_table"));
+    const QString sure = hall.text(QStringLiteral("sure"));
+    view.overtime_on = !sure.isEmpty() && sure != QLatin1String("0");
+    if (view.overtime_on) {
+        view.overtime_minutes = hall.number(QStringLiteral("sure"));
+        view.overtime_colour = colour_number(hall.text(QStringLiteral("RNK")));
+    }
+    return view;
+}
+
+// One table's cell. Later colours win: own colour, printed or open, waiting
+// lines, overtime.
+GridCell table_cell(const Row& table, const HallView& hall, int now)
+{
+    GridCell cell;
+    const QString number = table.text(QStringLiteral("Masa")) + kNumberGap;
+    if (const QString own = table.text(QStringLiteral("RNK")); own != QLatin1String("0"))
+        if (const std::optional<int> colour = colour_number(own))
+            cell.colour = *colour;
+    const QString waiter = table.text(QStringLiteral("waiter"));
+    if (waiter.isEmpty()) {
+        cell.text = number;
+        cell.small_number = !table.text(QStringLiteral("masaadi")).isEmpty();
+    } else {
+        const QString account = table.text(QStringLiteral("HESADI"));
+        const bool shows_account = hall.view_table && !account.isEmpty() && account != kWalkInAccount;
+        cell.text = number + kLineBreak + (shows_account ? account : waiter).left(kNameLength) + kLineBreak +
+                    num::money(table.number(QStringLiteral("subtotal")));
+        cell.colour = table.flag(QStringLiteral("adisyaz")) ? kPrintedColour : kOpenColour;
+    }
+    if (table.number(QStringLiteral("waiting_lines")) > 0)
+        cell.colour = kWaitingColour;
+    if (hall.overtime_on && hall.overtime_colour) {
+        if (const std::optional<int> last = seconds_of_day(table.text(QStringLiteral("last_order")))) {
+            const int minutes = elapsed_seconds(*last, now) / 60;
+            if (minutes > hall.overtime_minutes)
+                cell.colour = *hall.overtime_colour;
+        }
+    }
+    return cell;
+}
+
+} // namespace
+
+void sayfa(Terminal& t)
+{
+    t.f.tarih = t.clock.date_text();
+    const HallView hall = hall_view(HallSettings::load(t));
+    t.refresh_timer_on = false;
+    const int columns = grid_columns(t.station.sat);
+    const Rows tables = load_grid_tables(t, hall.overtime_on);
+
+    // Every table row of the hall counts for the size, table "0" included, so
+    // with six columns the grid has the rows the counter has always given.
+    qsizetype counted = 0;
+    for (const Row& table : tables)
+        if (!table.value(QStringLiteral("Masa")).isNull())
+            ++counted;
+    GridModel grid;
+    grid.columns = columns;
+    grid.rows = int((counted + columns - 1) / columns);
+    grid.cells.resize(qsizetype(grid.columns) * grid.rows);
+
+    const QTime now_time = t.clock.now().time();
+    const int now = now_time.hour() * 3600 + now_time.minute() * 60 + now_time.second();
+    qsizetype index = 0;
+    for (const Row& table : tables)
+        if (table.flag(QStringLiteral("grid_shown")))
+            grid.cells[index++] = table_cell(table, hall, now);
+
+    t.grid = std::move(grid);
+    t.refresh_timer_on = true;
+    t.ui.grid_changed();
+}
+
+QString table_text(const Row& table, const QString& column) { return table.empty() ? QString() : table.text(column); }
+
+QString table_money(const Row& table, const QString& column)
+{
+    return num::money(table.empty() ? 0.0 : table.number(column));
+}
+
+void update_send_and_bill(Terminal& t)
+{
+    const bool waiting = !load_waiting_lines(t, t.f.pos_ed, t.f.masano).isEmpty();
+    t.f.send_enabled = waiting;
+    t.f.bill_enabled = !waiting;
+}
+
+void masa_yenile(Terminal& t)
+{
+    WorkingFields& f = t.f;
+    for (QString* field : {&f.kuv_ed, &f.indoran_ed, &f.ind_ed, &f.servis_ed, &f.toplam_ed, &f.servis_yuz})
+        *field = QStringLiteral("0");
+    for (QString* field : {&f.cari_ed, &f.garson, &f.saat})
+        field->clear();
+    t.masadetay.clear();
+    t.masadetay_open = false;
+    if (!f.masano.isEmpty()) {
+        load_order_lines(t);
+        const Row& table = load_table_row(t);
+        f.garson = table_text(table, QStringLiteral("waiter"));
+        f.adi_ed = table_text(table, QStringLiteral("Adsno"));
+        f.kuv_ed = table_text(table, QStringLiteral("pax"));
+        f.cari_ed = table_text(table, QStringLiteral("HESADI"));
+        f.saat = table_text(table, QStringLiteral("gelissaat"));
+        f.indoran_ed = table_text(table, QStringLiteral("indpercent"));
+        f.servis_ed = table_text(table, QStringLiteral("servpercent"));
+        f.ind_ed = table_money(table, QStringLiteral("indtotal"));
+        f.toplam_ed = table_money(table, QStringLiteral("subtotal"));
+        f.servis_yuz = table_money(table, QStringLiteral("servtotal"));
+        update_send_and_bill(t);
+    }
+    sayfa(t);
+}
+
+QString cell_table_number(const GridModel& grid, int column, int row)
+{
+    if (column < 0 || row < 0 || column >= grid.columns || row >= grid.rows)
+        return {};
+    return grid.at(column, row).text.left(5);
+}
 
 } // namespace quil

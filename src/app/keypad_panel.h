@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QGridLayout;
+class QKeyEvent;
+class QPushButton;
+
+namespace quil {
+
+class KeypadDisplay;
+
+// The on-screen keys of a keypad screen, wired to its display. Character keys are
+// named key_0 .. key_9, key_00 and key_dot; "Sil" is btnSil and the back arrow
+// btnGeriAl. OK and "Vazgeç" belong to the screen: it names and connects them.
+class KeypadPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Layout {
+        SignIn,     // 1 2 3 Sil / 4 5 6 back (two rows) / 7 8 9 / 0 00 OK (two wide)
+        Prompt,     // 7 8 9 Vazgeç / 4 5 6 back / 1 2 3 Sil / . 0 00 OK
+        OrderEntry, // 8 6 4 2 0 [display] / 9 7 5 3 1 .
+    };
+    // Runs a key's work; the screen passes its error guard.
+    using Runner = std::function<void(const std::function<void()>&)>;
+
+    KeypadPanel(KeypadDisplay& display, Layout layout, Runner runner, QWidget* parent = nullptr);
+
+    QPushButton* ok_button() const { return ok_; }
+    QPushButton* cancel_button() const { return cancel_; }
+    // OrderEntry: the free cell at the end of the first row takes the display.
+    QGridLayout* grid() const { return grid_; }
+
+    // A physical keyboard types through the same rules: digits, ".", Backspace,
+    // Delete (clear), Enter (OK) and Escape (Vazgeç). Returns whether it was taken.
+    bool type_key(QKeyEvent* event);
+
+    // Touch-friendly sizes for keypad screens.
+    static constexpr int kKeyHeight = 72;
+    static constexpr int kKeyPointSize = 22;
+
+private:
+    QPushButton* add_key(const QString& caption, const QString& name, int row, int column, int row_span = 1,
+                         int column_span = 1);
+    void add_character(const QString& key, int row, int column);
+
+    KeypadDisplay& display_;
+    Runner runner_;
+    QGridLayout* grid_;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
+} // namespace quil

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+#include <functional>
+
+class QComboBox;
+class QPushButton;
+
+namespace quil {
+
+class GridView;
+class Terminal;
+
+// The main screen: hall chooser, action buttons and the table grid. Opened once
+// after the sign-in; it has no close action.
+class anamenu_frm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit anamenu_frm(Terminal& t, QWidget* parent = nullptr);
+
+    // The show step for the hall chosen at sign-in.
+    void show_for(const QString& hall);
+    // Repaints the grid from the last rebuild and restarts the refresh countdown.
+    void grid_rebuilt();
+
+    GridView* grid() const { return grid_; }
+    QTimer& refresh_timer() { return tmr_; }
+
+protected:
+    void reject() override;
+
+private:
+    QPushButton* add_button(const QString& name, const QString& caption, QWidget* row,
+                            const std::function<void(Terminal&)>& action);
+    // Runs a handler in the error guard, then shows what it changed.
+    void run(const std::function<void()>& handler);
+    void show_state();
+
+    Terminal& t_;
+    QComboBox* possecim_;
+    GridView* grid_;
+    QPushButton* btnFis_ = nullptr;
+    QPushButton* btnGonder_ = nullptr;
+    QTimer tmr_;
+};
+
+} // namespace quil

@@ -1,0 +1,8 @@
+#include "tables/bill_transfer.h"
+
+namespace quil {
+
+// Placeholder until the bill transfer lands.
+void masatransfer(Terminal&) {}
+
+} // namespace quil

@@ -1,0 +1,24 @@
+#include "tables/table_detail.h"
+
+#include "core/numbers.h"
+#include "core/terminal.h"
+#include "tables/table_queries.h"
+
+namespace quil {
+
+TableDetail load_table_detail(Terminal& t)
+{
+    TableDetail detail;
+    const Row& table = load_table_row(t);
+    if (!table.empty())
+        detail.table.append({table.text(QStringLiteral("hall_name")), table.text(QStringLiteral("Masa")),
+                             table.text(QStringLiteral("HESADI")),
+                             num::money(table.number(QStringLiteral("subtotal")))});
+    for (const Row& line : load_order_lines(t))
+        detail.lines.append({line.text(QStringLiteral("ReceteAdi")), line.text(QStringLiteral("ozellik")),
+                             line.text(QStringLiteral("adet")), num::money(line.number(QStringLiteral("total"))),
+                             line.text(QStringLiteral("sip_time")), line.text(QStringLiteral("waiter"))});
+    return detail;
+}
+
+} // namespace quil

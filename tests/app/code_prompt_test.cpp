@@ -1,0 +1,286 @@
+#include "app/code_prompt.h"
+#include "core/error.h"
+#include "test_terminal.h"
+
+#include <gtest/gtest.h>
+
+using namespace quil;
+using quil::test::TestTerminal;
+
+namespace {
+
+// Staff codes and two halls: Salon asks the covers, Bahçe does not.
+class PromptTest : public ::testing::Test {
+protected:
+    PromptTest()
+    {
+        const QVariantList users[] = {
+            {"Ahmet", "1111", "Garson"},  {"Ayşe", "2222", "Garson"},   {"Müdür", "9999", "Admin"},
+            {"Kasa", "7777", "Kasiyer"},  {"Küçük", "4444", "garson"},  {"Boşluk", "5555 ", "Garson"},
+            {"Şef", "3333", "Admin"},     {"Selin", "3333", "Garson"},  {"Uzun", "12345678901234", "Garson"},
+        };
+        for (const QVariantList& user : users)
+            tt.sql("INSERT INTO Q_Userkontrol (username, pwd, bolum) VALUES (?, ?, ?)", user);
+        tt.sql("INSERT INTO Q_Admin (hall_name, kuversor, takeaway) VALUES ('Salon', 1, 0)");
+        tt.sql("INSERT INTO Q_Admin (hall_name, kuversor, takeaway) VALUES ('Bahçe', 0, 0)");
+        t().f.pos_ed = "Bahçe";
+    }
+
+    Terminal& t() { return tt.t(); }
+
+    void show(int mode)
+    {
+        prompt.set_mode(mode);
+        prompt.show();
+    }
+    // Types each text on the keypad so that the display shows it ("00..." with the
+    // double-zero key, "0." with the full stop on the resting zero); "OK" presses OK.
+    void enter(const QStringList& steps)
+    {
+        for (QString step : steps) {
+            if (step == "OK") {
+                prompt.ok();
+                continue;
+            }
+            if (step.startsWith("00")) {
+                prompt.display().press("00");
+                step.remove(0, 2);
+            } else if (step.startsWith("0.")) {
+                step.remove(0, 1);
+            }
+            for (QChar c : step)
+                prompt.display().press(QString(c));
+        }
+    }
+    QStringList message_texts() const
+    {
+        QStringList texts;
+        for (const auto& shown : tt.ui.messages)
+            texts.append(shown.text);
+        return texts;
+    }
+
+    TestTerminal tt;
+    CodePrompt prompt{tt.t()};
+};
+
+} // namespace
+
+TEST_F(PromptTest, CodeChecks)
+{
+    struct Case {
+        int mode;
+        QString code;
+        bool accepted;
+        QString failure;
+        QString order_waiter; // after an accepted waiter code
+    };
+    const QString admin_failure = "Yönetici Şifresi Hatalı !!!";
+    const Case cases[] = {
+        {100, "1111", true, "", "Ahmet"},
+        {100, "9999", false, "Hatalı Garson Kodu !!!", ""},
+        {100, "7777", false, "Hatalı Garson Kodu !!!", ""},  // another role
+        {100, "4444", false, "Hatalı Garson Kodu !!!", ""},  // role differs in case only
+        {100, "5555", false, "Hatalı Garson Kodu !!!", ""},  // stored code has a trailing blank
+        {100, "3333", true, "", "Selin"},                    // shared code, one waiter row
+        {9992, "2222", true, "", "Ayşe"},
+        {9992, "9999", false, "Garson Kodu Hatalı !!!", ""},
+        {9992, "0", false, "Garson Kodu Hatalı !!!", ""},
+        {401, "9999", true, "", ""},
+        {401, "1111", false, admin_failure, ""},
+        {4048, "9999", true, "", ""},
+        {4048, "1111", false, admin_failure, ""},
+        {300, "1111", false, admin_failure, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("mode %1 code %2").arg(c.mode).arg(c.code).toStdString());
+        tt.ui.messages.clear();
+        t().order_waiter.clear();
+        show(c.mode);
+        enter({c.code, "OK"});
+        EXPECT_EQ(prompt.closed(), c.accepted);
+        EXPECT_EQ(t().order_waiter, c.order_waiter);
+        if (c.accepted) {
+            EXPECT_TRUE(tt.ui.messages.empty());
+            EXPECT_EQ(prompt.result(), c.code);
+        } else {
+            ASSERT_EQ(tt.ui.messages.size(), 1u);
+            EXPECT_EQ(tt.ui.messages[0].text, c.failure);
+            EXPECT_EQ(tt.ui.messages[0].title, kWarningTitle);
+            EXPECT_EQ(tt.ui.messages[0].icon, Ui::Icon::Warning);
+            EXPECT_EQ(prompt.result(), "0");
+        }
+    }
+}
+
+TEST_F(PromptTest, MatchedUserRowIsPublished)
+{
+    show(100);
+    enter({"3333", "OK"});
+    EXPECT_EQ(t().prompt_user.username, "Selin");
+    EXPECT_EQ(t().prompt_user.pwd, "3333");
+    show(401);
+    enter({"3333", "OK"});
+    EXPECT_EQ(t().prompt_user.username, "Şef");
+    EXPECT_EQ(t().order_waiter, "Selin"); // an administrator code leaves the order waiter
+}
+
+TEST_F(PromptTest, AdministratorCodeForDiscountOpensAmountEntryBeforeClosing)
+{
+    bool open_while_amount_entry_shows = false;
+    tt.ui.on_screen[Screen::indt_frm] = [&] { open_while_amount_entry_shows = !prompt.closed(); };
+    show(300);
+    enter({"1111", "OK"});
+    EXPECT_TRUE(tt.ui.screens.empty());
+    enter({"9999", "OK"});
+    ASSERT_EQ(tt.ui.screens.size(), 1u);
+    EXPECT_EQ(tt.ui.screens[0], Screen::indt_frm);
+    EXPECT_TRUE(open_while_amount_entry_shows);
+    EXPECT_TRUE(prompt.closed());
+    EXPECT_EQ(prompt.result(), "9999");
+}
+
+TEST_F(PromptTest, NumberChecks)
+{
+    struct Case {
+        int mode;
+        QString typed;
+        bool accepted;
+        QString message;
+        QString title;
+    };
+    const Case cases[] = {
+        {200, "2", true, "", ""},
+        {200, "007", true, "", ""},
+        {200, "0", false, "Kuver Sıfır Olamaz!!!", kWarningTitle},
+        {200, "2.", false, "Kuver Sayısı Hatalı!!!", kWarningTitle},
+        {200, "1.5", false, "Kuver Sayısı Hatalı!!!", kWarningTitle},
+        {501, "5000000000", true, "", ""},
+        {501, "5000000001", false, "Ürün Fiyatı 5000000000 den Büyük Olamaz !!!", kWarningTitle},
+        {501, "12.5", true, "", ""},
+        {601, "2", true, "", ""},
+        {601, "0.5", true, "", ""},
+        {601, "0", false, "İade Sıfır Olamaz!!!", kWarningTitle},
+        {601, "1..2", false, "İade Sayısı Hatalı!!!", kWarningTitle},
+        {9991, "0", false, "Kuver Fiyatı Hatalı", ""},
+        {9991, "00", true, "", ""},
+        {9991, "0.", true, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("mode %1 text %2").arg(c.mode).arg(c.typed).toStdString());
+        tt.ui.messages.clear();
+        show(c.mode);
+        enter({c.typed, "OK"});
+        EXPECT_EQ(prompt.closed(), c.accepted);
+        // A refused number stays on the display for correction.
+        EXPECT_EQ(prompt.result(), c.typed);
+        if (c.accepted) {
+            EXPECT_TRUE(tt.ui.messages.empty());
+        } else {
+            ASSERT_EQ(tt.ui.messages.size(), 1u);
+            EXPECT_EQ(tt.ui.messages[0].text, c.message);
+            EXPECT_EQ(tt.ui.messages[0].title, c.title);
+            EXPECT_EQ(tt.ui.messages[0].icon, c.title.isEmpty() ? Ui::Icon::None : Ui::Icon::Warning);
+        }
+    }
+}
+
+TEST_F(PromptTest, PriceThatIsNoNumberRaisesAndStaysOpen)
+{
+    show(501);
+    enter({"1..2"});
+    EXPECT_THROW(prompt.ok(), ConversionError);
+    EXPECT_FALSE(prompt.closed());
+    EXPECT_EQ(prompt.result(), "1..2");
+}
+
+TEST_F(PromptTest, WaiterCodeGoesOnToCoversWhereTheHallAsks)
+{
+    t().f.pos_ed = "Salon";
+    show(100);
+    EXPECT_EQ(prompt.caption(), "Garson Kodunu Giriniz");
+    EXPECT_TRUE(prompt.password_echo());
+    enter({"1111", "OK"});
+    EXPECT_FALSE(prompt.closed());
+    EXPECT_EQ(prompt.mode(), 200);
+    EXPECT_EQ(prompt.caption(), "Kuver Giriniz");
+    EXPECT_FALSE(prompt.password_echo());
+    EXPECT_EQ(prompt.result(), "0");
+    EXPECT_EQ(t().order_waiter, "Ahmet");
+
+    enter({"OK"});
+    ASSERT_EQ(message_texts(), QStringList{"Kuver Sıfır Olamaz!!!"});
+    EXPECT_FALSE(prompt.closed());
+    enter({"2", "OK"});
+    EXPECT_TRUE(prompt.closed());
+    EXPECT_EQ(prompt.result(), "2");
+}
+
+TEST_F(PromptTest, VazgecGivesZero)
+{
+    struct Case {
+        const char* what;
+        QString hall;
+        int mode;
+        QStringList before;
+        bool empties_table;
+    };
+    const Case cases[] = {
+        {"waiter code for a free table", "Bahçe", 100, {"11"}, true},
+        {"covers after the waiter code", "Salon", 100, {"1111", "OK", "3"}, true},
+        {"covers field", "Salon", 200, {"3"}, false},
+        {"waiter code before order entry", "Bahçe", 9992, {"22"}, false},
+        {"administrator code", "Bahçe", 401, {"99"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t().f.pos_ed = c.hall;
+        t().f.masano = "7    ";
+        show(c.mode);
+        enter(c.before);
+        prompt.cancel();
+        EXPECT_TRUE(prompt.closed());
+        EXPECT_EQ(prompt.result(), "0");
+        EXPECT_EQ(t().f.masano, c.empties_table ? "" : "7    ");
+    }
+}
+
+TEST_F(PromptTest, FourteenthCharacterChecksAtOnce)
+{
+    show(9992);
+    enter({"1234567890123"});
+    EXPECT_FALSE(prompt.closed());
+    enter({"4"});
+    EXPECT_TRUE(prompt.closed());
+    EXPECT_EQ(t().order_waiter, "Uzun");
+
+    // A wrong fourteen-digit code is refused at once and the display starts again.
+    show(100);
+    enter({"99999999999999"});
+    EXPECT_EQ(message_texts(), QStringList{"Hatalı Garson Kodu !!!"});
+    EXPECT_EQ(prompt.result(), "0");
+}
+
+TEST_F(PromptTest, ShowSetsCaptionEchoAndDisplay)
+{
+    struct Case {
+        int mode;
+        QString caption;
+        bool password;
+    };
+    const Case cases[] = {
+        {100, "Garson Kodunu Giriniz", true}, {200, "Kuver Sayısı Giriniz", false},
+        {300, "Yönetici Şifresi", true},      {401, "Yönetici Şifresi", true},
+        {501, "Ürün Fiyatı Giriniz", false},  {601, "iade Miktarı Giriniz", false},
+        {4048, "Yönetici Şifresi", true},     {9991, "Kuver Fiyatı Giriniz", false},
+        {9992, "Garson Kodunu Giriniz", true},
+    };
+    for (const Case& c : cases) {
+        prompt.display().set_text("123");
+        show(c.mode);
+        EXPECT_EQ(prompt.caption(), c.caption) << c.mode;
+        EXPECT_EQ(prompt.password_echo(), c.password) << c.mode;
+        EXPECT_EQ(prompt.result(), "0") << c.mode;
+        EXPECT_FALSE(prompt.closed()) << c.mode;
+    }
+}

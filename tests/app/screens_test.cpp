@@ -1,0 +1,159 @@
+#include "app/login_frm.h"
+#include "app/sifresor_frm.h"
+#include "test_terminal.h"
+#include "widget_app.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace quil;
+using quil::test::TestTerminal;
+
+namespace {
+
+void add_staff(TestTerminal& tt)
+{
+    tt.sql("INSERT INTO Q_Userkontrol (username, pwd, bolum) VALUES ('Ahmet', '1111', 'Garson')");
+    tt.sql("INSERT INTO Q_Userkontrol (username, pwd, bolum) VALUES ('Müdür', '9999', 'Admin')");
+    tt.sql("INSERT INTO Q_Admin (hall_name, takeaway, kuversor, which_port) VALUES ('Salon', 0, 1, 'COM3')");
+    tt.sql("INSERT INTO Q_Admin (hall_name, takeaway, kuversor) VALUES ('Paket', 1, 0)");
+}
+
+// Presses the keypad keys of `keys` ("00" is one key).
+void press(QWidget& screen, const QStringList& keys)
+{
+    for (const QString& key : keys) {
+        auto* button = screen.findChild<QPushButton*>(key == "." ? QString("key_dot") : "key_" + key);
+        ASSERT_TRUE(button) << key.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+}
+
+void click(QWidget& screen, const char* name)
+{
+    auto* button = screen.findChild<QPushButton*>(name);
+    ASSERT_TRUE(button) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+TEST(PromptScreen, KeysCaptionEchoAndResult)
+{
+    quil::test::widget_app();
+    TestTerminal tt;
+    add_staff(tt);
+    tt.t().f.pos_ed = "Salon";
+    sifresor_frm frm(tt.t());
+    auto* display = frm.findChild<QLineEdit*>("PnlSonuc");
+    auto* caption = frm.findChild<QLabel*>("lblCaption");
+    ASSERT_TRUE(display && caption);
+    EXPECT_EQ(frm.findChild<QPushButton*>("btnIptal")->text(), "Vazgeç");
+    EXPECT_EQ(frm.findChild<QPushButton*>("btnGiris")->text(), "OK");
+
+    frm.prepare(100);
+    EXPECT_EQ(caption->text(), "Garson Kodunu Giriniz");
+    EXPECT_EQ(display->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(display->text(), "0");
+
+    press(frm, {"9", "9", "9", "9"});
+    EXPECT_EQ(display->text(), "9999");
+    click(frm, "btnGiris");
+    ASSERT_EQ(tt.ui.messages.size(), 1u);
+    EXPECT_EQ(tt.ui.messages[0].text, "Hatalı Garson Kodu !!!");
+    EXPECT_EQ(display->text(), "0");
+
+    press(frm, {"1", "1", "1", "1"});
+    click(frm, "btnGiris");
+    // The hall asks the covers: same screen, plain digits.
+    EXPECT_EQ(caption->text(), "Kuver Giriniz");
+    EXPECT_EQ(display->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(frm.result(), 0);
+    press(frm, {"2", "5"});
+    click(frm, "btnGeriAl");
+    click(frm, "btnGiris");
+    EXPECT_EQ(frm.result(), int(QDialog::Accepted));
+    EXPECT_EQ(frm.prompt().result(), "2");
+
+    frm.prepare(601);
+    EXPECT_EQ(display->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(caption->text(), "iade Miktarı Giriniz");
+    press(frm, {".", "5"});
+    EXPECT_EQ(display->text(), "0.5");
+    click(frm, "btnSil");
+    EXPECT_EQ(display->text(), "0");
+    press(frm, {"00"});
+    EXPECT_EQ(display->text(), "00");
+    click(frm, "btnIptal");
+    EXPECT_EQ(frm.prompt().result(), "0");
+}
+
+TEST(PromptScreen, PhysicalKeyboardTypesThroughTheKeypadRules)
+{
+    quil::test::widget_app();
+    TestTerminal tt;
+    add_staff(tt);
+    sifresor_frm frm(tt.t());
+    frm.prepare(9991);
+    auto* display = frm.findChild<QLineEdit*>("PnlSonuc");
+    QTest::keyClicks(&frm, "0a12.5");
+    EXPECT_EQ(display->text(), "12.5");
+    QTest::keyClick(&frm, Qt::Key_Backspace);
+    EXPECT_EQ(display->text(), "12.");
+    QTest::keyClick(&frm, Qt::Key_Escape);
+    EXPECT_EQ(frm.prompt().result(), "0");
+    EXPECT_TRUE(frm.prompt().closed());
+}
+
+TEST(SignInScreen, HallListCodeAndOk)
+{
+    quil::test::widget_app();
+    StationConfig station = TestTerminal::default_station();
+    station.ppos = "Teras";
+    TestTerminal tt(station);
+    add_staff(tt);
+    QStringList touched;
+    login_frm frm(tt.t(), [&](const QString& port) { touched.append(port); });
+    frm.prepare();
+    auto* halls = frm.findChild<QComboBox*>("edt1");
+    auto* code = frm.findChild<QLineEdit*>("sifre_ed");
+    ASSERT_TRUE(halls && code);
+    EXPECT_EQ(halls->count(), 1);
+    EXPECT_EQ(halls->itemText(0), "Salon");
+    EXPECT_EQ(halls->currentText(), "Teras");
+    EXPECT_EQ(code->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(code->text(), "0");
+    EXPECT_FALSE(frm.findChild<QPushButton*>("key_dot"));
+
+    press(frm, {"9", "9", "9", "9"});
+    click(frm, "btnGiris");
+    EXPECT_EQ(code->text(), "0");
+    EXPECT_EQ(frm.result(), 0);
+    EXPECT_TRUE(touched.isEmpty());
+
+    halls->setCurrentIndex(0);
+    press(frm, {"1", "1", "1", "1"});
+    click(frm, "btnGiris");
+    EXPECT_EQ(frm.result(), int(QDialog::Accepted));
+    EXPECT_EQ(frm.hall(), "Salon");
+    EXPECT_EQ(code->text(), "1111");
+    EXPECT_EQ(touched, (QStringList{"COM3", ""}));
+}
+
+TEST(SignInScreen, StationWaiterSkipsTheCode)
+{
+    quil::test::widget_app();
+    StationConfig station = TestTerminal::default_station();
+    station.ppos = "Salon";
+    station.gar = "Ahmet";
+    TestTerminal tt(station);
+    add_staff(tt);
+    login_frm frm(tt.t(), [](const QString&) {});
+    EXPECT_TRUE(frm.run()); // returns at once, no modal loop
+    EXPECT_EQ(frm.hall(), "Salon");
+    EXPECT_FALSE(frm.isVisible());
+}

@@ -1,0 +1,256 @@
+#include "table_fixture.h"
+#include "tables/grid.h"
+#include "tables/table_detail.h"
+#include "tables/table_selection.h"
+
+#include <gtest/gtest.h>
+
+using namespace quil;
+using namespace quil::test;
+
+namespace {
+
+// Bahçe opens tables without covers, Salon asks for them; a cover costs 2.50 in
+// both. Each hall has tables 1 to 5 in that order; table 2 is occupied, with three
+// lines worth 150 and one line waiting for the kitchen.
+class SelectionTest : public ::testing::Test {
+protected:
+    SelectionTest()
+    {
+        add_hall(tt, "Bahçe", {{"kuversor", 0}, {"kuverfiyat", 2.5}, {"ask_waiter_pwd", 0}});
+        add_hall(tt, "Salon", {{"kuversor", 1}, {"kuverfiyat", 2.5}, {"ask_waiter_pwd", 1}});
+        add_user(tt, "Ahmet", "1111", "Garson");
+        for (const QString hall : {"Bahçe", "Salon"}) {
+            for (int n = 1; n <= 5; ++n)
+                add_table(tt, hall, QString::number(n), n);
+        }
+        tt.sql("UPDATE Q_master_table SET waiter = 'Ayşe', Adsno = 12, pax = 4, kuv_tut = 10, HESADI = 'Cari A', "
+               "gelissaat = '11:45:30', indpercent = 5, servpercent = 10, manser = 3, indtotal = 7.5, "
+               "subtotal = 1234.5, on_odeme = 100 WHERE Masa = '2'");
+        for (const QString hall : {"Bahçe", "Salon"}) {
+            for (double total : {50.0, 60.0, 40.0})
+                add_order_line(tt, hall, "2", total);
+            add_waiting_line(tt, hall, "2");
+        }
+        select_hall("Bahçe");
+    }
+
+    Terminal& t() { return tt.t(); }
+    void select_hall(const QString& hall)
+    {
+        t().f.pos_ed = hall;
+        sayfa(t());
+    }
+    // Table n sits in column n - 1 of the first row (six columns).
+    void touch_table(int n) { gridClickCell(t(), n - 1, 0); }
+    Row table_row(const QString& hall, const QString& masa)
+    {
+        return tt.database.db().first("SELECT * FROM Q_master_table WHERE hall_name = ? AND Masa = ?", {hall, masa});
+    }
+
+    TestTerminal tt;
+};
+
+} // namespace
+
+TEST_F(SelectionTest, OccupiedTableLoadsItsFigures)
+{
+    t().f.zaman = "stale";
+    touch_table(2);
+    const WorkingFields& f = t().f;
+    EXPECT_EQ(f.masano, "2    ");
+    EXPECT_EQ(f.adi_ed, "12");
+    EXPECT_EQ(f.ktp, "10");
+    EXPECT_EQ(f.kuv_ed, "4");
+    EXPECT_EQ(f.cari_ed, "Cari A");
+    EXPECT_EQ(f.garson, "Ayşe");
+    EXPECT_EQ(f.garsoncuk, "Ayşe");
+    EXPECT_EQ(f.saat, "11:45:30");
+    EXPECT_EQ(f.zaman, "00:44:30");
+    EXPECT_EQ(f.indoran_ed, "5");
+    EXPECT_EQ(f.servis_ed, "10");
+    EXPECT_EQ(f.ser_man, "3");
+    EXPECT_EQ(f.ind_ed, "7.50");
+    EXPECT_EQ(f.toplam_ed, "1,234.50");
+    EXPECT_EQ(f.servis_yuz, "15.00"); // 10 per cent of the lines' 150
+    EXPECT_EQ(f.odet1, "100.00");
+    EXPECT_EQ(f.odet2, "1,134.50");
+    EXPECT_EQ(f.kuvtut_ed, "0");
+    EXPECT_EQ(t().masadetay.size(), 3);
+    EXPECT_EQ(t().masahar.text("waiter"), "Ayşe");
+    // A line waits for the kitchen: it can be sent, its bill cannot be printed.
+    EXPECT_TRUE(f.send_enabled);
+    EXPECT_FALSE(f.bill_enabled);
+    EXPECT_TRUE(tt.ui.prompts.empty());
+    EXPECT_TRUE(tt.ui.screens.empty());
+}
+
+TEST_F(SelectionTest, FiguresOfTheLastTableAreReset)
+{
+    touch_table(2);
+    tt.sql("DELETE FROM Q_master_delete");
+    tt.sql("UPDATE Q_master_table SET on_odeme = 0, servpercent = 0, gelissaat = 'yok' WHERE Masa = '2'");
+    touch_table(2);
+    EXPECT_EQ(t().f.odet2, "0");
+    EXPECT_EQ(t().f.servis_yuz, "0");
+    EXPECT_EQ(t().f.zaman, "00:44:30"); // an arrival that is no time keeps the last value
+    EXPECT_FALSE(t().f.send_enabled);
+    EXPECT_TRUE(t().f.bill_enabled);
+
+    // An empty cell past the last table selects nothing.
+    gridClickCell(t(), 5, 0);
+    EXPECT_EQ(t().f.masano, "");
+    EXPECT_EQ(t().f.toplam_ed, "0");
+    EXPECT_EQ(t().f.cari_ed, "");
+    EXPECT_TRUE(tt.ui.prompts.empty());
+    gridClickCell(t(), 0, 7);
+    EXPECT_EQ(t().f.masano, "");
+}
+
+TEST_F(SelectionTest, FreeTableOpensWithWaiterCodeAndCovers)
+{
+    struct Case {
+        const char* what;
+        QString hall;
+        std::deque<QStringList> entries;
+        bool opens;
+        QString pax;
+        QString kuv_tut;
+    };
+    const Case cases[] = {
+        {"hall without covers: one cover at its price", "Bahçe", {{"1111", "OK"}}, true, "1", "2.5"},
+        {"hall with covers", "Salon", {{"1111", "OK", "3", "OK"}}, true, "3", "7.5"},
+        {"wrong code, then the right one", "Bahçe", {{"9999", "OK", "1111", "OK"}}, true, "1", "2.5"},
+        {"waiter code cancelled", "Bahçe", {{"11", "Vazgeç"}}, false, "0", ""},
+        {"covers cancelled", "Salon", {{"1111", "OK", "3", "Vazgeç"}}, false, "0", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tt.ui.screens.clear();
+        tt.ui.prompts.clear();
+        tt.sql("UPDATE Q_master_table SET pax = 0, kuv_tut = NULL WHERE Masa = '4'");
+        select_hall(c.hall);
+        PromptPlayer player(tt);
+        player.showings = c.entries;
+        touch_table(4);
+        EXPECT_EQ(tt.ui.prompts, std::vector<int>{100});
+        EXPECT_TRUE(player.prompt.closed());
+        EXPECT_EQ(t().f.masano, c.opens ? "4    " : "");
+        EXPECT_EQ(tt.ui.screens, c.opens ? std::vector<Screen>{Screen::ekle_frm} : std::vector<Screen>{});
+        const Row row = table_row(c.hall, "4");
+        EXPECT_EQ(row.text("pax"), c.pax);
+        EXPECT_EQ(row.text("kuv_tut"), c.kuv_tut);
+        if (c.opens) {
+            EXPECT_EQ(t().order_waiter, "Ahmet");
+        }
+        // The other hall's table of the same number stays as it was.
+        EXPECT_EQ(table_row(c.hall == "Salon" ? "Bahçe" : "Salon", "4").text("kuv_tut"), "");
+    }
+}
+
+TEST_F(SelectionTest, PendingBillTransferTakesTheTouchedTable)
+{
+    t().f.edtmasa = "2    ";
+    t().f.edtsalon = "Bahçe";
+    touch_table(4);
+    EXPECT_EQ(t().f.masano, "4    ");
+    // The transfer takes over: no waiter code is asked and nothing is loaded.
+    EXPECT_TRUE(tt.ui.prompts.empty());
+    EXPECT_FALSE(t().masadetay_open);
+    EXPECT_EQ(table_row("Bahçe", "4").text("pax"), "0");
+
+    // An empty cell does not reach the transfer.
+    gridClickCell(t(), 5, 0);
+    EXPECT_EQ(t().f.masano, "");
+    EXPECT_TRUE(tt.ui.prompts.empty());
+}
+
+TEST_F(SelectionTest, LongTableNumberIsCutToFiveCharacters)
+{
+    add_table(tt, "Bahçe", "123456", 6);
+    add_order_line(tt, "Bahçe", "12345", 9); // the number the cut selects
+    tt.sql("UPDATE Q_master_table SET Masa = '12345', waiter = 'Ali' WHERE Masa = '123456'");
+    add_table(tt, "Bahçe", "123456", 7);
+    select_hall("Bahçe");
+    EXPECT_TRUE(t().grid.at(5, 0).text.startsWith("12345     "));
+    EXPECT_EQ(t().grid.at(0, 1).text, "123456     ");
+    gridClickCell(t(), 0, 1);
+    EXPECT_EQ(t().f.masano, "12345");
+    EXPECT_EQ(t().f.garson, "Ali");
+}
+
+TEST_F(SelectionTest, DoubleTouchOpensOrderEntry)
+{
+    struct Case {
+        const char* what;
+        QString hall;
+        QString masano;
+        std::deque<QString> answers;
+        std::vector<int> prompts;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"no table selected", "Salon", "", {}, {}, false},
+        {"hall asks the waiter code", "Salon", "2    ", {"1111"}, {9992}, true},
+        {"waiter code cancelled", "Salon", "2    ", {"0"}, {9992}, false},
+        {"hall without the question", "Bahçe", "2    ", {}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tt.ui.screens.clear();
+        tt.ui.prompts.clear();
+        tt.ui.prompt_answers = c.answers;
+        t().f.pos_ed = c.hall;
+        t().f.masano = c.masano;
+        gridDblClickCell(t());
+        EXPECT_EQ(tt.ui.prompts, c.prompts);
+        EXPECT_EQ(tt.ui.screens, c.opens ? std::vector<Screen>{Screen::ekle_frm} : std::vector<Screen>{});
+    }
+}
+
+TEST_F(SelectionTest, TableDetailShowsTheLatestRowAndLines)
+{
+    btn1Click(t());
+    EXPECT_TRUE(tt.ui.screens.empty());
+
+    touch_table(2);
+    tt.ui.on_screen[Screen::detayfrm] = [&] {
+        add_order_line(tt, "Bahçe", "2", -1234.5, "12:10:00",
+                       {{"ReceteAdi", "İade Kebap"}, {"ozellik", "acısız"}, {"adet", -1}, {"waiter", "Ayşe"}});
+        const TableDetail detail = load_table_detail(t());
+        ASSERT_EQ(detail.table.size(), 1);
+        EXPECT_EQ(detail.table[0], (QStringList{"Bahçe", "2", "Cari A", "1,234.50"}));
+        ASSERT_EQ(detail.lines.size(), 4);
+        EXPECT_EQ(detail.lines[0], (QStringList{"Çay", "", "", "50.00", "12:00:00", ""}));
+        EXPECT_EQ(detail.lines[3], (QStringList{"İade Kebap", "acısız", "-1", "-1,234.50", "12:10:00", "Ayşe"}));
+    };
+    btn1Click(t());
+    EXPECT_EQ(tt.ui.screens, std::vector<Screen>{Screen::detayfrm});
+}
+
+TEST_F(SelectionTest, RefreshOfTheSelectedTable)
+{
+    touch_table(2);
+    tt.sql("UPDATE Q_master_table SET subtotal = 99, servtotal = 9.9, indtotal = NULL WHERE Masa = '2'");
+    tt.sql("DELETE FROM Q_master_delete WHERE hall_name = 'Bahçe'");
+    const int refreshes = tt.ui.grid_refreshes;
+    masa_yenile(t());
+    const WorkingFields& f = t().f;
+    EXPECT_EQ(f.toplam_ed, "99.00");
+    EXPECT_EQ(f.servis_yuz, "9.90");
+    EXPECT_EQ(f.ind_ed, "0.00");
+    EXPECT_EQ(f.garson, "Ayşe");
+    EXPECT_EQ(f.adi_ed, "12");
+    EXPECT_FALSE(f.send_enabled);
+    EXPECT_TRUE(f.bill_enabled);
+    EXPECT_EQ(tt.ui.grid_refreshes, refreshes + 1);
+    EXPECT_EQ(t().grid.at(1, 0).text, "2     \rAyşe\r99.00");
+
+    // With no table selected only the figures are reset and the grid rebuilt.
+    t().f.masano.clear();
+    masa_yenile(t());
+    EXPECT_EQ(f.toplam_ed, "0");
+    EXPECT_EQ(f.garson, "");
+    EXPECT_FALSE(t().masadetay_open);
+    EXPECT_EQ(tt.ui.grid_refreshes, refreshes + 2);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "app/code_prompt.h"
+#include "test_terminal.h"
+
+#include <QVariantMap>
+#include <deque>
+
+namespace quil::test {
+
+// Inserts one row; the map's keys are the columns.
+inline void insert_row(TestTerminal& tt, const QString& table, const QVariantMap& columns)
+{
+    QStringList marks(columns.size(), QStringLiteral("?"));
+    tt.sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+               .arg(table, columns.keys().join(','), marks.join(',')),
+           columns.values());
+}
+
+inline void add_hall(TestTerminal& tt, const QString& hall, QVariantMap columns = {})
+{
+    columns.insert("hall_name", hall);
+    if (!columns.contains("takeaway"))
+        columns.insert("takeaway", 0);
+    insert_row(tt, "Q_Admin", columns);
+}
+
+// A table row of Q_master_table with the usual zeros of an empty table.
+inline void add_table(TestTerminal& tt, const QString& hall, const QString& masa, int sira, QVariantMap columns = {})
+{
+    const QVariantMap defaults = {{"waiter", ""},   {"RNK", "0"},      {"adisyaz", 0},  {"subtotal", 0},
+                                  {"total", 0},     {"Adsno", 0},      {"pax", 0},      {"HESADI", ""},
+                                  {"indtotal", 0},  {"servtotal", 0},  {"on_odeme", 0}, {"masaadi", ""}};
+    for (auto it = defaults.begin(); it != defaults.end(); ++it)
+        if (!columns.contains(it.key()))
+            columns.insert(it.key(), it.value());
+    columns.insert("hall_name", hall);
+    columns.insert("Masa", masa);
+    columns.insert("sira", sira);
+    insert_row(tt, "Q_master_table", columns);
+}
+
+inline void add_order_line(TestTerminal& tt, const QString& hall, const QString& masa, double total,
+                           const QString& sip_time = "12:00:00", QVariantMap columns = {})
+{
+    columns.insert("hall_name", hall);
+    columns.insert("masa", masa);
+    columns.insert("total", total);
+    columns.insert("sip_time", sip_time);
+    if (!columns.contains("ReceteAdi"))
+        columns.insert("ReceteAdi", "Çay");
+    insert_row(tt, "Q_master_detay", columns);
+}
+
+inline void add_waiting_line(TestTerminal& tt, const QString& hall, const QString& masa)
+{
+    insert_row(tt, "Q_master_delete", {{"hall_name", hall}, {"masa", masa}, {"ReceteKodu", "1"},
+                                       {"adet", 1}, {"gndr", "gonder"}, {"iade", 0}});
+}
+
+inline void add_user(TestTerminal& tt, const QString& name, const QString& code, const QString& role)
+{
+    insert_row(tt, "Q_Userkontrol", {{"username", name}, {"pwd", code}, {"bolum", role}});
+}
+
+// Plays the user's part on the real code prompt: each showing takes the next list
+// of entries, typed character by character ("OK" presses OK, "Vazgeç" cancels).
+class PromptPlayer {
+public:
+    explicit PromptPlayer(TestTerminal& tt) : prompt(tt.t())
+    {
+        tt.ui.on_prompt = [this, &tt](int mode) {
+            prompt.set_mode(mode);
+            prompt.show();
+            const QStringList entries = showings.empty() ? QStringList{"Vazgeç"} : showings.front();
+            if (!showings.empty())
+                showings.pop_front();
+            for (const QString& entry : entries) {
+                if (entry == "OK")
+                    prompt.ok();
+                else if (entry == QStringLiteral("Vazgeç"))
+                    prompt.cancel();
+                else
+                    for (QChar c : entry)
+                        prompt.display().press(QString(c));
+            }
+            tt.ui.prompt_answers.push_back(prompt.result());
+        };
+    }
+
+    std::deque<QStringList> showings;
+    CodePrompt prompt;
+};
+
+} // namespace quil::test
