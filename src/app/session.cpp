@@ -4,6 +4,8 @@
 #include "app/qt_ui.h"
 #include "app/sifresor_frm.h"
 #include "core/terminal.h"
+#include "kitchen/mars_frm.h"
+#include "orders/order_screens.h"
 #include "tables/anamenu_frm.h"
 #include "tables/detayfrm.h"
 
@@ -17,10 +19,12 @@ int run_session(QApplication& app, Terminal& t, QtUi& ui)
     anamenu_frm main_screen(t);
     ui.set_grid_listener([&main_screen] { main_screen.grid_rebuilt(); });
 
-    // ekle_frm, oz_ekle_frm: created here once order taking lands.
+    create_order_screens(t, ui, &main_screen);
     sifresor_frm prompt(t);
     ui.set_prompt_runner([&prompt](int mode) { return prompt.run(mode); });
-    // carisec_frm, indt_frm, mars_frm: created here once they land.
+    // carisec_frm, indt_frm: created here once they land.
+    mars_frm course_firing(t, &main_screen);
+    ui.register_screen(Screen::mars_frm, &course_firing);
     detayfrm detail(t);
     ui.register_screen(Screen::detayfrm, &detail);
     // hizlihesap_frm, yenimusteri_frm: created here once they land.

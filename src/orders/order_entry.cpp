@@ -6,7 +6,7 @@
 #include "core/terminal.h"
 #include "orders/bill_row.h"
 #include "orders/order_correction.h"
-#include "orders/quantity_keypad.h"
+#include "app/keypad.h"
 #include "store/journal.h"
 #include "tables/grid.h"
 #include "tables/hall_settings.h"
@@ -209,7 +209,7 @@ void OrderEntry::set_item(const QString& name)
         price_ = num::money(found.number(QStringLiteral("SFIYAT")));
 }
 
-void OrderEntry::press_key(const QString& key) { quantity_ = keypad_press(quantity_, key, kQuantityLimit); }
+void OrderEntry::press_key(const QString& key) { quantity_ = keypad_press(quantity_, key, keypad_rules(KeypadKind::OrderEntry).limit); }
 
 void OrderEntry::no_item_dialog()
 {

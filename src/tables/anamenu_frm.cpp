@@ -4,6 +4,7 @@
 #include "kitchen/kitchen_send.h"
 #include "tables/grid.h"
 #include "tables/grid_view.h"
+#include "kitchen/course_firing.h"
 #include "tables/main_buttons.h"
 #include "tables/main_screen.h"
 #include "tables/table_selection.h"

@@ -1,6 +1,6 @@
 #include "order_table.h"
 #include "core/numbers.h"
-#include "orders/quantity_keypad.h"
+#include "app/keypad.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST(QuantityKeypad, FollowsTheKeypadRules)
         {"12345", "6", "12345"}, {"12345", ".", "12345"}, {"1,", ".", "1,"},       {"1.", ".", "1.."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(keypad_press(c.before, c.key, kQuantityLimit), c.after) << c.before << " + " << c.key;
+        EXPECT_EQ(keypad_press(c.before, c.key, keypad_rules(KeypadKind::OrderEntry).limit), c.after) << c.before << " + " << c.key;
 }
 
 TEST(OrderEntry, AddWritesQueueRowOrderLineTotalsAndJournal)
