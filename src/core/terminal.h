@@ -53,8 +53,10 @@ public:
     int indt_mode = 0;
     QString indt_value = QStringLiteral("0");
 
-    // Pending printer output error (0: none), see the printer channel.
+    // Pending printer output error (0: none), see the printer channel, and what
+    // failed (for the error log line when it is raised).
     int pending_output_error = 0;
+    QString pending_output_detail;
 
     // Runs a screen handler inside the error guard.
     bool handle(const std::function<void()>& handler) { return guard(log, handler); }

@@ -1,6 +1,79 @@
 #include "printing/print_channel.h"
 
+#include "core/clock.h"
+#include "core/error.h"
+#include "core/terminal.h"
+#include "printing/code_page.h"
+#include "printing/printer_port.h"
+
+#include <QFile>
+
 namespace quil {
+
+namespace {
+
+// Error codes kept as the pending output error.
+constexpr int kWriteFault = 101;  // a write or the close failed
+constexpr int kFileNotOpen = 103; // the printer path could not be opened
+
+constexpr std::chrono::microseconds kPrintPause{259200}; // three millionths of a day
+constexpr int kDefaultTimeoutSeconds = 3;
+
+const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
+const QByteArray kPageChangeMarker = QByteArrayLiteral("0x030");
+const QString kPageChangeMessage = QStringLiteral(" ONCE YAZICIYA YENI KAGIT TAKINIZ SONRA OK TUSUNA BASINIZ ");
+
+QByteArray spool_content(const PrintJob& job, const CodePage& code_page)
+{
+    QByteArray content;
+    for (const QString& line : job)
+        content += code_page.encode(line) + kLineEnd;
+    return content;
+}
+
+void write_spool_file(const QString& name, const QByteArray& content)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size() ||
+        !file.flush())
+        throw OutputError(QStringLiteral("Cannot write the spool file %1: %2").arg(name, file.errorString()));
+}
+
+QByteArray read_spool_file(const QString& name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw OutputError(QStringLiteral("Cannot read the spool file %1: %2").arg(name, file.errorString()));
+    return file.readAll();
+}
+
+// Lines end at CR LF, at a lone CR and at a lone LF; a last line without an end
+// still counts.
+QList<QByteArray> split_lines(const QByteArray& content)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        const char c = content[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.append(content.mid(start, i - start));
+        if (c == '\r' && i + 1 < content.size() && content[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < content.size())
+        lines.append(content.mid(start));
+    return lines;
+}
+
+QString describe_printer(const QString& name, const QString& path)
+{
+    const QString quoted = '"' + name + '"';
+    return path == name ? quoted : quoted + QStringLiteral(" (") + path + ')';
+}
+
+} // namespace
 
 QString control(std::initializer_list<int> bytes)
 {
@@ -10,9 +83,89 @@ QString control(std::initializer_list<int> bytes)
     return line;
 }
 
-// Placeholders until the printer channel lands.
-QString turkish_to_ascii(const QString& text) { return text; }
-void print_pause(Clock&) {}
-bool send_print_job(Terminal&, const PrintJob&, const QString&, const QString&, bool, SendMode) { return false; }
+QString turkish_to_ascii(const QString& text)
+{
+    QString result = text;
+    for (QChar& c : result) {
+        switch (c.unicode()) {
+        case 0x00C7: c = u'C'; break; // Ç
+        case 0x00D6: c = u'O'; break; // Ö
+        case 0x00DC: c = u'U'; break; // Ü
+        case 0x00E7: c = u'c'; break; // ç
+        case 0x00F6: c = u'o'; break; // ö
+        case 0x00FC: c = u'u'; break; // ü
+        case 0x011E: c = u'G'; break; // Ğ
+        case 0x011F: c = u'g'; break; // ğ
+        case 0x0130: c = u'I'; break; // İ
+        case 0x0131: c = u'i'; break; // ı
+        case 0x015E: c = u'S'; break; // Ş
+        case 0x015F: c = u's'; break; // ş
+        default: break;
+        }
+    }
+    return result;
+}
+
+void print_pause(Clock& clock) { clock.pause(kPrintPause); }
+
+bool send_print_job(Terminal& t, const PrintJob& job, const QString& spool_file, const QString& printer_path,
+                    bool check_pending, SendMode mode)
+{
+    if (mode == SendMode::Framed)
+        print_pause(t.clock);
+
+    const auto code_page = CodePage::named(t.settings.codepage);
+    write_spool_file(spool_file, spool_content(job, *code_page));
+
+    if (check_pending && t.pending_output_error != 0) {
+        const QString text = QStringLiteral("I/O error %1: an earlier print failed: %2")
+                                 .arg(t.pending_output_error)
+                                 .arg(t.pending_output_detail);
+        t.pending_output_error = 0;
+        t.pending_output_detail.clear();
+        throw OutputError(text);
+    }
+
+    const auto fail = [&](int code, const QString& detail) {
+        t.pending_output_error = code;
+        t.pending_output_detail = detail;
+        return false;
+    };
+
+    const QString path = resolve_printer_path(printer_path, t.settings.printer_aliases);
+    const int seconds = t.settings.printer_timeout > 0 ? t.settings.printer_timeout : kDefaultTimeoutSeconds;
+    QString why;
+    std::unique_ptr<PrinterPort> port = open_printer_port(path, std::chrono::seconds(seconds), &why);
+    const QList<QByteArray> lines = split_lines(read_spool_file(spool_file));
+    bool ok = port != nullptr;
+    if (!port)
+        fail(kFileNotOpen, QStringLiteral("cannot open printer %1: %2").arg(describe_printer(printer_path, path), why));
+
+    // Once the output failed nothing more reaches the paper, so there is nothing
+    // left to pace and no page to change either.
+    for (qsizetype i = 0; ok && i < lines.size(); ++i) {
+        if (!port->write(lines[i] + kLineEnd)) {
+            ok = fail(kWriteFault, QStringLiteral("writing to printer %1 failed at line %2: %3")
+                                       .arg(describe_printer(printer_path, path))
+                                       .arg(i + 1)
+                                       .arg(port->error()));
+            port.reset();
+            break;
+        }
+        if (mode == SendMode::Paced) {
+            if (lines[i] == kPageChangeMarker)
+                t.ui.message(kPageChangeMessage);
+            print_pause(t.clock);
+        }
+    }
+
+    if (mode == SendMode::Framed)
+        print_pause(t.clock);
+
+    if (port && !port->close())
+        ok = fail(kWriteFault, QStringLiteral("closing printer %1 failed: %2")
+                                   .arg(describe_printer(printer_path, path), port->error()));
+    return ok;
+}
 
 } // namespace quil

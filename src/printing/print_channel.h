@@ -11,9 +11,13 @@ class Terminal;
 // A print job: lines of text mixing readable text and ESC/POS control codes.
 using PrintJob = QStringList;
 
+// Plain: no pause. Framed: a print pause before the job and one after its last
+// line. Paced: a print pause after every line, and after the page-change line
+// "0x030" first a message asking for new paper.
 enum class SendMode { Plain, Framed, Paced };
 
-// A line of raw control bytes, for example control({0x1B, 0x21, 0x10}).
+// A line of raw control bytes, for example control({0x1B, 0x21, 0x10}). Bytes
+// from 0x80 up are characters like any text and go through the code page.
 QString control(std::initializer_list<int> bytes);
 
 // Replaces the twelve Turkish letters by ASCII ones; the length never changes.
@@ -22,11 +26,13 @@ QString turkish_to_ascii(const QString& text);
 // Waits 0.2592 s on the terminal's monotonic clock.
 void print_pause(Clock& clock);
 
-// Writes the spool file in the working directory, then the job's lines to the
-// printer path. Returns true when every byte reached the printer path; a failed
-// open, write or close becomes the pending output error instead of an exception.
-// With `check_pending`, a pending error is cleared and thrown (OutputError) before
-// the printer path is opened.
+// Writes the spool file in the working directory (each line in the station's code
+// page followed by CR LF), then reads it back and writes its lines to the printer
+// path (printer_port.h), each followed by CR LF. Returns true when every byte
+// reached the printer path; a failed open, write or close becomes the pending
+// output error (t.pending_output_error) instead of an exception. With
+// `check_pending`, a pending error is cleared and thrown (OutputError) before the
+// printer path is opened. A spool file that cannot be written or read throws.
 bool send_print_job(Terminal& t, const PrintJob& job, const QString& spool_file, const QString& printer_path,
                     bool check_pending, SendMode mode);
 

@@ -62,10 +62,10 @@ std::unique_ptr<Database> Database::open(const ConnectionSpec& spec)
 
 QSqlDatabase Database::handle() const { return QSqlDatabase::database(connection_name_, false); }
 
-Rows Database::select(const QString& sql, const QVariantList& params)
+QSqlQuery Database::run(const QString& sql, const QVariantList& params, bool forward_only)
 {
     QSqlQuery query(handle());
-    query.setForwardOnly(true);
+    query.setForwardOnly(forward_only);
     if (!query.prepare(sql))
         throw Error(describe(query.lastError(), sql));
     for (const QVariant& value : params)
@@ -73,6 +73,12 @@ Rows Database::select(const QString& sql, const QVariantList& params)
     ++statements_;
     if (!query.exec())
         throw Error(describe(query.lastError(), sql));
+    return query;
+}
+
+Rows Database::select(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery query = run(sql, params, true);
     Rows rows;
     while (query.next())
         rows.append(Row(query.record()));
@@ -87,15 +93,7 @@ Row Database::first(const QString& sql, const QVariantList& params)
 
 int Database::exec(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery query(handle());
-    if (!query.prepare(sql))
-        throw Error(describe(query.lastError(), sql));
-    for (const QVariant& value : params)
-        query.addBindValue(value);
-    ++statements_;
-    if (!query.exec())
-        throw Error(describe(query.lastError(), sql));
-    return query.numRowsAffected();
+    return run(sql, params, false).numRowsAffected();
 }
 
 void Database::transaction(const std::function<void()>& work)

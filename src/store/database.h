@@ -3,6 +3,7 @@
 #include "store/row.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -58,6 +59,8 @@ public:
 
 private:
     Database(QString connection_name, Backend backend);
+    // Prepares, binds and runs one statement; throws Error when it fails.
+    QSqlQuery run(const QString& sql, const QVariantList& params, bool forward_only);
 
     QString connection_name_;
     Backend backend_;

@@ -15,6 +15,8 @@ public:
     virtual ~Dialect() = default;
     // Run once on a new connection (pragmas, collations).
     virtual void prepare(Database& db) const = 0;
+    // Run once before the tables are created (objects the column types need).
+    virtual void prepare_schema(Database&) const {}
     virtual void begin(Database& db) const = 0;
     virtual void commit(Database& db) const = 0;
     virtual void rollback(Database& db) const = 0;

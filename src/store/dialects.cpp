@@ -153,8 +153,17 @@ private:
     }
 };
 
+// Text columns are blank-padded strings without a declared length: PostgreSQL stores
+// them as given and compares them without their trailing blanks, under a case-blind
+// ICU collation; a check stands in for the declared length.
 class PostgresDialect : public OdbcDialect {
 public:
+    void prepare_schema(Database& db) const override
+    {
+        db.exec(QStringLiteral("CREATE COLLATION IF NOT EXISTS %1 "
+                               "(provider = icu, locale = 'tr-u-ks-level2', deterministic = false)")
+                    .arg(QLatin1String(kTextCollation)));
+    }
     qint64 next_line_code(Database& db) const override
     {
         return qint64(db.first(QStringLiteral("UPDATE Q_SETUP SET SILME_NO = COALESCE(SILME_NO, 0) + 1 "
@@ -175,16 +184,19 @@ public:
     }
     QString column_definition(const QString& name, ColumnType type, int size) const override
     {
-        return name + ' ' + column_type(type, size);
+        return name + ' ' + column_type(name, type, size);
     }
 
 private:
-    static QString column_type(ColumnType type, int size)
+    static QString column_type(const QString& name, ColumnType type, int size)
     {
         switch (type) {
         case ColumnType::Id: return QStringLiteral("BIGSERIAL PRIMARY KEY");
-        case ColumnType::Text: return QStringLiteral("VARCHAR(%1)").arg(size);
-        case ColumnType::Char: return QStringLiteral("CHAR(%1)").arg(size);
+        case ColumnType::Text:
+        case ColumnType::Char:
+            return QStringLiteral("BPCHAR COLLATE %1 CHECK (char_length(%2) <= %3)")
+                .arg(QLatin1String(kTextCollation), name)
+                .arg(size);
         case ColumnType::Int: return QStringLiteral("INTEGER");
         case ColumnType::BigInt: return QStringLiteral("BIGINT");
         case ColumnType::Float: return QStringLiteral("DOUBLE PRECISION");

@@ -450,6 +450,7 @@ const QList<TableDef>& schema_tables()
 void create_schema(Database& db)
 {
     db.transaction([&] {
+        db.dialect().prepare_schema(db);
         for (const TableDef& table : schema_tables()) {
             QStringList columns;
             for (const ColumnDef& column : table.columns)
@@ -460,9 +461,14 @@ void create_schema(Database& db)
             db.exec(QString::fromLatin1(index));
         for (const char* view : kViews)
             db.exec(QString::fromLatin1(view));
-        db.exec(QStringLiteral("INSERT INTO Q_SETUP (SILME_NO, yuvarla) VALUES (0, 0)"));
-        db.exec(QStringLiteral("INSERT INTO Q_CONSTANT (CONSTANT) VALUES (0)"));
+        insert_initial_rows(db);
     });
+}
+
+void insert_initial_rows(Database& db)
+{
+    db.exec(QStringLiteral("INSERT INTO Q_SETUP (SILME_NO, yuvarla) VALUES (0, 0)"));
+    db.exec(QStringLiteral("INSERT INTO Q_CONSTANT (CONSTANT) VALUES (0)"));
 }
 
 } // namespace quil

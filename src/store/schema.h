@@ -26,4 +26,7 @@ const QList<TableDef>& schema_tables();
 // Creates the tables, their lookup indexes and the read-only views on an empty database.
 void create_schema(Database& db);
 
+// The rows a new database starts with (the counters); create_schema inserts them.
+void insert_initial_rows(Database& db);
+
 } // namespace quil

@@ -1,3 +1,4 @@
+#include "core/error.h"
 #include "store/database.h"
 #include "store/demo_data.h"
 #include "store/schema.h"
@@ -8,6 +9,21 @@
 #include <cstdio>
 
 using namespace quil;
+
+namespace {
+
+// Whether the counters table is there: a server database created before.
+bool holds_tables(Database& db)
+{
+    try {
+        db.select(QStringLiteral("SELECT COUNT(*) AS n FROM Q_SETUP"));
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+} // namespace
 
 // quil-db create [--demo] FILE
 // quil-db create [--demo] --odbc CONNECTION --flavour sqlserver|postgres
@@ -36,9 +52,12 @@ int main(int argc, char* argv[])
     try {
         ConnectionSpec spec;
         if (parser.isSet(QStringLiteral("odbc"))) {
-            spec.backend = parser.value(QStringLiteral("flavour")) == QLatin1String("postgres")
-                               ? Backend::Postgres
-                               : Backend::SqlServer;
+            const QString flavour = parser.value(QStringLiteral("flavour"));
+            if (flavour != QLatin1String("sqlserver") && flavour != QLatin1String("postgres")) {
+                std::fprintf(stderr, "quil-db: unknown flavour '%s' (sqlserver or postgres)\n", qPrintable(flavour));
+                return 2;
+            }
+            spec.backend = flavour == QLatin1String("postgres") ? Backend::Postgres : Backend::SqlServer;
             spec.odbc_connection_string = parser.value(QStringLiteral("odbc"));
             const QString password = qEnvironmentVariable("QUIL_DB_PASSWORD");
             if (!password.isEmpty())
@@ -51,6 +70,10 @@ int main(int argc, char* argv[])
             }
         }
         auto db = Database::open(spec);
+        if (spec.backend != Backend::Sqlite && holds_tables(*db)) {
+            std::fputs("quil-db: the database already holds the terminal's tables\n", stderr);
+            return 1;
+        }
         create_schema(*db);
         if (parser.isSet(QStringLiteral("demo")))
             fill_demo_data(*db);

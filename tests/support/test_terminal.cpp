@@ -8,13 +8,52 @@ namespace quil::test {
 
 namespace {
 
-// Empties a scratch server database so that each test starts from the schema.
+QStringList table_names()
+{
+    QStringList names;
+    for (const TableDef& table : schema_tables())
+        names.append(table.name);
+    return names;
+}
+
+// Empties a scratch server database so that a test starts from the schema.
 void drop_everything(Database& db)
 {
-    for (const char* view : {"Q_table_time", "Q_master_detay_w_n", "Q_master_detay_w_y"})
-        db.exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(QLatin1String(view)));
-    for (const TableDef& table : schema_tables())
-        db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table.name));
+    db.exec(QStringLiteral("DROP VIEW IF EXISTS Q_table_time, Q_master_detay_w_n, Q_master_detay_w_y"));
+    db.exec(QStringLiteral("DROP TABLE IF EXISTS ") + table_names().join(QStringLiteral(", ")));
+}
+
+// Tables and views with their columns and types, as one text.
+QString postgres_layout(Database& db)
+{
+    QStringList columns;
+    for (const Row& row : db.select(QStringLiteral("SELECT table_name, column_name, data_type "
+                                                   "FROM information_schema.columns "
+                                                   "WHERE table_schema = current_schema() "
+                                                   "ORDER BY table_name, ordinal_position")))
+        columns.append(row.text("table_name") + '.' + row.text("column_name") + ' ' + row.text("data_type"));
+    return columns.join(';');
+}
+
+// Emptying the tables of a PostgreSQL database takes a fraction of the time of
+// rebuilding them, so a database still laid out as this process last built it is
+// only emptied; anything else (a first test, a test that changed a table) rebuilds.
+void start_from_schema(Database& db, Backend backend)
+{
+    static QString built_layout;
+    if (backend == Backend::Postgres && !built_layout.isEmpty() && postgres_layout(db) == built_layout) {
+        db.transaction([&] {
+            db.exec(QStringLiteral("TRUNCATE ") + table_names().join(QStringLiteral(", ")) +
+                    QStringLiteral(" RESTART IDENTITY"));
+            insert_initial_rows(db);
+        });
+        return;
+    }
+    if (backend != Backend::Sqlite)
+        drop_everything(db);
+    create_schema(db);
+    if (backend == Backend::Postgres)
+        built_layout = postgres_layout(db);
 }
 
 } // namespace
@@ -32,9 +71,8 @@ TestDatabase::TestDatabase()
                             : Backend::Postgres;
         spec_.odbc_connection_string = odbc;
         db_ = Database::open(spec_);
-        drop_everything(*db_);
     }
-    create_schema(*db_);
+    start_from_schema(*db_, spec_.backend);
 }
 
 TestDatabase::~TestDatabase() = default;

@@ -12,7 +12,7 @@ namespace quil::test {
 // A fresh database with the full schema in a temporary folder. The backend is the
 // embedded file unless QUIL_TEST_ODBC holds an ODBC connection string of a scratch
 // server database (QUIL_TEST_FLAVOUR: sqlserver or postgres), which is then emptied
-// and rebuilt for each test.
+// for each test (and rebuilt when a test changed its tables).
 class TestDatabase {
 public:
     TestDatabase();

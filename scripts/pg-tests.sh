@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs the database test programs against the PostgreSQL database in QUIL_TEST_ODBC
+# (one program at a time: each test empties that database), then creates a demo
+# database on the same server with quil-db. Run it through scripts/pg-cluster.sh:
+#
+#   scripts/pg-cluster.sh scripts/pg-tests.sh [BUILD_DIR]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-${QUIL_BUILD_DIR:-$root/build}}"
+: "${QUIL_TEST_ODBC:?needs the connection string of a scratch database (scripts/pg-cluster.sh sets it)}"
+export QT_QPA_PLATFORM=offscreen
+
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+failed=()
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# The programs whose tests read and write the database; those not built yet are left out.
+for name in store orders kitchen bills billing; do
+  program="$build/test_$name"
+  [ -x "$program" ] || continue
+  start=$(now_ms)
+  if "$program" --gtest_brief=1 >"$log" 2>&1; then
+    count="$(grep -o 'PASSED  \] [0-9]*' "$log" | grep -o '[0-9]*$' || true)"
+    echo "postgres: test_$name passed, ${count:-0} tests in $(($(now_ms) - start)) ms"
+  else
+    cat "$log"
+    echo "postgres: test_$name FAILED after $(($(now_ms) - start)) ms"
+    failed+=("test_$name")
+  fi
+done
+
+# The tool that sets up a server database, with the demo restaurant.
+if createdb quil_demo && "$build/quil-db" create --demo --flavour postgres \
+  --odbc "${QUIL_TEST_ODBC/DATABASE=quil_test/DATABASE=quil_demo}" >"$log" 2>&1; then
+  echo "postgres: quil-db create --demo passed"
+else
+  cat "$log"
+  echo "postgres: quil-db create --demo FAILED"
+  failed+=(quil-db)
+fi
+
+if ((${#failed[@]})); then
+  echo "postgres: failed: ${failed[*]}"
+  exit 1
+fi

@@ -1,0 +1,93 @@
+#include "printing/print_channel.h"
+#include "printing_support.h"
+#include "test_terminal.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+using namespace quil;
+using namespace quil::test;
+
+namespace {
+
+// Network printers on 127.0.0.1 only: another address may seem to answer here.
+class NetworkPrinter : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "test_printing";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+    }
+
+    void SetUp() override { ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0)); }
+
+    QString address() const { return QStringLiteral("tcp://127.0.0.1:%1").arg(server.serverPort()); }
+
+    // Everything the printer side got until the terminal closed the connection.
+    QByteArray received()
+    {
+        if (!server.hasPendingConnections() && !server.waitForNewConnection(3000))
+            return QByteArrayLiteral("<no connection>");
+        QTcpSocket* socket = server.nextPendingConnection();
+        QByteArray bytes;
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->waitForReadyRead(3000))
+            bytes += socket->readAll();
+        return bytes + socket->readAll();
+    }
+
+    QTcpServer server;
+};
+
+Settings short_timeout()
+{
+    Settings settings;
+    settings.printer_timeout = 1;
+    return settings;
+}
+
+} // namespace
+
+TEST_F(NetworkPrinter, ListenerGetsTheJobThroughAnAlias)
+{
+    Settings settings;
+    settings.printer_aliases = {{"KASA", address()}};
+    TestTerminal tt(TestTerminal::default_station(), settings);
+    EXPECT_TRUE(send_print_job(tt.t(), {"A", "", control({0x1B, 0x69}), "ğ"}, "hesyaz.txt", "\\\\KASA\\EPSON", true,
+                               SendMode::Plain));
+    EXPECT_EQ(hex(received()), hex("\x41\x0D\x0A\x0D\x0A\x1B\x69\x0D\x0A\xF0\x0D\x0A"));
+    EXPECT_EQ(tt.t().pending_output_error, 0);
+}
+
+TEST_F(NetworkPrinter, RefusedPortIsAFailedOpen)
+{
+    const QString closed = address();
+    server.close();
+    TestTerminal tt(TestTerminal::default_station(), short_timeout());
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_FALSE(send_print_job(tt.t(), {"A"}, "siparis.txt", closed, false, SendMode::Plain));
+    EXPECT_LT(elapsed.elapsed(), 1000);
+    EXPECT_EQ(tt.t().pending_output_error, 103);
+    EXPECT_TRUE(tt.t().pending_output_detail.contains("refused")) << tt.t().pending_output_detail.toStdString();
+}
+
+// The printer accepts the connection but takes no data (out of paper, jammed):
+// once the socket buffers are full the send gives up after the timeout.
+TEST_F(NetworkPrinter, PrinterThatNeverReadsHoldsTheTerminalOnlyForTheTimeout)
+{
+    TestTerminal tt(TestTerminal::default_station(), short_timeout());
+    const PrintJob job(64 * 1024, QString(255, 'x'));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_FALSE(send_print_job(tt.t(), job, "hesyaz.txt", address(), true, SendMode::Plain));
+    EXPECT_LT(elapsed.elapsed(), 2500);
+    EXPECT_EQ(tt.t().pending_output_error, 101);
+    EXPECT_TRUE(tt.t().pending_output_detail.contains("took no data")) << tt.t().pending_output_detail.toStdString();
+}

@@ -1,0 +1,300 @@
+#include "core/error.h"
+#include "printing/print_channel.h"
+#include "printing_support.h"
+#include "test_terminal.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <sys/file.h>
+
+using namespace quil;
+using namespace quil::test;
+
+namespace {
+
+const QString kSpool = QStringLiteral("zarnadisyon.txt");
+const QString kPageChange = QStringLiteral(" ONCE YAZICIYA YENI KAGIT TAKINIZ SONRA OK TUSUNA BASINIZ ");
+constexpr std::chrono::microseconds kPause{259200};
+
+class PrintChannel : public ::testing::Test {
+protected:
+    QString printer() const { return tt.database.path(QStringLiteral("printer.out")); }
+    QString spool() const { return tt.database.path(kSpool); }
+    QByteArray log() { return file_bytes(tt.t().log.path()); }
+
+    bool send(const PrintJob& job, const QString& path, bool check = true, SendMode mode = SendMode::Plain)
+    {
+        return send_print_job(tt.t(), job, kSpool, path, check, mode);
+    }
+
+    TestTerminal tt;
+};
+
+// Pauses and messages in the order they happen, each with what the printer had
+// received by then ("<missing>" before the printer path was created).
+struct Probe {
+    std::vector<std::string> events;
+    QString printer;
+    QString spool;
+    void note(const char* what)
+    {
+        events.push_back(std::string(what) + " | spool " + (QFile::exists(spool) ? "yes" : "no") + " | " +
+                         file_bytes(printer).toStdString());
+    }
+};
+
+class ProbeClock : public FixedClock {
+public:
+    explicit ProbeClock(Probe& probe) : probe_(probe) {}
+    void pause(std::chrono::microseconds duration) override
+    {
+        FixedClock::pause(duration);
+        probe_.note("pause");
+    }
+
+private:
+    Probe& probe_;
+};
+
+class ProbeUi : public ScriptedUi {
+public:
+    explicit ProbeUi(Probe& probe) : probe_(probe) {}
+    void message(const QString& text, const QString& title, Icon icon) override
+    {
+        ScriptedUi::message(text, title, icon);
+        probe_.note("message");
+    }
+
+private:
+    Probe& probe_;
+};
+
+// A terminal whose pauses and messages note the printer's bytes at that moment.
+class ProbedSend : public PrintChannel {
+protected:
+    ProbedSend()
+    {
+        probe.printer = printer();
+        probe.spool = spool();
+    }
+    bool send_probed(const PrintJob& job, SendMode mode)
+    {
+        return send_print_job(probed, job, kSpool, printer(), true, mode);
+    }
+
+    Probe probe;
+    ProbeClock clock{probe};
+    ProbeUi ui{probe};
+    Terminal probed{tt.database.db(), TestTerminal::default_station(), Settings{}, clock, ui,
+                    ErrorLog(tt.database.path("probe.error.log"), clock)};
+};
+
+} // namespace
+
+TEST_F(PrintChannel, ThreeLineJobReachesPrinterAndSpoolFileByteForByte)
+{
+    const QByteArray expected("\x41\x0D\x0A\x0D\x0A\x1B\x69\x0D\x0A");
+    EXPECT_TRUE(send({"A", "", control({0x1B, 0x69})}, printer()));
+    EXPECT_EQ(hex(file_bytes(printer())), hex(expected));
+    EXPECT_EQ(hex(file_bytes(spool())), hex(expected));
+    EXPECT_EQ(tt.t().pending_output_error, 0);
+    EXPECT_TRUE(tt.clock.pauses.empty());
+    EXPECT_TRUE(tt.ui.messages.empty());
+}
+
+TEST_F(PrintChannel, EmptyJobGivesEmptySpoolFileAndTruncatesThePrinterFile)
+{
+    write_file(printer(), "old ticket");
+    write_file(spool(), "old spool");
+    EXPECT_TRUE(send({}, printer()));
+    EXPECT_EQ(file_bytes(spool()), "");
+    EXPECT_EQ(file_bytes(printer()), "");
+}
+
+TEST_F(PrintChannel, TextGoesOutInTheCodePage)
+{
+    EXPECT_TRUE(send({"ğ", "中", "Şiş €"}, printer()));
+    EXPECT_EQ(hex(file_bytes(printer())), hex("\xF0\r\n?\r\n\xDEi\xFE \x80\r\n"));
+    EXPECT_EQ(file_bytes(spool()), file_bytes(printer()));
+}
+
+TEST_F(PrintChannel, LineBreaksInsideALineBecomeLinesAtThePrinter)
+{
+    EXPECT_TRUE(send({"a\rb", "c\nd", "e\r\nf", "\r"}, printer()));
+    EXPECT_EQ(hex(file_bytes(spool())), hex("a\rb\r\nc\nd\r\ne\r\nf\r\n\r\r\n"));
+    EXPECT_EQ(hex(file_bytes(printer())), hex("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n\r\n\r\n"));
+}
+
+TEST_F(PrintChannel, CharacterDeviceTakesTheJob)
+{
+    EXPECT_TRUE(send({"A", control({0x1B, 0x69})}, QStringLiteral("/dev/null")));
+    EXPECT_EQ(tt.t().pending_output_error, 0);
+}
+
+// A printer path that fails to open does not stop its send; the next checking
+// send ends at the pending error before its printer path is opened, and the one
+// after that prints.
+TEST_F(PrintChannel, FailedOpenBecomesThePendingErrorOfTheNextCheckingSend)
+{
+    const std::vector<std::pair<const char*, QString>> bad_paths = {
+        {"missing folder", tt.database.path("no/such/printer")},
+        {"empty", ""},
+        {"blank", "   "},
+        {"windows name without alias", "LPT1"},
+        {"shared printer without alias", "\\\\KASA\\EPSON"},
+        {"folder", tt.database.folder()},
+        {"network address without port", "tcp://"},
+    };
+    for (const auto& [what, bad] : bad_paths) {
+        SCOPED_TRACE(what);
+        QFile::remove(printer());
+        EXPECT_FALSE(send({"BILL 1"}, bad));
+        EXPECT_EQ(tt.t().pending_output_error, 103);
+        EXPECT_EQ(file_bytes(spool()), "BILL 1\r\n");
+
+        EXPECT_THROW(send({"BILL 2"}, printer()), OutputError);
+        EXPECT_EQ(file_bytes(printer()), "<missing>");
+        EXPECT_EQ(file_bytes(spool()), "BILL 2\r\n");
+        EXPECT_EQ(tt.t().pending_output_error, 0);
+
+        EXPECT_TRUE(send({"BILL 3"}, printer()));
+        EXPECT_EQ(file_bytes(printer()), "BILL 3\r\n");
+    }
+}
+
+TEST_F(PrintChannel, RaisedPendingErrorIsLoggedWithTheFailedPrinter)
+{
+    const QString missing = tt.database.path("gone/lp0");
+    send({"x"}, missing);
+    EXPECT_FALSE(tt.t().handle([&] { send({"y"}, printer()); }));
+    const QString line = QString::fromUtf8(log());
+    EXPECT_TRUE(line.startsWith("13.12.2026 12:30:00 : I/O error 103")) << line.toStdString();
+    EXPECT_TRUE(line.contains(missing)) << line.toStdString();
+    EXPECT_TRUE(tt.t().pending_output_detail.isEmpty());
+}
+
+TEST_F(PrintChannel, NonCheckingSendNeitherRaisesNorClearsButMayFail)
+{
+    send({"bill"}, "");
+    ASSERT_EQ(tt.t().pending_output_error, 103);
+
+    EXPECT_TRUE(send({"kitchen"}, printer(), false));
+    EXPECT_EQ(file_bytes(printer()), "kitchen\r\n");
+    EXPECT_EQ(tt.t().pending_output_error, 103);
+
+    // A kitchen ticket that is lost says so, and its failure is pending too.
+    tt.t().pending_output_error = 0;
+    EXPECT_FALSE(send({"kitchen"}, tt.database.path("no/printer"), false));
+    EXPECT_EQ(tt.t().pending_output_error, 103);
+    EXPECT_THROW(send({"bill"}, printer()), OutputError);
+}
+
+TEST_F(PrintChannel, SecondWriterOnAPathInUseFailsAndLeavesTheFirstOneAlone)
+{
+    write_file(printer(), "first job");
+    QFile holder(printer());
+    ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
+    ASSERT_EQ(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_FALSE(send({"second job"}, printer(), false));
+    EXPECT_EQ(tt.t().pending_output_error, 103);
+    EXPECT_TRUE(tt.t().pending_output_detail.contains("in use")) << tt.t().pending_output_detail.toStdString();
+    EXPECT_EQ(file_bytes(printer()), "first job");
+}
+
+TEST_F(PrintChannel, UnwritableSpoolFileEndsTheSendBeforeThePrinter)
+{
+    EXPECT_THROW(send_print_job(tt.t(), {"x"}, "no/such/dir/hesyaz.txt", printer(), true, SendMode::Plain),
+                 OutputError);
+    EXPECT_EQ(file_bytes(printer()), "<missing>");
+    EXPECT_EQ(tt.t().pending_output_error, 0);
+}
+
+TEST_F(PrintChannel, AliasesMapDatabaseNamesToPrinterPaths)
+{
+    const QString lpt = tt.database.path("lpt.out");
+    const QString kasa = tt.database.path("kasa.out");
+    const QString epson = tt.database.path("epson.out");
+    Settings settings;
+    settings.printer_aliases = {{"LPT1", lpt}, {"KASA", kasa}, {"\\\\KASA\\EPSON", epson}};
+    TestTerminal aliased(TestTerminal::default_station(), settings);
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"lpt1  ", lpt},                // case and trailing blanks do not matter
+        {"\\\\KASA\\EPSON", epson},     // the full share name wins over its host
+        {"\\\\kasa\\ZEBRA", kasa},      // any other share of that host
+    };
+    for (const auto& [name, path] : cases) {
+        QFile::remove(path);
+        EXPECT_TRUE(send_print_job(aliased.t(), {name}, kSpool, name, true, SendMode::Plain)) << name.toStdString();
+        EXPECT_EQ(file_bytes(path), name.toLatin1() + "\r\n") << name.toStdString();
+    }
+}
+
+TEST_F(PrintChannel, UnknownCodePageEndsTheSend)
+{
+    Settings settings;
+    settings.codepage = "no-such-code-page";
+    TestTerminal bad(TestTerminal::default_station(), settings);
+    const QString out = bad.database.path("out");
+    EXPECT_THROW(send_print_job(bad.t(), {"x"}, kSpool, out, true, SendMode::Plain), OutputError);
+    EXPECT_EQ(file_bytes(out), "<missing>");
+}
+
+TEST_F(PrintChannel, PrintPauseWaitsTheFixedTimeOnTheClock)
+{
+    print_pause(tt.clock);
+    ASSERT_EQ(tt.clock.pauses.size(), 1u);
+    EXPECT_EQ(tt.clock.pauses[0], kPause);
+}
+
+TEST_F(ProbedSend, PacedModePausesAfterEachLineAndAsksForPaperAfterTheMarker)
+{
+    EXPECT_TRUE(send_probed({"X", "0x030", "Y"}, SendMode::Paced));
+    const std::vector<std::string> expected = {
+        "pause | spool yes | X\r\n",
+        "message | spool yes | X\r\n0x030\r\n",
+        "pause | spool yes | X\r\n0x030\r\n",
+        "pause | spool yes | X\r\n0x030\r\nY\r\n",
+    };
+    EXPECT_EQ(probe.events, expected);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, kPageChange);
+    EXPECT_EQ(ui.messages[0].title, "");
+    EXPECT_EQ(ui.messages[0].icon, Ui::Icon::None);
+    EXPECT_EQ(clock.pauses, std::vector<std::chrono::microseconds>(3, kPause));
+}
+
+TEST_F(ProbedSend, MarkerIsExactTextOnly)
+{
+    for (const QString marker : {"0x030 ", " 0x030", "0X030"}) {
+        probe.events.clear();
+        EXPECT_TRUE(send_probed({"X", marker, "Y"}, SendMode::Paced));
+        EXPECT_EQ(probe.events.size(), 3u) << marker.toStdString();
+        EXPECT_TRUE(ui.messages.empty()) << marker.toStdString();
+    }
+    // Outside paced mode the marker is a line like any other.
+    probe.events.clear();
+    EXPECT_TRUE(send_probed({"X", "0x030"}, SendMode::Plain));
+    EXPECT_TRUE(probe.events.empty());
+    EXPECT_EQ(file_bytes(printer()), "X\r\n0x030\r\n");
+}
+
+TEST_F(ProbedSend, FramedModePausesBeforeTheSpoolFileAndAfterTheLastLine)
+{
+    EXPECT_TRUE(send_probed({"A", "B"}, SendMode::Framed));
+    const std::vector<std::string> expected = {
+        "pause | spool no | <missing>",
+        "pause | spool yes | A\r\nB\r\n",
+    };
+    EXPECT_EQ(probe.events, expected);
+}
+
+TEST_F(ProbedSend, NothingIsPacedOnceTheOutputFailed)
+{
+    probed.pending_output_error = 0;
+    EXPECT_FALSE(send_print_job(probed, {"X", "0x030", "Y"}, kSpool, "", false, SendMode::Paced));
+    EXPECT_TRUE(probe.events.empty());
+    EXPECT_EQ(probed.pending_output_error, 103);
+}
