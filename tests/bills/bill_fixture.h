@@ -5,6 +5,7 @@
 #include "test_terminal.h"
 
 #include <QFile>
+#include <QMap>
 #include <gtest/gtest.h>
 
 // Readable failure output: control characters shown as <hex>.
@@ -123,12 +124,27 @@ protected:
             line += QChar(b);
         return line;
     }
-    // The bytes a printer receives for these lines (ASCII and Latin letters only).
+    // The lines as the printer gets them: the spool file is read back line by line,
+    // so a CR or LF inside a line (the mode byte of ESC ! 10) starts a new line.
+    static QStringList at_printer(const QStringList& lines)
+    {
+        QStringList out;
+        for (QString line : lines)
+            out += line.replace("\r\n", "\n").replace('\r', '\n').split('\n');
+        return out;
+    }
+    // The bytes of these lines in Windows-1254, each followed by CR LF (Latin
+    // letters and the six Turkish letters the code page adds).
     static QByteArray bytes_of(const QStringList& lines)
     {
+        static const QMap<QChar, char> turkish = {{u'Ğ', '\xD0'}, {u'İ', '\xDD'}, {u'Ş', '\xDE'},
+                                                  {u'ğ', '\xF0'}, {u'ı', '\xFD'}, {u'ş', '\xFE'}};
         QByteArray out;
-        for (const QString& line : lines)
-            out += line.toLatin1() + "\r\n";
+        for (const QString& line : lines) {
+            for (QChar c : line)
+                out += turkish.contains(c) ? turkish[c] : char(c.unicode());
+            out += "\r\n";
+        }
         return out;
     }
 

@@ -251,17 +251,18 @@ TEST_F(BillModels, TheButtonPrintsEachModelByteForByteAndMarksTheBill)
         SCOPED_TRACE(c.model);
         hall("which_prnt", c.model);
         table("adisyaz", 0);
+        tt.clock.set(QDateTime(QDate(2026, 12, 13), QTime(12, 30, 0)));
         tt.clock.pauses.clear();
         QFile::remove(tt.database.path("bill.prn"));
 
         btnFisClick(t());
 
-        const QString expected = QString::fromLatin1(bytes_of(c.lines));
-        EXPECT_EQ(QString::fromLatin1(printed()), expected);
-        EXPECT_EQ(QString::fromLatin1(file(c.spool)), expected);
+        EXPECT_EQ(QString::fromLatin1(file(c.spool)), QString::fromLatin1(bytes_of(c.lines)));
+        const QStringList sent = at_printer(c.lines);
+        EXPECT_EQ(QString::fromLatin1(printed()), QString::fromLatin1(bytes_of(sent)));
         EXPECT_EQ(table_text("adisyaz"), "1");
         // Framed: a pause before and after; paced: a pause after every line.
-        const qsizetype pauses = c.mode == SendMode::Plain ? 0 : c.mode == SendMode::Framed ? 2 : c.lines.size();
+        const qsizetype pauses = c.mode == SendMode::Plain ? 0 : c.mode == SendMode::Framed ? 2 : sent.size();
         EXPECT_EQ(qsizetype(tt.clock.pauses.size()), pauses);
         EXPECT_EQ(tt.ui.busy_depth, 0);
     }

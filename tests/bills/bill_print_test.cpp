@@ -214,6 +214,25 @@ TEST_F(BillPrint, APendingPrinterErrorEndsTheBillUnmarkedAndIsCleared)
     EXPECT_EQ(table_text("adisyaz"), "1");
 }
 
+TEST_F(BillPrint, ASheetThatOverflowsAsksForNewPaperAfterThePageChangeLine)
+{
+    for (int model : {2, 4}) {
+        SCOPED_TRACE(model);
+        hall("which_prnt", model);
+        sql("DELETE FROM Q_master_detay");
+        for (int i = 1; i <= 16; ++i)
+            add_item(QString("Urun %1").arg(i, 2, 10, QChar('0')), 1, 10);
+        tt.ui.messages.clear();
+
+        btnFisClick(t());
+
+        ASSERT_EQ(tt.ui.messages.size(), 1u);
+        EXPECT_EQ(tt.ui.messages[0].text, " ONCE YAZICIYA YENI KAGIT TAKINIZ SONRA OK TUSUNA BASINIZ ");
+        EXPECT_EQ(printed().count("\r\n0x030\r\n"), 1);
+        EXPECT_EQ(table_text("adisyaz"), "1");
+    }
+}
+
 TEST_F(BillPrint, QuotesInHallTableAndCustomerNamesArePrinted)
 {
     sql("UPDATE Q_Admin SET hall_name = ?", {"Kat'1"});

@@ -124,8 +124,8 @@ TEST_F(ClosingReceipt, PlainReceiptLineByLineAndAtThePrinter)
 
     hesapkapamatipi(t());
     // The payment type is not transliterated: "ı" goes out as the code page's byte.
-    const QByteArray bytes = bytes_of(expected.mid(0, 11)) + "Odeme Tipi:...Kredi Kart\xFD\r\n" + bytes_of(end);
-    EXPECT_EQ(QString::fromLatin1(printed()), QString::fromLatin1(bytes));
+    EXPECT_TRUE(printed().contains("Odeme Tipi:...Kredi Kart\xFD\r\n"));
+    EXPECT_EQ(QString::fromLatin1(printed()), QString::fromLatin1(bytes_of(expected)));
 }
 
 TEST_F(ClosingReceipt, AnEmptyNumericColumnEndsTheReceiptBeforeAnythingIsSent)
