@@ -32,7 +32,7 @@ struct WorkingFields {
     QString edtmasa;    // source table of a pending bill transfer
     QString edtsalon;   // source hall of a pending bill transfer
     QString edtodemetipi1; // payment type chosen at closing
-    const QString edtkolon = QStringLiteral("6");
+    static inline const QString edtkolon = QStringLiteral("6");
 
     // Enabled state of the send (btnGonder) and bill (btnFis) buttons.
     bool send_enabled = false;

@@ -4,7 +4,12 @@ namespace quil {
 
 class Terminal;
 
-// The kitchen send of the current table (the main screen's send button).
+// The kitchen send of the current table (the main screen's send button): the
+// food-only ticket, every order line marked sent, one ticket per department with
+// its new items, one return ticket per department with returns, then the table
+// is reloaded. A queue row leaves the queue only once its ticket reached the
+// printer; rows of a department without a printer, or whose printer failed,
+// stay queued for the next send.
 void btnGonderClick(Terminal& t);
 
 } // namespace quil

@@ -1,0 +1,18 @@
+#include "kitchen/food_ticket.h"
+
+#include "core/terminal.h"
+#include "kitchen/kitchen_queue.h"
+
+namespace quil {
+
+void abiyer(Terminal& t)
+{
+    BusyCursor busy(t.ui);
+    const QueueRows rows = food_items(t);
+    if (rows.isEmpty())
+        return;
+    const PrintJob job = food_ticket(table_head(t), value_text(rows.first().id), ticket_items(rows));
+    send_print_job(t, job, QStringLiteral("abiyer.txt"), t.station.tumyaz, true, SendMode::Plain);
+}
+
+} // namespace quil

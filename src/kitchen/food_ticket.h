@@ -1,0 +1,12 @@
+#pragma once
+
+namespace quil {
+
+class Terminal;
+
+// The food-only ticket of the current table on the station's own printer
+// (tumyaz): every new food item whatever its department. Prints nothing when
+// the table has none. A pending printer error is raised here (OutputError).
+void abiyer(Terminal& t);
+
+} // namespace quil

@@ -1,0 +1,115 @@
+#include "orders/order_correction.h"
+
+#include "core/numbers.h"
+#include "core/terminal.h"
+#include "orders/bill_row.h"
+#include "tables/grid.h"
+#include "tables/hall_settings.h"
+#include "tables/table_queries.h"
+
+namespace quil {
+
+namespace {
+
+constexpr int kReturnQuantityPrompt = 601;
+
+// The order line that shares the queue row's line code, or nullptr.
+const Row* find_line(const Rows& lines, double line_code)
+{
+    for (const Row& line : lines)
+        if (line.number(QStringLiteral("sil")) == line_code)
+            return &line;
+    return nullptr;
+}
+
+// The queue row alone, when its order line is gone: never touch another line.
+void correct_queue_row_only(Terminal& t, const Row& queued, double quantity)
+{
+    const QString remaining = num::general(queued.number(QStringLiteral("adet")) - quantity);
+    const QVariant line_code = queued.number(QStringLiteral("sil"));
+    if (remaining == QLatin1String("0"))
+        t.db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE Masa = ? AND hall_name = ? AND sil = ?"),
+                  {t.f.masano, t.f.pos_ed, line_code});
+    else
+        t.db.exec(QStringLiteral("UPDATE Q_master_delete SET adet = ? WHERE Masa = ? AND hall_name = ? AND sil = ?"),
+                  {num::parse(remaining), t.f.masano, t.f.pos_ed, line_code});
+}
+
+void give_back_count(Terminal& t, const QString& item_code, double quantity)
+{
+    const Row item = t.db.first(QStringLiteral("SELECT KODU, ADI, MALIYET, GRUP, SFIYAT, SIRA, secenek, bgnsat, fixmenu "
+                                               "FROM Q_ITEMS WHERE KODU = ?"),
+                                {item_code});
+    if (item.empty() || item.number(QStringLiteral("bgnsat")) == 0)
+        return;
+    t.db.exec(QStringLiteral("UPDATE Q_ITEMS SET bgnsat = ? WHERE kodu = ?"),
+              {num::parse(num::general(item.number(QStringLiteral("bgnsat")) + quantity)),
+               item.text(QStringLiteral("KODU"))});
+}
+
+void correct_line(Terminal& t, const Row& queued, const Row& line, double quantity)
+{
+    const QString& hall = t.f.pos_ed;
+    const QString& table = t.f.masano;
+    const Row& bill = t.masahar;
+
+    const double unit_price = line.number(QStringLiteral("bfiyat"));
+    const double cost = line.number(QStringLiteral("mal"));
+    const double line_quantity = line.number(QStringLiteral("adet"));
+    const double amount = unit_price * quantity;
+    const QString table_total = num::amount(bill.number(QStringLiteral("total")) - amount);
+    const QString table_subtotal = num::general(bill.number(QStringLiteral("subtotal")) - amount);
+    const QString new_cost = num::amount(cost - (cost / line_quantity) * quantity);
+    const QString new_quantity = num::general(line_quantity - quantity);
+    const QString line_total = num::amount(line.number(QStringLiteral("total")) - unit_price * quantity);
+    const QVariant line_id = line.value(QStringLiteral("QD_ID"));
+    const QVariant line_code = queued.number(QStringLiteral("sil"));
+
+    t.db.exec(QStringLiteral("UPDATE Q_master_table SET subtotal = ?, total = ? WHERE Masa = ? AND hall_name = ?"),
+              {num::parse(table_subtotal), num::parse(table_total), table, hall});
+    t.db.exec(QStringLiteral("UPDATE Q_master_detay SET mal = ?, adet = ?, total = ? "
+                             "WHERE Masa = ? AND hall_name = ? AND QD_ID = ?"),
+              {num::parse(new_cost), num::parse(new_quantity), num::parse(line_total), table, hall, line_id});
+    t.db.exec(QStringLiteral("UPDATE Q_master_delete SET adet = ? WHERE Masa = ? AND hall_name = ? AND sil = ?"),
+              {num::parse(new_quantity), table, hall, line_code});
+    if (new_quantity == QLatin1String("0")) {
+        t.db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE Masa = ? AND hall_name = ? AND sil = ?"),
+                  {table, hall, line_code});
+        t.db.exec(QStringLiteral("DELETE FROM Q_master_detay WHERE Masa = ? AND hall_name = ? AND QD_ID = ?"),
+                  {table, hall, line_id});
+    }
+    give_back_count(t, line.text(QStringLiteral("ReceteKodu")), quantity);
+}
+
+} // namespace
+
+void correct_queued_line(Terminal& t, const Row& queued, const std::function<void(Terminal&)>& kitchen_send)
+{
+    double quantity = 1;
+    if (queued.text(QStringLiteral("adet")) != QLatin1String("1")) {
+        const QString answer = t.ui.run_prompt(kReturnQuantityPrompt);
+        if (answer == QLatin1String("0"))
+            return;
+        quantity = num::parse(answer);
+    }
+    if (quantity > queued.number(QStringLiteral("adet"))) {
+        t.ui.message(QStringLiteral("Silinecek Miktar Fazla  !"), kWarningTitle, Ui::Icon::Warning);
+        return;
+    }
+
+    t.db.transaction([&] {
+        lock_table_row(t);
+        const Row* line = find_line(load_order_lines(t), queued.number(QStringLiteral("sil")));
+        if (line)
+            correct_line(t, queued, *line, quantity);
+        else
+            correct_queue_row_only(t, queued, quantity);
+    });
+
+    if (HallSettings::load(t).flag(QStringLiteral("auto_print")))
+        kitchen_send(t);
+    load_table_row(t);
+    masa_yenile(t);
+}
+
+} // namespace quil

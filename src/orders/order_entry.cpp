@@ -1,0 +1,421 @@
+#include "orders/order_entry.h"
+
+#include "billing/bill_totals.h"
+#include "core/error.h"
+#include "core/numbers.h"
+#include "core/terminal.h"
+#include "orders/bill_row.h"
+#include "orders/order_correction.h"
+#include "orders/quantity_keypad.h"
+#include "store/journal.h"
+#include "tables/grid.h"
+#include "tables/hall_settings.h"
+#include "tables/table_queries.h"
+
+namespace quil {
+
+namespace {
+
+constexpr int kOpenPricePrompt = 501;
+constexpr double kLargeQuantity = 10;
+constexpr double kOpenPrice = -1;
+constexpr double kFreeFirstLine = -1;
+
+const QString kReserved = QStringLiteral("RESERVE");
+
+// A whole number text as the database stores it (the empty text stores 0).
+qlonglong stored_int(const QString& text) { return text.isEmpty() ? 0 : qlonglong(num::parse(text)); }
+
+// Whether a counted item can give `quantity` more.
+bool exhausted(double remaining, double quantity) { return remaining == 1 || quantity >= remaining; }
+
+// In a prepaid-credit hall the subtotal holds the credit as a negative amount.
+bool within_credit(const Row& bill, const QString& amount)
+{
+    return num::parse(amount) + bill.number(QStringLiteral("subtotal")) <= 0;
+}
+
+Ui::TaskDialog task(const QString& instruction, const QString& content, const QString& expanded,
+                    QStringList buttons = {QStringLiteral("Tamam")})
+{
+    return {kTaskTitle, instruction, content, expanded, std::move(buttons)};
+}
+
+void credit_dialog(Ui& ui)
+{
+    ui.task_dialog(task(QStringLiteral("KREDI YETERSIZ"), QStringLiteral("Kredi Bakiye Yetersiz"),
+                        QStringLiteral("KREDI YETERSIZ")));
+}
+
+// The values of one line that the checks have settled.
+struct LineDraft {
+    QString group;
+    QString articel_id;
+    QString item_name;
+    QString quantity;
+    QString unit_price;
+    QString amount;
+    QString options_text;
+    QString department;
+    QString category;
+    QString invoice_class;
+    QString line_waiter;
+    QString table_waiter;
+    QString table_waiter_code;
+    QString arrival_time;
+    QString date;
+    Row item;
+    bool counted = false;
+    bool credit_hall = false;
+    bool reservation = false;
+};
+
+// Why a line was refused inside its transaction, after the checks had let it through
+// (another terminal used up the credit or the count meanwhile).
+struct Refusal {
+    enum Reason { Exhausted, NoCredit } reason;
+};
+
+// Stores one line: count, course request, line code, queue row, order line, the
+// table's provisional totals and the journal row, all in one transaction.
+// Throws Refusal (nothing stored) when the credit or the count ran out meanwhile.
+void store_line(Terminal& t, const LineDraft& line)
+{
+    const QString& hall = t.f.pos_ed;
+    const QString& table = t.f.masano;
+    const double quantity = num::parse(line.quantity);
+    const QString item_code = line.item.text(QStringLiteral("KODU"));
+    t.db.transaction([&] {
+        const Row& bill = lock_table_row(t);
+        if (line.credit_hall && !within_credit(bill, line.amount))
+            throw Refusal{Refusal::NoCredit};
+        if (line.counted) {
+            const double remaining =
+                t.db.first(QStringLiteral("SELECT bgnsat FROM Q_ITEMS WHERE URUN = ? AND GRUP = ? AND ADI = ?"),
+                           {1, line.group, line.item_name})
+                    .number(QStringLiteral("bgnsat"));
+            if (remaining >= 1) {
+                if (exhausted(remaining, quantity))
+                    throw Refusal{Refusal::Exhausted};
+                t.db.exec(QStringLiteral("UPDATE Q_ITEMS SET bgnsat = ? WHERE kodu = ?"),
+                          {num::parse(num::general(remaining - quantity)), item_code});
+            }
+        }
+        if (line.reservation)
+            t.db.exec(QStringLiteral("INSERT INTO Q_Mars (hall_name, Masa, MADI, adet) VALUES (?, ?, ?, ?)"),
+                      {hall, table, line.item_name, quantity});
+
+        const double line_code = double(t.db.next_line_code());
+        t.db.exec(QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, "
+                                 "ReceteAdi, adet, category, department, articel_id) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {line_code, QStringLiteral("gonder"), line.options_text, hall, table, item_code, line.item_name,
+                   quantity, line.category, line.department, stored_int(line.articel_id)});
+
+        const QString cost = num::general(line.item.number(QStringLiteral("MALIYET")) * quantity);
+        t.db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, masa, ozellik, ReceteKodu, ReceteAdi, "
+                                 "categori, Department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {line_code, hall, table, line.options_text, item_code, line.item_name, line.category,
+                   line.department, num::parse(cost), num::parse(line.unit_price), quantity,
+                   num::parse(line.amount), 0, t.clock.time_text(), line.invoice_class, line.line_waiter});
+
+        // Provisional totals; the cover charge comes with the first money on the table.
+        const QString subtotal = bill.text(QStringLiteral("subtotal"));
+        const bool first_money = subtotal.isEmpty() || subtotal == QLatin1String("0");
+        const double cover = first_money ? bill.number(QStringLiteral("kuv_tut")) : 0;
+        const double amount = num::parse(line.amount);
+        const QString new_total = num::general(amount + bill.number(QStringLiteral("total")) + cover);
+        const QString new_subtotal = num::general(amount + bill.number(QStringLiteral("subtotal")) + cover);
+        t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = ?, subtotal = ?, total = ?, waiter = ?, "
+                                 "waipwd = ?, gelissaat = ?, today = ? WHERE masa = ? AND hall_name = ?"),
+                  {0, num::parse(new_subtotal), num::parse(new_total), line.table_waiter, line.table_waiter_code,
+                   line.arrival_time, line.date, table, hall});
+
+        write_journal_row(t.db, {.gun = line.date,
+                                 .zaman = t.clock.time_text(),
+                                 .garson = line.line_waiter,
+                                 .sebep = QStringLiteral("Ekle"),
+                                 .urun_adi = line.item_name,
+                                 .adet = line.quantity,
+                                 .hall_name = hall,
+                                 .masa = table,
+                                 .username = line.line_waiter,
+                                 .total = line.amount,
+                                 .adisyon = t.f.adi_ed,
+                                 .item_trans = QString(),
+                                 .bill_trans = QString(),
+                                 .deta = QStringLiteral("Ekle")});
+    });
+}
+
+} // namespace
+
+OrderEntry::OrderEntry(Terminal& t) : t_(t), options_(t) {}
+
+void OrderEntry::show()
+{
+    set_item(QString());
+    const Row& bill = load_table_row(t_);
+    reload_queue();
+    const QString waiter = bill.text(QStringLiteral("waiter"));
+    caption_ = QStringLiteral("Masa No:") + bill.text(QStringLiteral("Masa")) + QStringLiteral("Garson:..") + waiter;
+
+    const QString code = bill.text(QStringLiteral("waipwd"));
+    table_waiter_ = waiter.isEmpty() ? t_.prompt_user.username : waiter;
+    table_waiter_code_ = code.isEmpty() ? t_.prompt_user.pwd : code;
+    const QString arrival = bill.text(QStringLiteral("gelissaat"));
+    const bool no_arrival = arrival.isEmpty() || arrival == QLatin1String("00:00:00") || arrival == QLatin1String("0");
+    arrival_time_ = no_arrival ? t_.clock.time_text() : arrival;
+    date_ = t_.clock.date_text();
+
+    groups_ = t_.db.select(
+        QStringLiteral("SELECT GRUP, articel_id FROM Q_Admin_Second WHERE hall_name = ? ORDER BY articel_id"),
+        {t_.f.pos_ed});
+}
+
+void OrderEntry::select_group(int index)
+{
+    if (index < 0 || index >= groups_.size())
+        return;
+    set_item(QString());
+    group_ = groups_[index].text(QStringLiteral("GRUP"));
+    articel_id_ = groups_[index].text(QStringLiteral("articel_id"));
+    items_ = t_.db.select(QStringLiteral("SELECT KODU, ADI, MALIYET, GRUP, SFIYAT, SIRA, terazi, sfiyat2, sfiyat3, "
+                                         "sfiyat4 FROM Q_ITEMS WHERE GRUP = ? AND (satis_dur = ? OR satis_dur IS NULL) "
+                                         "ORDER BY SIRA, ADI"),
+                          {group_, QStringLiteral("False")});
+}
+
+void OrderEntry::select_item(int index)
+{
+    if (index >= 0 && index < items_.size())
+        set_item(items_[index].text(QStringLiteral("ADI")));
+}
+
+void OrderEntry::set_item(const QString& name)
+{
+    item_ = name;
+    price_ = QStringLiteral("0");
+    item_code_.clear();
+    if (name.isEmpty())
+        return;
+    const Row found = t_.db.first(
+        QStringLiteral("SELECT SFIYAT, KODU FROM Q_ITEMS WHERE URUN = ? AND GRUP = ? AND ADI = ?"), {1, group_, name});
+    if (found.empty())
+        return;
+    item_code_ = found.text(QStringLiteral("KODU"));
+    if (!found.text(QStringLiteral("SFIYAT")).isEmpty())
+        price_ = num::money(found.number(QStringLiteral("SFIYAT")));
+}
+
+void OrderEntry::press_key(const QString& key) { quantity_ = keypad_press(quantity_, key, kQuantityLimit); }
+
+void OrderEntry::no_item_dialog()
+{
+    t_.ui.task_dialog(task(QStringLiteral("Ürün Seçiniz "), QStringLiteral("Hiç Bir Ürün Seçilmedi"),
+                           QStringLiteral("Hiç Ürün Seçilmediği İçin İşlem İptal Edilecek")));
+}
+
+void OrderEntry::show_options()
+{
+    options_.open(group_, item_code_);
+    t_.ui.show_screen(Screen::oz_ekle_frm);
+    options_.close();
+}
+
+void OrderEntry::reload_queue()
+{
+    queue_ = t_.db.select(QStringLiteral("SELECT * FROM Q_master_delete WHERE hall_name = ? AND masa = ? "
+                                         "ORDER BY QT_ID DESC"),
+                          {t_.f.pos_ed, t_.f.masano});
+}
+
+bool OrderEntry::add() { return add_line(false); }
+
+bool OrderEntry::add_with_options()
+{
+    if (item_.isEmpty()) {
+        no_item_dialog();
+        return false;
+    }
+    if (quantity_ == QLatin1String("0"))
+        quantity_ = QStringLiteral("1");
+    show_options();
+    return add_line(false);
+}
+
+bool OrderEntry::reserve()
+{
+    if (item_.isEmpty()) {
+        no_item_dialog();
+        quantity_ = QStringLiteral("0");
+        return false;
+    }
+    if (quantity_ == QLatin1String("0"))
+        quantity_ = QStringLiteral("1");
+    // The mark belongs to this line only: an add that stops leaves the options as they were.
+    const OptionsValues before = t_.options;
+    t_.options.text = kReserved;
+    t_.options.flag = kReserved;
+    const bool added = add_line(true);
+    if (!added)
+        t_.options = before;
+    return added;
+}
+
+bool OrderEntry::add_line(bool reservation)
+{
+    if (num::parse(quantity_) > kLargeQuantity &&
+        t_.ui.task_dialog(task(QStringLiteral("10 dan Fazla Girdiniz"), QStringLiteral("İşleme Devam Etmek istiyormusunuz ?"),
+                               QStringLiteral("Devam Etmek İçin Onaylayınız"),
+                               {QStringLiteral("Devam Et Onaylıyorum"), QStringLiteral("İşlemi İptal Et")})) != 0)
+        return false;
+    if (item_.isEmpty()) {
+        no_item_dialog();
+        quantity_ = QStringLiteral("0");
+        return false;
+    }
+    if (price_ == QLatin1String("0")) {
+        t_.ui.task_dialog(task(QStringLiteral("Ürünün Satış Fiyatı Sıfır"),
+                               QStringLiteral("Ürünün Satış Fiyatı Olmadıgı İçin İşlem Edildi"),
+                               QStringLiteral("Seçili Ürün İçin Fiyat Yönetimden Giriniz")));
+        quantity_ = QStringLiteral("0");
+        return false;
+    }
+
+    LineDraft line;
+    line.group = group_;
+    line.articel_id = articel_id_;
+    line.item_name = item_;
+    line.table_waiter = table_waiter_;
+    line.table_waiter_code = table_waiter_code_;
+    line.arrival_time = arrival_time_;
+    line.date = date_;
+    line.reservation = reservation;
+    line.line_waiter = t_.order_waiter.isEmpty() ? t_.masahar.text(QStringLiteral("waiter")) : t_.order_waiter;
+    if (num::parse(quantity_) <= 0)
+        quantity_ = QStringLiteral("1");
+    line.quantity = quantity_;
+    const double quantity = num::parse(line.quantity);
+
+    line.item = t_.db.first(QStringLiteral("SELECT KODU, ADI, MALIYET, GRUP, SFIYAT, SIRA, secenek, bgnsat, fixmenu "
+                                           "FROM Q_ITEMS WHERE URUN = ? AND GRUP = ? AND ADI = ?"),
+                            {1, group_, item_});
+    if (line.item.empty())
+        throw Error(QStringLiteral("Item '%1' of group '%2' not found").arg(item_, group_));
+
+    // Remaining count: checked here, lowered when the line is stored.
+    const double remaining = line.item.number(QStringLiteral("bgnsat"));
+    line.counted = t_.station.krkt == QLatin1String("1") && remaining >= 1;
+    if (line.counted && exhausted(remaining, quantity)) {
+        t_.ui.message(QStringLiteral("Ürün Kalmadı"));
+        return false;
+    }
+
+    if (line.item.flag(QStringLiteral("secenek")))
+        show_options();
+
+    // The options' extra price stays with the options text until a line takes both.
+    line.unit_price = QStringLiteral("0");
+    const double sale_price = line.item.number(QStringLiteral("SFIYAT"));
+    if (sale_price == kOpenPrice) {
+        const double open_price = num::parse(t_.ui.run_prompt(kOpenPricePrompt));
+        if (open_price <= 0)
+            return false;
+        line.unit_price = num::general(open_price + num::parse(t_.options.extra_price));
+    } else if (sale_price > 0) {
+        line.unit_price = num::general(sale_price + num::parse(t_.options.extra_price));
+    }
+    if (line.unit_price == QLatin1String("0") && price_ != QLatin1String("0.00"))
+        return false;
+
+    line.options_text = t_.options.flag != QLatin1String("0") ? t_.options.text : QString();
+
+    const Row department = t_.db.first(QStringLiteral("SELECT * FROM Q_Admin_Second WHERE hall_name = ? AND GRUP = ?"),
+                                       {t_.f.pos_ed, group_});
+    line.department = department.empty() ? QString() : department.text(QStringLiteral("DEPARTMENT"));
+    const Row category = t_.db.first(QStringLiteral("SELECT GRUP, CATEGORY, fatura FROM Q_Grups WHERE GRUP = ?"),
+                                     {group_});
+    line.category = category.empty() ? QString() : category.text(QStringLiteral("CATEGORY"));
+    line.invoice_class = category.empty() ? QString() : category.text(QStringLiteral("fatura"));
+
+    if (line.item.flag(QStringLiteral("fixmenu")))
+        line.unit_price = QStringLiteral("0");
+
+    if (load_order_lines(t_).isEmpty()) {
+        const Row constant = t_.db.first(QStringLiteral("SELECT * FROM Q_CONSTANT"));
+        const double rule = constant.empty() ? 0 : constant.number(QStringLiteral("CONSTANT"));
+        if (rule > 0)
+            line.unit_price = constant.text(QStringLiteral("CONSTANT"));
+        else if (rule == kFreeFirstLine)
+            line.unit_price = QStringLiteral("0");
+    }
+
+    line.amount = num::amount(num::parse(line.unit_price) * quantity);
+
+    line.credit_hall = HallSettings::load(t_).flag(QStringLiteral("aqua"));
+    if (line.credit_hall && !within_credit(load_table_row(t_), line.amount)) {
+        credit_dialog(t_.ui);
+        return false;
+    }
+
+    try {
+        store_line(t_, line);
+    } catch (const Refusal& refusal) {
+        if (refusal.reason == Refusal::Exhausted)
+            t_.ui.message(QStringLiteral("Ürün Kalmadı"));
+        else
+            credit_dialog(t_.ui);
+        return false;
+    }
+
+    t_.options.flag = QStringLiteral("0");
+    t_.options.text.clear();
+    t_.options.extra_price = QStringLiteral("0");
+    load_order_lines(t_);
+    reload_queue();
+    set_item(QString());
+    quantity_ = QStringLiteral("0");
+    return true;
+}
+
+void OrderEntry::send()
+{
+    kitchen_send(t_);
+    t_.options.flag = QStringLiteral("0");
+    t_.options.extra_price = QStringLiteral("0");
+    if (HallSettings::load(t_).flag(QStringLiteral("auto_print")))
+        kitchen_send(t_);
+    t_.order_waiter.clear();
+    servis_auto(t_);
+    sayfa(t_);
+    queue_.clear();
+}
+
+void OrderEntry::keep()
+{
+    t_.db.transaction([&] {
+        t_.db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE masa = ? AND hall_name = ?"),
+                   {t_.f.masano, t_.f.pos_ed});
+        t_.db.exec(QStringLiteral("UPDATE Q_master_detay SET yaz = ? WHERE hall_name = ? AND masa = ?"),
+                   {1, t_.f.pos_ed, t_.f.masano});
+    });
+    t_.options.flag = QStringLiteral("0");
+    t_.options.extra_price = QStringLiteral("0");
+    t_.order_waiter.clear();
+    servis_auto(t_);
+    sayfa(t_);
+    queue_.clear();
+}
+
+void OrderEntry::correct(int queue_index)
+{
+    if (queue_index < 0 || queue_index >= queue_.size())
+        return;
+    const Row queued = queue_[queue_index];
+    correct_queued_line(t_, queued, kitchen_send);
+    reload_queue();
+}
+
+} // namespace quil

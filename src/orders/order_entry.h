@@ -1,0 +1,92 @@
+#pragma once
+
+#include "kitchen/kitchen_send.h"
+#include "orders/item_options.h"
+#include "store/row.h"
+
+#include <functional>
+
+namespace quil {
+
+class Terminal;
+
+// The logic of the order entry screen (ekle_frm) for the main screen's current hall
+// and table: menu groups and items, the quantity keypad, adding lines (queue row,
+// order line, provisional table totals and journal row in one transaction), the
+// options, reservations, corrections of queued lines, and leaving with or without
+// the kitchen send.
+class OrderEntry {
+public:
+    explicit OrderEntry(Terminal& t);
+
+    // The kitchen send of the main screen; replaceable so that tests can count sends.
+    std::function<void(Terminal&)> kitchen_send = btnGonderClick;
+
+    // Showing the screen: reloads the table and its queue, fixes the table waiter,
+    // waiter code, arrival time and date for the adds to come, reloads the groups.
+    void show();
+
+    const QString& caption() const { return caption_; }
+    const Rows& groups() const { return groups_; } // GRUP, articel_id
+    const Rows& items() const { return items_; }   // KODU, ADI, SFIYAT, ...
+    const Rows& queue() const { return queue_; }   // the table's kitchen queue, newest first
+
+    void select_group(int index);
+    void select_item(int index);
+    // Sets the selected item name (edt_urun) and looks up its price (fiy) and code.
+    void set_item(const QString& name);
+
+    const QString& group() const { return group_; }         // edt_grup
+    const QString& item() const { return item_; }           // edt_urun
+    const QString& price_text() const { return price_; }    // fiy, "#,##0.00" or "0"
+    const QString& item_code() const { return item_code_; } // KODU of the price lookup
+    const QString& date() const { return date_; }           // tarih
+
+    // The quantity display (pnlSonuc).
+    const QString& quantity() const { return quantity_; }
+    void press_key(const QString& key);
+    void clear_quantity() { quantity_ = QStringLiteral("0"); }
+
+    // "Ekle" and a double-click on an item; true when a line was written.
+    bool add();
+    // "Extr": options first, then the add.
+    bool add_with_options();
+    // "Rzv": reserve the item for a later course, then the add.
+    bool reserve();
+    // "Gönder": kitchen send (twice where the hall prints automatically), totals, grid.
+    void send();
+    // "Kpt": drop the unsent queue, mark every line sent, totals, grid.
+    void keep();
+    // A double-click on a queued line.
+    void correct(int queue_index);
+
+    ItemOptions& options() { return options_; }
+
+private:
+    bool add_line(bool reservation);
+    void show_options();
+    void no_item_dialog();
+    void reload_queue();
+
+    Terminal& t_;
+    ItemOptions options_;
+
+    QString caption_;
+    Rows groups_;
+    Rows items_;
+    Rows queue_;
+    QString group_;
+    QString articel_id_;
+    QString item_;
+    QString item_code_;
+    QString price_ = QStringLiteral("0");
+    QString quantity_ = QStringLiteral("0");
+
+    // Fixed when the screen is shown.
+    QString table_waiter_;
+    QString table_waiter_code_;
+    QString arrival_time_;
+    QString date_;
+};
+
+} // namespace quil

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "core/terminal.h"
+#include "tables/table_queries.h"
+#include "test_terminal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace quil::test {
+
+// A table "7" in the hall "Salon" with waiter Ali and two covers, and printer
+// names as the shared database holds them (MUTFAK, BAR, IZGARA, FOOD) mapped to files in
+// a temporary folder. YOK names a printer in a folder that does not exist (yet).
+class KitchenFixture : public ::testing::Test {
+protected:
+    explicit KitchenFixture(const QString& tumyaz = QStringLiteral("0")) : tt(station(tumyaz), settings(printers))
+    {
+        tt.sql("INSERT INTO Q_Admin (hall_name, ask_mrs) VALUES (?, ?)", {"Salon", 1});
+        tt.sql("INSERT INTO Q_master_table (hall_name, Masa, sira, pax, waiter) VALUES (?, ?, 1, ?, ?)",
+               {"Salon", "7", 2, "Ali"});
+        route("Mutfak", "MUTFAK");
+        route("Bar", "BAR");
+        select_table("Salon", "7");
+    }
+
+    static StationConfig station(const QString& tumyaz)
+    {
+        StationConfig s = TestTerminal::default_station();
+        s.tumyaz = tumyaz;
+        return s;
+    }
+
+    static Settings settings(const QTemporaryDir& folder)
+    {
+        Settings s;
+        for (const char* name : {"MUTFAK", "BAR", "IZGARA", "FOOD"})
+            s.printer_aliases.insert(name, folder.filePath(QString::fromLatin1(name).toLower() + ".prn"));
+        s.printer_aliases.insert("YOK", folder.filePath("offline/printer.prn"));
+        return s;
+    }
+
+    void route(const QString& department, const QString& printer, const QString& hall = "Salon")
+    {
+        tt.sql("INSERT INTO Q_Admin_Details (hall_name, DEPARTMENT, PRNT_PATH) VALUES (?, ?, ?)",
+               {hall, department, printer});
+    }
+
+    void select_table(const QString& hall, const QString& table)
+    {
+        t().f.pos_ed = hall;
+        t().f.masano = table;
+        load_table_row(t());
+    }
+
+    struct Item {
+        QString name;
+        QVariant quantity = 1;
+        QString department = "Mutfak";
+        int group_order = 1; // articel_id
+        QString options;
+        QString category = "Icecek";
+        int iade = 0;
+        QString waiter = "Ali";
+    };
+
+    // An order line with its queue row sharing one line code, as order entry
+    // leaves them (a return gets its queue row only, as the cash desk writes it).
+    // Returns the queue row's key.
+    qint64 add(const Item& item, const QString& hall = "Salon", const QString& table = "7")
+    {
+        const qint64 sil = ++line_code_;
+        if (item.iade == 0)
+            tt.sql("INSERT INTO Q_master_detay (hall_name, masa, ReceteAdi, department, adet, yaz, sil, waiter)"
+                   " VALUES (?, ?, ?, ?, ?, 0, ?, ?)",
+                   {hall, table, item.name, item.department, item.quantity, sil, item.waiter});
+        tt.sql("INSERT INTO Q_master_delete (hall_name, masa, ReceteAdi, ozellik, adet, category, department, gndr,"
+               " iade, sil, articel_id) VALUES (?, ?, ?, ?, ?, ?, ?, 'gonder', ?, ?, ?)",
+               {hall, table, item.name, item.options, item.quantity, item.category, item.department, item.iade, sil,
+                item.group_order});
+        return db().first("SELECT MAX(QT_ID) AS id FROM Q_master_delete").value("id").toLongLong();
+    }
+
+    QStringList queued_names()
+    {
+        QStringList names;
+        for (const Row& row : db().select("SELECT ReceteAdi FROM Q_master_delete ORDER BY QT_ID"))
+            names << row.text("ReceteAdi");
+        return names;
+    }
+
+    QString printer_file(const QString& name) const { return printers.filePath(name + ".prn"); }
+    // The bytes a printer received ("" when nothing was written there).
+    QByteArray printed(const QString& name) const { return read(printer_file(name)); }
+    QByteArray spool(const QString& name) const { return read(tt.database.path(name)); }
+
+    static QByteArray read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    Terminal& t() { return tt.t(); }
+    Database& db() { return tt.database.db(); }
+
+    QTemporaryDir printers;
+    TestTerminal tt;
+
+private:
+    qint64 line_code_ = 100;
+};
+
+// Joins ticket lines as the printer receives them: each line + CR LF, Windows-1254.
+QByteArray bytes_of(const QStringList& lines);
+
+} // namespace quil::test

@@ -1,0 +1,398 @@
+#include "core/error.h"
+#include "kitchen/kitchen_queue.h"
+#include "kitchen/kitchen_send.h"
+#include "kitchen_fixture.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using namespace quil;
+using namespace quil::test;
+
+namespace {
+
+QString ctl(std::initializer_list<char16_t> bytes)
+{
+    QString line;
+    for (char16_t b : bytes)
+        line += QChar(b);
+    return line;
+}
+
+QString dots(int n) { return QString(n, '.'); }
+
+const QString kDate = "13.12.2026";
+const QString kTime = "12:30:00";
+const QString kListHeader = "URUN ADI" + QString(28, ' ') + "ADET";
+const QString kListRule = "---------------------------       ----";
+
+// A department ticket as the kitchen printer must receive it.
+QByteArray kitchen_bytes(const QString& pos_line, const QString& waiter_line, const QStringList& items)
+{
+    QStringList lines{ctl({0x1B, 0x21, 0x10}), pos_line, waiter_line, ctl({0x1B, 0x21, 0x0E}),
+                      "Tarih:" + kDate + "     " + kTime, ""};
+    lines << items << "" << "" << "" << ctl({0x1B, 0x21}) << ctl({0x1B}) << ctl({0x1B, 0x69})
+          << ctl({0x1B, 0x43, 0x03, 0x02, 0x03}) << "" << "" << "";
+    return bytes_of(lines);
+}
+
+QByteArray return_bytes(const QString& pos_line, const QString& waiter_line, const QStringList& items)
+{
+    QStringList lines{ctl({0x1B, 0x21, 0x14}), "            I A D E   ", "", ctl({0x1B, 0x21, 0x0C}), pos_line,
+                      waiter_line, "Tarih Saat:" + kDate + " / " + kTime, kListHeader, kListRule};
+    lines << items << "" << "" << "" << "" << ctl({0x1B, 0x65}) << ctl({0x1B, 0x21}) << ctl({0x1B})
+          << ctl({0x1B, 0x69}) << "" << "";
+    return bytes_of(lines);
+}
+
+class KitchenSend : public KitchenFixture {
+protected:
+    int unsent_lines(const QString& table = "7")
+    {
+        return db().first("SELECT COUNT(*) AS n FROM Q_master_detay WHERE masa = ? AND yaz = 0", {table})
+            .value("n")
+            .toInt();
+    }
+};
+
+TEST_F(KitchenSend, TwoDepartmentsPrintOnTheirOwnPrintersInMenuGroupOrder)
+{
+    add({.name = "Adana Kebap", .group_order = 3});
+    add({.name = "Mercimek Corbasi", .quantity = 2, .group_order = 1, .waiter = "Veli"});
+    add({.name = "Ayran", .quantity = 3, .department = "Bar", .group_order = 5});
+    add({.name = "Kola"}, "Salon", "8"); // another table
+
+    btnGonderClick(t());
+
+    EXPECT_EQ(printed("mutfak"), kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Veli",
+                                               {"Mercimek Corbasi" + dots(19) + "    2",
+                                                "Adana Kebap" + dots(24) + "    1"}));
+    EXPECT_EQ(printed("bar"),
+              kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Ayran" + dots(25) + "    3"}));
+    EXPECT_EQ(queued_names(), QStringList{"Kola"});
+    EXPECT_EQ(unsent_lines("7"), 0);
+    EXPECT_EQ(unsent_lines("8"), 1);
+    EXPECT_GE(tt.ui.grid_refreshes, 1);
+    EXPECT_EQ(tt.ui.busy_depth, 0);
+}
+
+TEST_F(KitchenSend, ItemAndOptionsLinesKeepTheirWidths)
+{
+    QString hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred += QChar('a' + i % 26);
+    const QString name40 = "Kuzu Tandir Porsiyon Ekstra Pilav 123456";
+    add({.name = name40, .quantity = 2, .group_order = 1});
+    add({.name = "Corba", .quantity = 12.25, .group_order = 2});
+    add({.name = "Pide", .group_order = 3, .options = hundred.left(70)});
+    add({.name = "Salata", .group_order = 4, .options = hundred});
+
+    btnGonderClick(t());
+
+    EXPECT_EQ(printed("mutfak"),
+              kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali",
+                            {"Kuzu Tandir Porsiyon Ekstra Pilav 1    2", "Corba" + dots(25) + " 12.25",
+                             "Pide" + dots(25) + "    1", "+ " + hundred.left(33), "+ " + hundred.mid(33, 33),
+                             "+ " + hundred.mid(66, 4), "Salata" + dots(25) + "    1", "+ " + hundred.left(33),
+                             "+ " + hundred.mid(33, 33), "+ " + hundred.mid(66, 33), "+ " + hundred.mid(99)}));
+}
+
+TEST_F(KitchenSend, ReturnInOneDepartmentAndNewItemsInAnother)
+{
+    add({.name = "Kofte"});
+    add({.name = "Ayran", .quantity = 2, .department = "Bar", .iade = 1});
+
+    btnGonderClick(t());
+
+    EXPECT_EQ(printed("mutfak"),
+              kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Kofte" + dots(25) + "    1"}));
+    EXPECT_EQ(printed("bar"),
+              return_bytes("P.O.S.:Salon", "Garson: Ali Masa:7", {"Ayran" + dots(25) + "    2"}));
+    EXPECT_TRUE(queued_names().isEmpty());
+    EXPECT_TRUE(QFile::exists(tt.database.path("iade.txt")));
+    EXPECT_TRUE(spool("iade.txt").isEmpty()) << "the return spool file is emptied after the ticket";
+}
+
+TEST_F(KitchenSend, TurkishLettersOfHallAndWaiterAreTransliteratedTableAndQuantityAreNot)
+{
+    const QString hall = "Bahçe Şişli";
+    tt.sql("INSERT INTO Q_master_table (hall_name, Masa, sira, pax, waiter) VALUES (?, '12', 1, 4, 'Ömer')", {hall});
+    route("Mutfak", "MUTFAK", hall);
+    route("Bar", "BAR", hall);
+    select_table(hall, "12   "); // as taken from the grid cell
+    add({.name = "Çoban Salatası", .quantity = 1.5, .options = "Acısız, bol limonlu", .waiter = "Gülşen"}, hall,
+        "12");
+    add({.name = "Şalgam", .department = "Bar", .iade = 1}, hall, "12");
+
+    btnGonderClick(t());
+
+    EXPECT_EQ(printed("mutfak"), kitchen_bytes("P.O.S.:Bahce Sisli Masa:12   --4", "Garson: Gulsen",
+                                               {"Coban Salatasi" + dots(21) + "  1.5", "+ Acisiz, bol limonlu"}));
+    EXPECT_EQ(printed("bar"), return_bytes("P.O.S.:Bahce Sisli", "Garson: Omer Masa:12   ",
+                                           {"Salgam" + dots(25) + "    1"}));
+    EXPECT_TRUE(queued_names().isEmpty());
+}
+
+TEST_F(KitchenSend, DepartmentWithoutPrinterKeepsItsNewItemsAndReturnsQueued)
+{
+    add({.name = "Sutlac", .department = "Tatli"});
+    add({.name = "Kazandibi", .department = "Tatli", .iade = 1});
+    add({.name = "Kofte"});
+    add({.name = "Ayran", .department = "Bar", .iade = 1});
+
+    btnGonderClick(t());
+
+    EXPECT_EQ(printed("mutfak"),
+              kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Kofte" + dots(25) + "    1"}));
+    EXPECT_EQ(printed("bar"), return_bytes("P.O.S.:Salon", "Garson: Ali Masa:7", {"Ayran" + dots(25) + "    1"}));
+    EXPECT_EQ(queued_names(), (QStringList{"Sutlac", "Kazandibi"}));
+    EXPECT_EQ(unsent_lines(), 0) << "every line of the table counts as sent";
+}
+
+TEST_F(KitchenSend, SeveralRoutingRowsForOneDepartmentListEachItemOnce)
+{
+    route("Mutfak", "MUTFAK");
+    add({.name = "Kofte"});
+
+    btnGonderClick(t());
+
+    EXPECT_EQ(printed("mutfak"),
+              kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Kofte" + dots(25) + "    1"}));
+}
+
+TEST_F(KitchenSend, EmptyQueueOnlyMarksTheLinesSent)
+{
+    tt.sql("INSERT INTO Q_master_detay (hall_name, masa, ReceteAdi, yaz, sil) VALUES ('Salon', '7', 'Kofte', 0, 1)");
+
+    btnGonderClick(t());
+
+    EXPECT_EQ(unsent_lines(), 0);
+    EXPECT_FALSE(QFile::exists(tt.database.path("siparis.txt")));
+    EXPECT_FALSE(QFile::exists(printer_file("mutfak")));
+    EXPECT_GE(tt.ui.grid_refreshes, 1);
+}
+
+TEST_F(KitchenSend, NoTableSelectedDoesNothing)
+{
+    add({.name = "Kofte"});
+    t().f.masano.clear();
+
+    btnGonderClick(t());
+
+    EXPECT_EQ(unsent_lines(), 1);
+    EXPECT_EQ(queued_names(), QStringList{"Kofte"});
+    EXPECT_FALSE(QFile::exists(printer_file("mutfak")));
+    EXPECT_EQ(tt.ui.grid_refreshes, 0);
+}
+
+// A printer that cannot be reached keeps the tickets' rows queued; once it is back
+// the next send prints them, once.
+TEST_F(KitchenSend, FailedPrinterLosesNothingAndTheNextSendPrintsOnce)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    QTcpServer server;
+    const QString device = printers.filePath("offline/printer.prn");
+
+    struct Printer {
+        const char* what;
+        QString offline;                    // PRNT_PATH of the unreachable printer
+        std::function<void()> come_back;    // makes it reachable
+        std::function<QByteArray()> take;   // what it received since the last take
+    };
+    const Printer printers_under_test[] = {
+        {"device in a folder that does not exist", "YOK",
+         [&] { ASSERT_TRUE(QDir().mkpath(printers.filePath("offline"))); },
+         [&] {
+             const QByteArray bytes = read(device);
+             QFile::remove(device);
+             return bytes;
+         }},
+        {"network printer that refuses", "tcp://127.0.0.1:" + QString::number(port),
+         [&] { ASSERT_TRUE(server.listen(QHostAddress::LocalHost, port)); },
+         [&] {
+             QByteArray bytes;
+             while (server.waitForNewConnection(500)) {
+                 QTcpSocket* socket = server.nextPendingConnection();
+                 while (socket->waitForReadyRead(1000) || socket->bytesAvailable() > 0)
+                     bytes += socket->readAll();
+                 delete socket;
+             }
+             return bytes;
+         }},
+    };
+    for (const Printer& printer : printers_under_test) {
+        SCOPED_TRACE(printer.what);
+        db().exec("DELETE FROM Q_Admin_Details WHERE DEPARTMENT = 'Mutfak'");
+        route("Mutfak", printer.offline);
+        t().pending_output_error = 0;
+        add({.name = "Kofte"});
+        add({.name = "Ayran", .department = "Bar"});
+
+        btnGonderClick(t());
+
+        EXPECT_EQ(queued_names(), QStringList{"Kofte"});
+        EXPECT_NE(t().pending_output_error, 0);
+        EXPECT_EQ(printed("bar"),
+                  kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Ayran" + dots(25) + "    1"}));
+
+        printer.come_back();
+        btnGonderClick(t());
+
+        EXPECT_EQ(printer.take(),
+                  kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Kofte" + dots(25) + "    1"}));
+        EXPECT_TRUE(queued_names().isEmpty());
+        EXPECT_NE(t().pending_output_error, 0) << "kitchen tickets neither raise nor clear the pending error";
+
+        btnGonderClick(t());
+        EXPECT_TRUE(printer.take().isEmpty()) << "printed once";
+    }
+}
+
+// A failed kitchen ticket leaves a pending error that the first return ticket of the
+// send raises: the send ends there and the return waits for the next send.
+TEST_F(KitchenSend, PendingErrorEndsTheSendAtTheReturnTicketWithoutLosingIt)
+{
+    route("Tatli", "YOK");
+    add({.name = "Sutlac", .department = "Tatli"});
+    add({.name = "Ayran", .department = "Bar", .iade = 1});
+
+    EXPECT_FALSE(t().handle([&] { btnGonderClick(t()); }));
+
+    EXPECT_EQ(t().pending_output_error, 0) << "raised and cleared";
+    EXPECT_TRUE(printed("bar").isEmpty());
+    EXPECT_EQ(queued_names(), (QStringList{"Sutlac", "Ayran"}));
+    EXPECT_EQ(tt.ui.busy_depth, 0);
+
+    ASSERT_TRUE(QDir().mkpath(printers.filePath("offline")));
+    btnGonderClick(t());
+
+    EXPECT_EQ(printed("bar"), return_bytes("P.O.S.:Salon", "Garson: Ali Masa:7", {"Ayran" + dots(25) + "    1"}));
+    EXPECT_EQ(read(printers.filePath("offline/printer.prn")),
+              kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Sutlac" + dots(25) + "    1"}));
+    EXPECT_TRUE(queued_names().isEmpty());
+}
+
+class FoodTicket : public KitchenFixture {
+protected:
+    FoodTicket() : KitchenFixture("FOOD") {}
+};
+
+TEST_F(FoodTicket, ListsTheFoodItemsOnlyAndComesFirst)
+{
+    add({.name = "Ayran", .department = "Bar"});
+    const qint64 soup =
+        add({.name = "Mercimek Corbasi", .group_order = 2, .options = "Limonlu", .category = "Yiyecek"});
+    add({.name = "Sutlac", .department = "Tatli", .category = "Yiyecek"}); // no printer routing
+    add({.name = "Kofte", .department = "Izgara", .category = "Yiyecek", .iade = 1});
+    route("Izgara", "IZGARA");
+
+    btnGonderClick(t());
+
+    QStringList food{ctl({0x1B, 0x21, 0x12}),
+                     "         *** S I P A R I S ***",
+                     "",
+                     ctl({0x1B, 0x21, 0x10}),
+                     "Garson: Ali Masa:7--2",
+                     ctl({0x1B, 0x21, 0x0E}),
+                     "Sira  :" + QString::number(soup),
+                     "P.O.S.:Salon",
+                     "Tarih Saat:" + kDate + " / " + kTime,
+                     kListHeader,
+                     kListRule,
+                     "Mercimek Corbasi" + dots(19) + "    1",
+                     "+ Limonlu",
+                     "",
+                     "",
+                     "",
+                     ctl({0x1B, 0x21}),
+                     ctl({0x1B}),
+                     ctl({0x1B, 0x69}),
+                     ctl({0x1B, 0x43, 0x03, 0x02, 0x03}),
+                     "",
+                     "",
+                     ctl({0x1B, 0x70, 0x30, 0x64}),
+                     ctl({0x1B, 0x70, 0x31, 0x64})};
+    EXPECT_EQ(printed("food"), bytes_of(food));
+    EXPECT_EQ(spool("abiyer.txt"), bytes_of(food));
+    EXPECT_EQ(printed("bar"), kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Ayran" + dots(25) + "    1"}));
+    EXPECT_EQ(printed("mutfak").count("Mercimek Corbasi"), 1);
+    EXPECT_EQ(printed("izgara"),
+              return_bytes("P.O.S.:Salon", "Garson: Ali Masa:7", {"Kofte" + dots(25) + "    1"}));
+    EXPECT_EQ(queued_names(), QStringList{"Sutlac"});
+}
+
+TEST_F(FoodTicket, PendingErrorEndsTheSendBeforeAnythingIsMarkedOrDeleted)
+{
+    add({.name = "Mercimek Corbasi", .category = "Yiyecek"});
+    t().pending_output_error = 103; // an earlier print failed
+
+    EXPECT_FALSE(t().handle([&] { btnGonderClick(t()); }));
+
+    EXPECT_EQ(t().pending_output_error, 0);
+    EXPECT_FALSE(QFile::exists(printer_file("food")));
+    EXPECT_FALSE(QFile::exists(printer_file("mutfak")));
+    EXPECT_EQ(queued_names(), QStringList{"Mercimek Corbasi"});
+    EXPECT_EQ(db().first("SELECT yaz FROM Q_master_detay").text("yaz"), "0");
+
+    btnGonderClick(t());
+
+    EXPECT_EQ(printed("food").count("Mercimek Corbasi"), 1);
+    EXPECT_EQ(printed("mutfak").count("Mercimek Corbasi"), 1);
+    EXPECT_TRUE(queued_names().isEmpty());
+}
+
+TEST(FoodTicketSwitch, NoFoodTicketWhenTheStationHasNoPrinterForIt)
+{
+    for (const QString tumyaz : {"0", "", "   "}) {
+        SCOPED_TRACE(tumyaz.toStdString());
+        StationConfig station = TestTerminal::default_station();
+        station.tumyaz = tumyaz;
+        QTemporaryDir printers;
+        Settings settings;
+        settings.printer_aliases.insert("MUTFAK", printers.filePath("mutfak.prn"));
+        TestTerminal tt(station, settings);
+        tt.sql("INSERT INTO Q_master_delete (hall_name, masa, ReceteAdi, adet, category, department, gndr, iade)"
+               " VALUES ('Salon', '7', 'Corba', 1, 'Yiyecek', 'Mutfak', 'gonder', 0)");
+        tt.sql("INSERT INTO Q_Admin_Details (hall_name, DEPARTMENT, PRNT_PATH) VALUES ('Salon', 'Mutfak', 'MUTFAK')");
+        tt.t().f.pos_ed = "Salon";
+        tt.t().f.masano = "7";
+
+        btnGonderClick(tt.t());
+
+        EXPECT_FALSE(QFile::exists(tt.database.path("abiyer.txt")));
+        EXPECT_EQ(tt.t().pending_output_error, 0);
+    }
+}
+
+// The bill's check for unsent kitchen items looks at every department of the table.
+TEST_F(KitchenSend, ItemsWaitInAnyDepartmentWithAPrinter)
+{
+    const struct {
+        const char* what;
+        std::vector<Item> queue;
+        bool waiting;
+    } cases[] = {
+        {"empty queue", {}, false},
+        {"a return only", {{.name = "Ayran", .department = "Bar", .iade = 1}}, false},
+        {"department without a printer", {{.name = "Sutlac", .department = "Tatli"}}, false},
+        {"new item behind a department listed first with a return only",
+         {{.name = "Ayran", .department = "Bar", .iade = 1}, {.name = "Kofte", .department = "Mutfak"}},
+         true},
+        {"new item behind a department listed first without a printer",
+         {{.name = "Baklava", .department = "Aaa Tatli"}, {.name = "Kofte", .department = "Mutfak"}},
+         true},
+    };
+    for (const auto& c : cases) {
+        db().exec("DELETE FROM Q_master_delete");
+        for (const Item& item : c.queue)
+            add(item);
+        add({.name = "Kola"}, "Salon", "8"); // another table's item never counts
+
+        EXPECT_EQ(kitchen_items_waiting(t()), c.waiting) << c.what;
+    }
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+#include "store/journal.h"
+#include "tables/table_queries.h"
+#include "test_terminal.h"
+
+#include <gtest/gtest.h>
+
+using namespace quil;
+
+TEST(Journal, GunlukWritesTheSlotsAndTheWorkingFields)
+{
+    struct Act {
+        const char* reason;
+        const char* item_text;
+        const char* quantity_text;
+        const char* detail;
+        const char* transfer_mark;
+    };
+    const Act acts[] = {
+        {"Adisyon Yaz", "Ads: 12", "87.5", "", ""},
+        {"H.Trans", "Bahçe 7", "40", "Salon 5    Tutar 40 Ads:12", "Salon  5    "},
+        {"indirim yüzde", "O'Brien's", "10", "", ""},
+    };
+    quil::test::TestTerminal tt;
+    Terminal& t = tt.t();
+    tt.sql("INSERT INTO Q_master_table (hall_name, Masa, waiter, total) VALUES ('Salon', '5', 'Veli', 87.5)");
+    t.f.pos_ed = "Salon";
+    t.f.masano = "5    ";
+    t.f.cash_ed = "Kasa1";
+    t.f.adi_ed = "12";
+    load_table_row(t);
+    for (const Act& act : acts) {
+        t.journal = {act.reason, act.item_text, act.quantity_text, act.detail};
+        gunluk(t);
+    }
+    EXPECT_EQ(t.f.tarih, "13.12.2026");
+    EXPECT_EQ(t.journal.reason, "indirim yüzde"); // slots are kept for the next act
+
+    const Rows rows = t.db.select("SELECT * FROM Q_bugs ORDER BY B_ID");
+    ASSERT_EQ(rows.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const Row& row = rows[i];
+        const Act& act = acts[i];
+        EXPECT_EQ(row.text("GUN"), "13.12.2026");
+        EXPECT_EQ(row.text("ZAMAN"), "12:30:00");
+        EXPECT_EQ(row.text("Garson"), "Veli");
+        EXPECT_EQ(row.text("sebep"), act.reason);
+        EXPECT_EQ(row.text("URUN_ADI"), act.item_text);
+        EXPECT_EQ(row.text("ADET"), act.quantity_text);
+        EXPECT_EQ(row.text("hall_name"), "Salon");
+        EXPECT_EQ(row.text("masa"), "5    ");
+        EXPECT_EQ(row.text("username"), "Kasa1");
+        EXPECT_EQ(row.text("total"), "87.5");
+        EXPECT_EQ(row.text("adisyon"), "12");
+        EXPECT_EQ(row.text("item_trans"), "");
+        EXPECT_EQ(row.text("bill_trans"), act.transfer_mark) << act.reason;
+        EXPECT_EQ(row.text("deta"), act.detail);
+    }
+}

@@ -1,0 +1,152 @@
+#include "billing/bill_totals.h"
+#include "core/error.h"
+#include "order_table.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace quil;
+using quil::test::MenuItem;
+using quil::test::OrderTable;
+using quil::test::TestTerminal;
+
+TEST(OrderConsistency, AFailingOrderLineLeavesNothingOfItsAdd)
+{
+    StationConfig counting = TestTerminal::default_station();
+    counting.krkt = "1";
+    OrderTable o(counting);
+    o.item({.name = "Köfte", .price = 12.5, .code = "K1", .options = true, .remaining = 5});
+    ASSERT_TRUE(o.add("Köfte", "1"));
+    const Row table_before = o.table_row();
+
+    // A reserved line whose note is longer than the order line's column (100).
+    o.ui.on_screen[Screen::oz_ekle_frm] = [&] {
+        o.entry.options().type_text(QString(150, 'n'));
+        o.entry.options().take();
+    };
+    o.select("Köfte");
+    o.type("2");
+    EXPECT_FALSE(o.t.handle([&] { o.entry.reserve(); }));
+
+    EXPECT_EQ(o.queue().size(), 1);
+    EXPECT_EQ(o.lines().size(), 1);
+    EXPECT_EQ(o.journal().size(), 1);
+    EXPECT_TRUE(o.rows("SELECT * FROM Q_Mars").isEmpty());
+    EXPECT_EQ(o.t.db.first("SELECT SILME_NO FROM Q_SETUP").text("SILME_NO"), "1");
+    EXPECT_EQ(o.remaining("K1"), 4);
+    const Row table = o.table_row();
+    for (const char* column : {"subtotal", "total", "waiter", "adisyaz", "today"})
+        EXPECT_EQ(table.text(column), table_before.text(column)) << column;
+
+    QFile log(o.t.log.path());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("13.12.2026 12:30:00 : "));
+}
+
+TEST(OrderConsistency, CountUsedUpMeanwhileRefusesTheLine)
+{
+    StationConfig counting = TestTerminal::default_station();
+    counting.krkt = "1";
+    OrderTable o(counting);
+    o.item({.name = "Balık", .price = -1.0, .code = "BA", .remaining = 3});
+    // While the price is asked, another terminal takes all but one.
+    o.ui.on_prompt = [&](int) { o.tt.sql("UPDATE Q_ITEMS SET bgnsat = 1 WHERE KODU = 'BA'"); };
+    o.ui.prompt_answers = {"40"};
+    EXPECT_FALSE(o.add("Balık", "2"));
+    ASSERT_EQ(o.ui.messages.size(), 1u);
+    EXPECT_EQ(o.ui.messages[0].text, "Ürün Kalmadı");
+    EXPECT_EQ(o.remaining("BA"), 1);
+    EXPECT_TRUE(o.lines().isEmpty());
+    EXPECT_TRUE(o.queue().isEmpty());
+    EXPECT_EQ(o.table_row().text("total"), "0");
+}
+
+namespace {
+
+// One more terminal on its own connection, in the thread that runs it.
+struct OtherTerminal {
+    explicit OtherTerminal(const quil::test::TestDatabase& database)
+        : db(database.connect()),
+          t(*db, TestTerminal::default_station(), Settings{}, clock, ui,
+            ErrorLog(database.path("other.error.log"), clock)),
+          entry(t)
+    {
+        t.f.pos_ed = "Salon";
+        t.f.masano = "5";
+        t.order_waiter = "Veli";
+        entry.show();
+    }
+    quil::test::FixedClock clock;
+    quil::test::ScriptedUi ui;
+    std::unique_ptr<Database> db;
+    Terminal t;
+    OrderEntry entry;
+};
+
+void add_lines(OrderEntry& entry, int count, const QString& item, QString* failure)
+{
+    try {
+        for (int i = 0; i < count; ++i) {
+            for (int g = 0; g < entry.groups().size(); ++g)
+                if (entry.groups()[g].text("GRUP") == "Izgara")
+                    entry.select_group(g);
+            for (int j = 0; j < entry.items().size(); ++j)
+                if (entry.items()[j].text("ADI") == item)
+                    entry.select_item(j);
+            entry.press_key("2");
+            if (!entry.add())
+                throw Error("add refused");
+        }
+    } catch (const std::exception& e) {
+        *failure = QString::fromUtf8(e.what());
+    }
+}
+
+} // namespace
+
+TEST(OrderConsistency, TwoTerminalsAddingToOneTableAtOnce)
+{
+    OrderTable o;
+    o.tt.sql("UPDATE Q_master_table SET kuv_tut = 4");
+    o.item({.name = "Köfte", .price = 12.5});
+    o.item({.name = "Pilav", .price = 3.25});
+    o.entry.show();
+    constexpr int kEach = 25;
+
+    QString here_failure;
+    QString there_failure;
+    std::thread there([&] {
+        try {
+            OtherTerminal other(o.tt.database);
+            add_lines(other.entry, kEach, "Pilav", &there_failure);
+        } catch (const std::exception& e) {
+            there_failure = QString::fromUtf8(e.what());
+        }
+    });
+    add_lines(o.entry, kEach, "Köfte", &here_failure);
+    there.join();
+    ASSERT_TRUE(here_failure.isEmpty()) << here_failure.toStdString();
+    ASSERT_TRUE(there_failure.isEmpty()) << there_failure.toStdString();
+
+    const Rows lines = o.lines();
+    ASSERT_EQ(lines.size(), 2 * kEach);
+    QSet<QString> codes;
+    double sum = 0;
+    for (const Row& line : lines) {
+        codes.insert(line.text("sil"));
+        sum += line.number("total");
+    }
+    EXPECT_EQ(codes.size(), 2 * kEach);
+    EXPECT_EQ(o.queue().size(), 2 * kEach);
+    EXPECT_EQ(o.journal().size(), 2 * kEach);
+    EXPECT_EQ(sum, kEach * 25 + kEach * 6.5);
+
+    // The provisional totals lost no add: every line plus the cover charge once.
+    EXPECT_DOUBLE_EQ(o.table_row().number("total"), sum + 4);
+    o.t.f.masano = "5";
+    servis_auto(o.t);
+    EXPECT_DOUBLE_EQ(o.table_row().number("total"), sum);
+    EXPECT_DOUBLE_EQ(o.table_row().number("subtotal"), sum + 4);
+}
