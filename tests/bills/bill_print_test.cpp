@@ -33,6 +33,7 @@ protected:
             numbers << qint64(row.number("adisyon"));
         return numbers;
     }
+    Rows journal() { return t().db.select("SELECT * FROM Q_bugs ORDER BY B_ID"); }
     void expect_message(const QString& text)
     {
         ASSERT_EQ(tt.ui.messages.size(), 1u);
@@ -75,7 +76,8 @@ TEST_F(BillPrint, ATableWithoutNumberGetsTheNextOne)
         EXPECT_EQ(table_text("Adsno"), c.number);
         EXPECT_EQ(counter().count(c.number.toLongLong()), 1);
         EXPECT_EQ(counter().size(), c.issued.size() + 1);
-        EXPECT_EQ(t().journal.item_text, "Ads: " + c.number);
+        EXPECT_EQ(journal().last().text("URUN_ADI"), "Ads: " + c.number);
+        EXPECT_EQ(journal().last().text("adisyon"), c.number);
         EXPECT_EQ(table_text("adisyaz"), "1");
     }
 }
@@ -83,16 +85,23 @@ TEST_F(BillPrint, ATableWithoutNumberGetsTheNextOne)
 TEST_F(BillPrint, ATableWithANumberKeepsItAndJournalsThePrint)
 {
     sql("INSERT INTO Q_adisyon (adisyon) VALUES (40)");
-    t().journal = {"x", "x", "x", "x"};
 
     btnFisClick(t());
 
     EXPECT_EQ(counter(), QList<qint64>{40});
     EXPECT_EQ(table_text("Adsno"), "12");
-    EXPECT_EQ(t().journal.reason, "Adisyon Yaz");
-    EXPECT_EQ(t().journal.item_text, "Ads: 12");
-    EXPECT_EQ(t().journal.quantity_text, "87.5");
-    EXPECT_EQ(t().journal.detail, "");
+    const Rows rows = journal();
+    ASSERT_EQ(rows.size(), 1);
+    const Row& row = rows[0];
+    EXPECT_EQ(row.text("sebep"), "Adisyon Yaz");
+    EXPECT_EQ(row.text("URUN_ADI"), "Ads: 12");
+    EXPECT_EQ(row.text("ADET"), "87.5");
+    EXPECT_EQ(row.text("deta"), "");
+    EXPECT_EQ(row.text("bill_trans"), "");
+    EXPECT_EQ(row.text("hall_name"), kHall);
+    EXPECT_EQ(row.text("masa"), kTable);
+    EXPECT_EQ(row.text("adisyon"), "12");
+    EXPECT_EQ(row.text("Garson"), "Ahmet");
     EXPECT_FALSE(printed().isEmpty());
     EXPECT_EQ(table_text("adisyaz"), "1");
     EXPECT_TRUE(tt.ui.messages.empty());
@@ -102,14 +111,13 @@ TEST_F(BillPrint, NoPrinterModelStopsBeforeTheNumber)
 {
     hall("which_prnt", QVariant());
     t().f.adi_ed = "0";
-    t().journal = {"before", "before", "before", "before"};
 
     btnFisClick(t());
 
     expect_message(kNoPrinterModel);
     EXPECT_TRUE(counter().isEmpty());
     EXPECT_EQ(table_text("Adsno"), "12");
-    EXPECT_EQ(t().journal.reason, "before");
+    EXPECT_TRUE(journal().isEmpty());
     expect_nothing_printed();
 }
 
@@ -126,7 +134,7 @@ TEST_F(BillPrint, AModelWithoutLayoutIssuesAndJournalsThenShowsTheMessage)
 
         expect_message(kNoPrinterModel);
         EXPECT_EQ(table_text("Adsno"), t().f.adi_ed);
-        EXPECT_EQ(t().journal.item_text, "Ads: " + t().f.adi_ed);
+        EXPECT_EQ(journal().last().text("URUN_ADI"), "Ads: " + t().f.adi_ed);
         expect_nothing_printed();
     }
     EXPECT_EQ(counter(), (QList<qint64>{1, 2}));
@@ -139,6 +147,7 @@ TEST_F(BillPrint, NoTableSelectedDoesNothing)
     btnFisClick(t());
     EXPECT_TRUE(tt.ui.messages.empty());
     EXPECT_TRUE(counter().isEmpty());
+    EXPECT_TRUE(journal().isEmpty());
     EXPECT_EQ(tt.ui.grid_refreshes, 0);
 }
 
@@ -157,7 +166,8 @@ TEST_F(BillPrint, WaitingKitchenLinesInAnyDepartmentRefuseThePrint)
 
     expect_message(kUnsentOrders);
     EXPECT_EQ(table_text("Adsno"), "1") << "the number is issued before the layout refuses";
-    EXPECT_EQ(t().journal.item_text, "Ads: 1");
+    EXPECT_EQ(journal().size(), 1);
+    EXPECT_EQ(journal().last().text("URUN_ADI"), "Ads: 1");
     expect_nothing_printed();
     EXPECT_EQ(tt.ui.grid_refreshes, 0);
     EXPECT_EQ(tt.ui.busy_depth, 0);
