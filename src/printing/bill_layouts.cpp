@@ -12,8 +12,6 @@ namespace {
 
 using namespace bill;
 
-QString T(const QString& text) { return turkish_to_ascii(text); }
-
 void add_header(PrintJob& job, Terminal& t, const BillLayout& layout, const HallSettings& hall)
 {
     const Row& table = t.masahar;
@@ -29,7 +27,7 @@ void add_header(PrintJob& job, Terminal& t, const BillLayout& layout, const Hall
     if (layout.bill_number && hall.flag(QStringLiteral("adisyonyaz")))
         job << QStringLiteral("Adisyon: ") + t.f.adi_ed;
     job << date_line(t, QStringLiteral("Tarih  : "));
-    QString waiter = QStringLiteral("Garson : ") + T(table.text(QStringLiteral("waiter")));
+    QString waiter = QStringLiteral("Garson : ") + turkish_to_ascii(table.text(QStringLiteral("waiter")));
     if (layout.covers_on_waiter_line)
         waiter += QStringLiteral(" Kuver: ") + table.text(QStringLiteral("pax"));
     job << waiter;
@@ -97,7 +95,7 @@ PrintJob bill_job(Terminal& t, const BillLayout& layout, const HallSettings& hal
         add_vat_groups(job, t);
     job << layout.thanks;
     if (const QString caption3 = settings.text(QStringLiteral("caption3")); layout.caption3 && !caption3.isEmpty())
-        job << T(caption3);
+        job << turkish_to_ascii(caption3);
     job << layout.end_lines;
     return job;
 }

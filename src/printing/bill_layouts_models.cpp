@@ -10,8 +10,6 @@ namespace {
 using namespace bill;
 using enum Total;
 
-QString T(const QString& text) { return turkish_to_ascii(text); }
-
 QStringList blank_lines(int count) { return QStringList(count, QString()); }
 
 const QString kPageChange = QStringLiteral("0x030");
@@ -23,9 +21,9 @@ void starsp298_overflow(PrintJob& job, Terminal& t, const Row& table, double pag
     job << S35 << fill(QStringLiteral("   Sayfa Toplam  : %12s"), {num::money(page_sum)}) << kPageChange
         << blank_lines(4)
         << QStringLiteral("Tarih/Saat   : ") + t.clock.date_text() + QStringLiteral("  / ") + t.clock.time_text()
-        << QStringLiteral("Kasiyer : ") + T(t.f.cash_ed)
-        << QStringLiteral("Garson  : ") + T(table.text(QStringLiteral("waiter"))) + QStringLiteral("P.O.S:") +
-               t.f.pos_ed
+        << QStringLiteral("Kasiyer : ") + turkish_to_ascii(t.f.cash_ed)
+        << QStringLiteral("Garson  : ") + turkish_to_ascii(table.text(QStringLiteral("waiter"))) +
+               QStringLiteral("P.O.S:") + t.f.pos_ed
         << QStringLiteral("Masa:") + t.f.masano + QStringLiteral("--") + table.text(QStringLiteral("masaadi"))
         << QString() << H35 << S35;
 }
@@ -36,7 +34,7 @@ void epsonyazici_overflow(PrintJob& job, Terminal& t, const Row&, double page_su
     job << S35 << fill(QStringLiteral("   Ara Toplam  : %12s"), {num::money(page_sum)}) << kPageChange
         << blank_lines(6)
         << QStringLiteral("Tarih/Saat   : ") + t.clock.date_text() + QStringLiteral("/") + t.clock.time_text()
-        << QStringLiteral("Kasiyer Ismi : ") + T(t.f.cash_ed) << QString() << H35 << S35;
+        << QStringLiteral("Kasiyer Ismi : ") + turkish_to_ascii(t.f.cash_ed) << QString() << H35 << S35;
 }
 
 QList<BillLayout> make_layouts()
