@@ -5,6 +5,7 @@
 #include "tables/grid.h"
 #include "tables/grid_view.h"
 #include "kitchen/course_firing.h"
+#include "printing/bill_print.h"
 #include "tables/main_buttons.h"
 #include "tables/main_screen.h"
 #include "tables/table_selection.h"

@@ -3,7 +3,6 @@
 namespace quil {
 
 // Placeholders: each one is replaced when its function lands.
-void btnFisClick(Terminal&) {}
 void btn_hes_transClick(Terminal&) {}
 void btnHizliHesapKesClick(Terminal&) {}
 void btn13Click(Terminal&) {}

@@ -6,7 +6,6 @@ class Terminal;
 
 // Action buttons of the main screen whose work lives with billing, printing and
 // the kitchen. Each acts on the selected table (t.f.masano) of the current hall.
-void btnFisClick(Terminal& t);           // "Adisyon": print the table's bill
 void btn_hes_transClick(Terminal& t);    // "H.Trns": mark the table's bill for a transfer
 void btnHizliHesapKesClick(Terminal& t); // "Cari": the table's customer account
 void btn13Click(Terminal& t);            // "ind": discount entry

@@ -70,6 +70,7 @@ protected:
     void add_customer(const QString& name, const QString& phone, const QString& address)
     {
         sql("INSERT INTO Q_Customer (HESADI, Telefon, Adres) VALUES (?, ?, ?)", {name, phone, address});
+        table("HESADI", name); // the table reload takes the customer from its row
         t().f.cari_ed = name;
     }
     void add_rate(const QString& code, double rate, const QString& date = "13.12.2026")
