@@ -16,7 +16,7 @@ failed=()
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # The programs whose tests read and write the database; those not built yet are left out.
-for name in store orders kitchen bills billing; do
+for name in store orders kitchen bills billing flows; do
   program="$build/test_$name"
   [ -x "$program" ] || continue
   start=$(now_ms)

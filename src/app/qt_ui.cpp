@@ -67,8 +67,12 @@ QString QtUi::run_prompt(int mode) { return prompt_runner_ ? prompt_runner_(mode
 
 void QtUi::show_screen(Screen screen)
 {
-    if (QDialog* dialog = screens_.value(screen))
-        dialog->exec();
+    const auto it = screens_.constFind(screen);
+    if (it == screens_.constEnd())
+        return;
+    if (it->sizing == Sizing::Maximized)
+        size_maximized(it->dialog);
+    it->dialog->exec();
 }
 
 void size_maximized(QWidget* screen)

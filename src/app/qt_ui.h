@@ -17,7 +17,12 @@ public:
     using PromptRunner = std::function<QString(int mode)>;
     using GridListener = std::function<void()>;
 
-    void register_screen(Screen screen, QDialog* dialog) { screens_.insert(screen, dialog); }
+    enum class Sizing { AsDesigned, Maximized };
+
+    void register_screen(Screen screen, QDialog* dialog, Sizing sizing = Sizing::AsDesigned)
+    {
+        screens_.insert(screen, {dialog, sizing});
+    }
     void set_prompt_runner(PromptRunner runner) { prompt_runner_ = std::move(runner); }
     void set_grid_listener(GridListener listener) { grid_listener_ = std::move(listener); }
     // Parent of message boxes and dialogs (the active screen when null).
@@ -31,7 +36,11 @@ public:
     void grid_changed() override;
 
 private:
-    QHash<Screen, QDialog*> screens_;
+    struct Registered {
+        QDialog* dialog;
+        Sizing sizing;
+    };
+    QHash<Screen, Registered> screens_;
     PromptRunner prompt_runner_;
     GridListener grid_listener_;
     QWidget* parent_ = nullptr;

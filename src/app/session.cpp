@@ -26,7 +26,7 @@ int run_session(QApplication& app, Terminal& t, QtUi& ui)
     mars_frm course_firing(t, &main_screen);
     ui.register_screen(Screen::mars_frm, &course_firing);
     detayfrm detail(t);
-    ui.register_screen(Screen::detayfrm, &detail);
+    ui.register_screen(Screen::detayfrm, &detail, QtUi::Sizing::Maximized);
     // hizlihesap_frm, yenimusteri_frm: created here once they land.
 
     login_frm login(t);

@@ -10,7 +10,8 @@ namespace quil {
 namespace {
 
 // One table per block: its name, then one indented line per column: name, type
-// word and, for text and char, the size.
+// word, for text and char the size, and optionally "default VALUE" (the shared
+// database's default for a column that the terminal's inserts leave out).
 const char* const kSchemaText = R"(
 Q_Admin
   hall_id id
@@ -226,7 +227,7 @@ Q_master_delete
   category text 20
   department text 20
   gndr text 10
-  iade int
+  iade int default 0
   sil float
   articel_id int
   quil bit
@@ -399,7 +400,14 @@ QList<TableDef> parse_schema()
             continue;
         }
         const QStringList parts = line.split(' ', Qt::SkipEmptyParts);
-        tables.last().columns.append({parts[0], type_of(parts[1]), parts.size() > 2 ? parts[2].toInt() : 0});
+        // name type [size] [default VALUE]
+        ColumnDef column{parts[0], type_of(parts[1]), 0, {}};
+        const qsizetype default_at = parts.indexOf(QStringLiteral("default"));
+        if (parts.size() > 2 && parts[2] != QLatin1String("default"))
+            column.size = parts[2].toInt();
+        if (default_at > 0 && default_at + 1 < parts.size())
+            column.default_value = parts[default_at + 1];
+        tables.last().columns.append(column);
     }
     return tables;
 }
@@ -454,7 +462,9 @@ void create_schema(Database& db)
         for (const TableDef& table : schema_tables()) {
             QStringList columns;
             for (const ColumnDef& column : table.columns)
-                columns.append(db.dialect().column_definition(column.name, column.type, column.size));
+                columns.append(db.dialect().column_definition(column.name, column.type, column.size) +
+                               (column.default_value.isEmpty() ? QString()
+                                                               : QStringLiteral(" DEFAULT ") + column.default_value));
             db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, columns.join(QStringLiteral(", "))));
         }
         for (const char* index : kIndexes)

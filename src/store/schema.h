@@ -13,6 +13,7 @@ struct ColumnDef {
     QString name;
     ColumnType type;
     int size = 0;
+    QString default_value; // empty: none
 };
 
 struct TableDef {

@@ -1,0 +1,100 @@
+#include "orders/order_entry.h"
+#include "printing/bill_print.h"
+#include "store/demo_data.h"
+#include "tables/grid.h"
+#include "tables/table_selection.h"
+#include "test_terminal.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace quil;
+using namespace quil::test;
+
+namespace {
+
+// The demo restaurant with its printers mapped to files of the test folder.
+class OrderRoad : public ::testing::Test {
+protected:
+    OrderRoad() : tt(station(), printers()) { fill_demo_data(tt.database.db()); }
+
+    static StationConfig station()
+    {
+        StationConfig s = TestTerminal::default_station();
+        s.krkt = "1";
+        return s;
+    }
+    Settings printers()
+    {
+        Settings s;
+        for (const char* name : {"MUTFAK", "IZGARA", "BAR", "KASA", "FIS"})
+            s.printer_aliases.insert(name, printer_file(name));
+        return s;
+    }
+    QString printer_file(const QString& name) const { return printers_.filePath(name.toLower() + ".prn"); }
+    QByteArray printed(const QString& name) const
+    {
+        QFile file(printer_file(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static int index_of(const Rows& rows, const QString& column, const QString& value)
+    {
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].text(column) == value)
+                return i;
+        return -1;
+    }
+
+    QTemporaryDir printers_;
+    TestTerminal tt;
+    Terminal& t() { return tt.t(); }
+};
+
+} // namespace
+
+TEST_F(OrderRoad, FreeTableToKitchenTicketAndBill)
+{
+    t().f.pos_ed = "Salon";
+    sayfa(t());
+    // Table 9 is the ninth cell: third column of the second row with six columns.
+    tt.ui.on_prompt = [&](int mode) {
+        if (mode == 100) {
+            t().order_waiter = "Ahmet";
+            t().prompt_user = {"Ahmet", "1111"};
+        }
+    };
+    tt.ui.prompt_answers = {"2"}; // the waiter code passed, two covers
+    tt.ui.on_screen[Screen::ekle_frm] = [&] {
+        OrderEntry entry(t());
+        entry.show();
+        entry.select_group(index_of(entry.groups(), "GRUP", "Izgaralar"));
+        entry.select_item(index_of(entry.items(), "ADI", "Izgara Köfte"));
+        entry.press_key("2");
+        ASSERT_TRUE(entry.add());
+        entry.select_group(index_of(entry.groups(), "GRUP", "İçecekler"));
+        entry.select_item(index_of(entry.items(), "ADI", "Ayran"));
+        ASSERT_TRUE(entry.add());
+        entry.send();
+    };
+    gridClickCell(t(), 2, 1);
+    ASSERT_EQ(t().f.masano, "9    ");
+
+    // One ticket per department, the queue emptied, the bill's totals stored.
+    EXPECT_TRUE(printed("IZGARA").contains("Izgara Kofte" + QByteArray(23, '.') + "    2"));
+    EXPECT_TRUE(printed("BAR").contains("Ayran" + QByteArray(25, '.') + "    1")) << printed("BAR").toStdString();
+    EXPECT_TRUE(t().db.select("SELECT * FROM Q_master_delete WHERE hall_name = 'Salon' AND masa = '9'").isEmpty());
+    const Row table = t().db.first("SELECT * FROM Q_master_table WHERE hall_name = 'Salon' AND Masa = '9'");
+    EXPECT_EQ(table.text("waiter"), "Ahmet");
+    EXPECT_EQ(table.text("pax"), "2");
+    EXPECT_EQ(table.text("total"), "320");
+    EXPECT_EQ(table.text("subtotal"), "330"); // two covers at 5
+
+    btnFisClick(t());
+    const QByteArray bill = printed("KASA");
+    EXPECT_TRUE(bill.contains("Izgara Kofte           2            300.00")) << bill.toStdString();
+    EXPECT_TRUE(bill.contains("   GENEL   TOPLAM  :             330.00")) << bill.toStdString();
+    EXPECT_EQ(t().db.first("SELECT adisyaz, Adsno FROM Q_master_table WHERE hall_name = 'Salon' AND Masa = '9'")
+                  .text("adisyaz"),
+              "1");
+}
