@@ -455,6 +455,15 @@ const QList<TableDef>& schema_tables()
     return tables;
 }
 
+void drop_schema(Database& db)
+{
+    QStringList tables;
+    for (const TableDef& table : schema_tables())
+        tables.append(table.name);
+    db.exec(QStringLiteral("DROP VIEW IF EXISTS Q_table_time, Q_master_detay_w_n, Q_master_detay_w_y"));
+    db.exec(QStringLiteral("DROP TABLE IF EXISTS ") + tables.join(QStringLiteral(", ")));
+}
+
 void create_schema(Database& db)
 {
     db.transaction([&] {

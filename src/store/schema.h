@@ -24,6 +24,10 @@ struct TableDef {
 // Every table and column the terminal names, with the types of the shared database.
 const QList<TableDef>& schema_tables();
 
+// Drops the terminal's tables and views from a server database (not SQLite, whose
+// file is simply created anew).
+void drop_schema(Database& db);
+
 // Creates the tables, their lookup indexes and the read-only views on an empty database.
 void create_schema(Database& db);
 

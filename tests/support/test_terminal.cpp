@@ -16,13 +16,6 @@ QStringList table_names()
     return names;
 }
 
-// Empties a scratch server database so that a test starts from the schema.
-void drop_everything(Database& db)
-{
-    db.exec(QStringLiteral("DROP VIEW IF EXISTS Q_table_time, Q_master_detay_w_n, Q_master_detay_w_y"));
-    db.exec(QStringLiteral("DROP TABLE IF EXISTS ") + table_names().join(QStringLiteral(", ")));
-}
-
 // Tables and views with their columns and types, as one text.
 QString postgres_layout(Database& db)
 {
@@ -50,7 +43,7 @@ void start_from_schema(Database& db, Backend backend)
         return;
     }
     if (backend != Backend::Sqlite)
-        drop_everything(db);
+        drop_schema(db);
     create_schema(db);
     if (backend == Backend::Postgres)
         built_layout = postgres_layout(db);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/ui.h"
+
+#include <functional>
+#include <map>
+
+namespace quil {
+
+// The Ui of a terminal without screens (load runs): every dialog is answered the
+// way a hurried waiter answers it, prompts get plausible values, and each modal
+// screen runs the work its caller registered for it.
+class LoadUi : public Ui {
+public:
+    std::map<Screen, std::function<void()>> on_screen;
+    // Answers of the code prompt by mode; a mode not listed is cancelled ("0").
+    std::map<int, QString> prompt_answers;
+    // Called for the waiter-code modes, which name the waiter of the lines to come.
+    std::function<void()> on_waiter_code;
+
+    int messages = 0;
+
+    void message(const QString&, const QString&, Icon) override { ++messages; }
+    int task_dialog(const TaskDialog&) override { return 0; }
+    void set_busy(bool) override {}
+    QString run_prompt(int mode) override
+    {
+        if ((mode == 100 || mode == 9992) && on_waiter_code)
+            on_waiter_code();
+        const auto it = prompt_answers.find(mode);
+        return it == prompt_answers.end() ? QStringLiteral("0") : it->second;
+    }
+    void show_screen(Screen screen) override
+    {
+        if (const auto it = on_screen.find(screen); it != on_screen.end())
+            it->second();
+    }
+    void grid_changed() override {}
+};
+
+} // namespace quil

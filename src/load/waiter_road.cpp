@@ -1,0 +1,114 @@
+#include "load/waiter_road.h"
+
+#include "core/terminal.h"
+#include "orders/order_entry.h"
+#include "printing/bill_print.h"
+#include "tables/grid.h"
+#include "tables/main_buttons.h"
+#include "tables/table_queries.h"
+#include "tables/table_selection.h"
+
+namespace quil {
+
+WaiterRoad::WaiterRoad(Terminal& t, LoadUi& ui, QString hall, unsigned seed)
+    : t_(t), ui_(ui), hall_(std::move(hall)), random_(seed)
+{
+    t_.f.pos_ed = hall_;
+    for (const Row& row : t_.db.select(QStringLiteral("SELECT Masa FROM Q_master_table WHERE hall_name = ? "
+                                                      "AND Masa <> '0' ORDER BY sira"),
+                                       {hall_}))
+        tables_.append(row.text("Masa"));
+    ui_.prompt_answers = {{100, QStringLiteral("2")}, {9992, QStringLiteral("1111")},
+                          {501, QStringLiteral("55")}, {601, QStringLiteral("1")},
+                          {401, QStringLiteral("9999")}, {4048, QStringLiteral("9999")},
+                          {200, QStringLiteral("3")}};
+    ui_.on_waiter_code = [this] {
+        t_.order_waiter = QStringLiteral("Ahmet");
+        t_.prompt_user = {QStringLiteral("Ahmet"), QStringLiteral("1111")};
+    };
+    ui_.on_screen[Screen::ekle_frm] = [this] {
+        OrderEntry entry(t_);
+        order(entry);
+    };
+}
+
+// Touches the table's cell as the grid shows it.
+bool WaiterRoad::select(const QString& table)
+{
+    sayfa(t_);
+    for (int row = 0; row < t_.grid.rows; ++row)
+        for (int column = 0; column < t_.grid.columns; ++column)
+            if (t_.grid.at(column, row).text.section(QChar('\r'), 0, 0).trimmed() == table.trimmed()) {
+                gridClickCell(t_, column, row);
+                return true;
+            }
+    return false;
+}
+
+void WaiterRoad::order(OrderEntry& entry)
+{
+    entry.show();
+    ui_.on_screen[Screen::oz_ekle_frm] = [&] {
+        if (!entry.options().common().isEmpty())
+            entry.options().pick_common(pick(int(entry.options().common().size())));
+        if (!entry.options().details().isEmpty() && chance(50))
+            entry.options().pick_detail(pick(int(entry.options().details().size())));
+        entry.options().take();
+    };
+    const int lines = 1 + pick(4);
+    for (int i = 0; i < lines && !entry.groups().isEmpty(); ++i) {
+        entry.select_group(pick(int(entry.groups().size())));
+        if (entry.items().isEmpty())
+            continue;
+        entry.select_item(pick(int(entry.items().size())));
+        entry.press_key(QString::number(1 + pick(3)));
+        if (chance(20) ? entry.add_with_options() : entry.add())
+            count(QStringLiteral("add line"));
+    }
+    if (!entry.queue().isEmpty() && chance(25)) {
+        entry.correct(pick(int(entry.queue().size())));
+        count(QStringLiteral("correct"));
+    }
+    entry.send();
+    count(QStringLiteral("send"));
+}
+
+void WaiterRoad::transfer()
+{
+    btn_hes_transClick(t_);
+    if (t_.f.edtmasa.isEmpty())
+        return;
+    select(tables_[pick(int(tables_.size()))]);
+    count(QStringLiteral("transfer"));
+}
+
+void WaiterRoad::close()
+{
+    btnyenihspClick(t_);
+    count(QStringLiteral("close"));
+}
+
+void WaiterRoad::step()
+{
+    const QString table = tables_[pick(int(tables_.size()))];
+    t_.f.edtmasa.clear();
+    t_.f.edtsalon.clear();
+    if (!select(table))
+        return;
+    count(QStringLiteral("select"));
+    if (t_.masadetay.isEmpty())
+        return; // a free table was opened and ordered on through its selection
+    const int action = pick(100);
+    if (action < 40) {
+        gridDblClickCell(t_); // order more
+    } else if (action < 65) {
+        btnFisClick(t_);
+        count(QStringLiteral("print bill"));
+    } else if (action < 75) {
+        transfer();
+    } else {
+        close();
+    }
+}
+
+} // namespace quil
