@@ -1,6 +1,8 @@
 #include "kitchen/course_firing.h"
 #include "kitchen/mars_frm.h"
 #include "kitchen_fixture.h"
+#include "widget_app.h"
+#include "printing/print_channel.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -10,14 +12,6 @@ using namespace quil;
 using namespace quil::test;
 
 namespace {
-
-QString ctl(std::initializer_list<char16_t> bytes)
-{
-    QString line;
-    for (char16_t b : bytes)
-        line += QChar(b);
-    return line;
-}
 
 // Two reserved grill items on table 7 of the hall "Teras Üst" (the grill group is
 // prepared by Mutfak there), and one on table 8.
@@ -51,9 +45,9 @@ protected:
 
     static QByteArray fire_ticket_bytes()
     {
-        return bytes_of({ctl({0x1B, 0x21, 0x10}), "----MARS----", "POS :Teras Ust  Masa: 7", ctl({0x1B, 0x21, 0x0E}),
-                         "Izgara Köfte    Adet:..2", "", "", ctl({0x1B, 0x65}), ctl({0x1B, 0x21}), ctl({0x1B}),
-                         ctl({0x1B, 0x69}), "-------------", "", "", ""});
+        return bytes_of({control({0x1B, 0x21, 0x10}), "----MARS----", "POS :Teras Ust  Masa: 7", control({0x1B, 0x21, 0x0E}),
+                         "Izgara Köfte    Adet:..2", "", "", control({0x1B, 0x65}), control({0x1B, 0x21}), control({0x1B}),
+                         control({0x1B, 0x69}), "-------------", "", "", ""});
     }
 
     const QString kHall = "Teras Üst";
@@ -142,21 +136,9 @@ TEST_F(CourseFiringTest, MarsButtonOpensTheScreenOnlyForATableOfAHallThatAsksFor
     }
 }
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "test_kitchen";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Kept until the process ends: widgets of other tests may still use it.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 TEST_F(CourseFiringTest, ScreenListsTheReservationsAndFiresTheChosenOne)
 {
-    application();
+    widget_app();
     mars_frm screen(t());
     screen.show();
 

@@ -2,6 +2,7 @@
 #include "kitchen/kitchen_queue.h"
 #include "kitchen/kitchen_send.h"
 #include "kitchen_fixture.h"
+#include "printing/print_channel.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -10,14 +11,6 @@ using namespace quil;
 using namespace quil::test;
 
 namespace {
-
-QString ctl(std::initializer_list<char16_t> bytes)
-{
-    QString line;
-    for (char16_t b : bytes)
-        line += QChar(b);
-    return line;
-}
 
 QString dots(int n) { return QString(n, '.'); }
 
@@ -29,19 +22,19 @@ const QString kListRule = "---------------------------       ----";
 // A department ticket as the kitchen printer must receive it.
 QByteArray kitchen_bytes(const QString& pos_line, const QString& waiter_line, const QStringList& items)
 {
-    QStringList lines{ctl({0x1B, 0x21, 0x10}), pos_line, waiter_line, ctl({0x1B, 0x21, 0x0E}),
+    QStringList lines{control({0x1B, 0x21, 0x10}), pos_line, waiter_line, control({0x1B, 0x21, 0x0E}),
                       "Tarih:" + kDate + "     " + kTime, ""};
-    lines << items << "" << "" << "" << ctl({0x1B, 0x21}) << ctl({0x1B}) << ctl({0x1B, 0x69})
-          << ctl({0x1B, 0x43, 0x03, 0x02, 0x03}) << "" << "" << "";
+    lines << items << "" << "" << "" << control({0x1B, 0x21}) << control({0x1B}) << control({0x1B, 0x69})
+          << control({0x1B, 0x43, 0x03, 0x02, 0x03}) << "" << "" << "";
     return bytes_of(lines);
 }
 
 QByteArray return_bytes(const QString& pos_line, const QString& waiter_line, const QStringList& items)
 {
-    QStringList lines{ctl({0x1B, 0x21, 0x14}), "            I A D E   ", "", ctl({0x1B, 0x21, 0x0C}), pos_line,
+    QStringList lines{control({0x1B, 0x21, 0x14}), "            I A D E   ", "", control({0x1B, 0x21, 0x0C}), pos_line,
                       waiter_line, "Tarih Saat:" + kDate + " / " + kTime, kListHeader, kListRule};
-    lines << items << "" << "" << "" << "" << ctl({0x1B, 0x65}) << ctl({0x1B, 0x21}) << ctl({0x1B})
-          << ctl({0x1B, 0x69}) << "" << "";
+    lines << items << "" << "" << "" << "" << control({0x1B, 0x65}) << control({0x1B, 0x21}) << control({0x1B})
+          << control({0x1B, 0x69}) << "" << "";
     return bytes_of(lines);
 }
 
@@ -291,12 +284,12 @@ TEST_F(FoodTicket, ListsTheFoodItemsOnlyAndComesFirst)
 
     btnGonderClick(t());
 
-    QStringList food{ctl({0x1B, 0x21, 0x12}),
+    QStringList food{control({0x1B, 0x21, 0x12}),
                      "         *** S I P A R I S ***",
                      "",
-                     ctl({0x1B, 0x21, 0x10}),
+                     control({0x1B, 0x21, 0x10}),
                      "Garson: Ali Masa:7--2",
-                     ctl({0x1B, 0x21, 0x0E}),
+                     control({0x1B, 0x21, 0x0E}),
                      "Sira  :" + QString::number(soup),
                      "P.O.S.:Salon",
                      "Tarih Saat:" + kDate + " / " + kTime,
@@ -307,14 +300,14 @@ TEST_F(FoodTicket, ListsTheFoodItemsOnlyAndComesFirst)
                      "",
                      "",
                      "",
-                     ctl({0x1B, 0x21}),
-                     ctl({0x1B}),
-                     ctl({0x1B, 0x69}),
-                     ctl({0x1B, 0x43, 0x03, 0x02, 0x03}),
+                     control({0x1B, 0x21}),
+                     control({0x1B}),
+                     control({0x1B, 0x69}),
+                     control({0x1B, 0x43, 0x03, 0x02, 0x03}),
                      "",
                      "",
-                     ctl({0x1B, 0x70, 0x30, 0x64}),
-                     ctl({0x1B, 0x70, 0x31, 0x64})};
+                     control({0x1B, 0x70, 0x30, 0x64}),
+                     control({0x1B, 0x70, 0x31, 0x64})};
     EXPECT_EQ(printed("food"), bytes_of(food));
     EXPECT_EQ(spool("abiyer.txt"), bytes_of(food));
     EXPECT_EQ(printed("bar"), kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Ayran" + dots(25) + "    1"}));
