@@ -13,7 +13,7 @@
 namespace quil::test {
 
 // The hall "Salon" with its bill printer (BILL), second printer (SLIP) and kitchen
-// printer (MUTFAK) as files in a temporary folder, and the station user "Kasa 1".
+// printers (MUTFAK, BAR) as files in a temporary folder, and the station user "Kasa 1".
 // Tables, lines, customers and items are added by each test.
 struct BillingFixture {
     BillingFixture() : tt(TestTerminal::default_station(), printer_settings(printers))
@@ -25,7 +25,7 @@ struct BillingFixture {
     static Settings printer_settings(const QTemporaryDir& folder)
     {
         Settings s;
-        for (const char* name : {"BILL", "SLIP", "MUTFAK"})
+        for (const char* name : {"BILL", "SLIP", "MUTFAK", "BAR"})
             s.printer_aliases.insert(name, folder.filePath(QString::fromLatin1(name).toLower() + ".prn"));
         return s;
     }
