@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kCloseBillPrompt = 4048;
 constexpr int kHallCodeLength = 19;
+// The stock movements' account number holds 20 characters.
+constexpr int kStockAccountLength = 20;
 const QString kWalkInName = QStringLiteral("Günlük Müsteri");
 const QString kCashGroup = QStringLiteral("Kasa");
 
@@ -142,7 +144,7 @@ bool post_closing(Terminal& t, const QString& payment_type)
         cash_desk_line(t, posting);
         const ClosingAccount cash_account{hall.left(kHallCodeLength), hall, kCashGroup};
         const Row customer = charged_customer(t.db, t.f.cari_ed);
-        ClosingAccount stock_account{hall, kWalkInName, kCashGroup};
+        ClosingAccount stock_account{hall.left(kStockAccountLength), kWalkInName, kCashGroup};
         if (customer.empty()) {
             account_line(t, posting, cash_account, posting.paid, 0);
         } else {

@@ -10,6 +10,9 @@
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
+// Readable failure output.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace quil::test {
 
 // The hall "Salon" with its bill printer (BILL), second printer (SLIP) and kitchen
