@@ -183,9 +183,10 @@ bool close_bill(Terminal& t, const QString& payment_type)
     if (t.f.masano.isEmpty())
         return false;
     // The receipt and the slip come first; a print that fails ends the closing
-    // before anything is posted.
+    // before anything is posted. A table emptied meanwhile prints nothing.
     const HallSettings hall = HallSettings::load(t);
-    if (hall.found() && hall.flag(QStringLiteral("hesapkapanis"))) {
+    const bool printing = hall.found() && hall.flag(QStringLiteral("hesapkapanis"));
+    if (printing && !load_order_lines(t).isEmpty()) {
         t.f.edtodemetipi1 = payment_type;
         hesapkapamatipi(t);
         mali_yazhesapkapat(t);

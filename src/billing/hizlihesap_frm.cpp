@@ -4,6 +4,7 @@
 #include "core/terminal.h"
 
 #include <QListWidget>
+#include <algorithm>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -12,7 +13,11 @@ namespace quil {
 namespace {
 
 constexpr int kCardHeight = 84;
+constexpr int kCardSpacing = 6;
 constexpr int kCardPointSize = 20;
+constexpr int kMargin = 12;
+constexpr int kWidth = 460;
+constexpr int kHighest = 640;
 
 } // namespace
 
@@ -27,7 +32,7 @@ hizlihesap_frm::hizlihesap_frm(Terminal& t, QWidget* parent) : QDialog(parent), 
     cards_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cards_->setFocusPolicy(Qt::NoFocus);
     cards_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    cards_->setSpacing(6);
+    cards_->setSpacing(kCardSpacing);
     QFont card_font = cards_->font();
     card_font.setPointSize(kCardPointSize);
     card_font.setBold(true);
@@ -40,9 +45,9 @@ hizlihesap_frm::hizlihesap_frm(Terminal& t, QWidget* parent) : QDialog(parent), 
             [this](QListWidgetItem* item) { DBAdvCardList1Click(cards_->row(item)); });
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     layout->addWidget(cards_);
-    setFixedSize(460, 560);
+    setFixedSize(kWidth, kHighest);
 }
 
 void hizlihesap_frm::showEvent(QShowEvent* event)
@@ -58,6 +63,11 @@ void hizlihesap_frm::showEvent(QShowEvent* event)
         card->setTextAlignment(Qt::AlignCenter);
         card->setSizeHint(QSize(0, kCardHeight));
     }
+    // As tall as its cards (a longer list scrolls), centred over the main screen.
+    const int cards_height = int(types_.size()) * (kCardHeight + 2 * kCardSpacing) + 2 * kCardSpacing;
+    setFixedSize(kWidth, std::clamp(cards_height + 2 * kMargin, kCardHeight + 2 * kMargin, kHighest));
+    if (QWidget* over = parentWidget())
+        move(over->window()->geometry().center() - rect().center());
 }
 
 void hizlihesap_frm::DBAdvCardList1Click(int index)

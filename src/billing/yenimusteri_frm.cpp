@@ -80,8 +80,10 @@ yenimusteri_frm::yenimusteri_frm(Terminal& t, QWidget* parent) : QDialog(parent)
         reject();
     });
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(add);
-    buttons->addWidget(close);
+    for (QPushButton* button : {add, close}) {
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        buttons->addWidget(button);
+    }
 
     klamye_ = new TouchKeyboard(this);
 
@@ -90,7 +92,7 @@ yenimusteri_frm::yenimusteri_frm(Terminal& t, QWidget* parent) : QDialog(parent)
     layout->addLayout(form);
     layout->addLayout(buttons);
     layout->addWidget(klamye_);
-    resize(980, 720);
+    resize(980, sizeHint().height());
 }
 
 void yenimusteri_frm::showEvent(QShowEvent* event)

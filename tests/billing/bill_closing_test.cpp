@@ -348,26 +348,28 @@ TEST(BillClosing, FailingMidwayPostsNothing)
 
 TEST(BillClosing, ClosedMeanwhileIsNotPostedAgain)
 {
-    Closing f;
+    Closing f({{"hesapkapanis", 1}});
     f.kebap();
     f.select("5");
 
     // Another terminal closes the same table first.
     const std::unique_ptr<Database> connection = f.tt.database.connect();
     ScriptedUi other_ui;
-    Terminal other(*connection, TestTerminal::default_station(), {}, f.tt.clock, other_ui,
-                   ErrorLog(f.tt.database.path("other.error.log"), f.tt.clock));
+    Terminal other(*connection, TestTerminal::default_station(), BillingFixture::printer_settings(f.printers),
+                   f.tt.clock, other_ui, ErrorLog(f.tt.database.path("other.error.log"), f.tt.clock));
     other.f.pos_ed = BillingFixture::kHall;
     other.f.masano = "5";
     other.f.cash_ed = "Kasa 2";
     ASSERT_TRUE(close_bill(other, "NAKIT"));
     const QStringList after_first = f.snapshot();
+    QFile::remove(f.printers.filePath("bill.prn"));
 
     EXPECT_FALSE(close_bill(f.t(), "NAKIT"));
 
     EXPECT_EQ(f.snapshot(), after_first);
     EXPECT_EQ(f.cash_lines().size(), 1);
     EXPECT_TRUE(f.t().f.masano.isEmpty());
+    EXPECT_TRUE(f.printed("bill").isEmpty()) << "no receipt for a bill already closed";
 }
 
 TEST(BillClosing, PaymentScreenOffersTheTerminalsPaymentTypes)
