@@ -3,6 +3,7 @@
 #include "app/login_frm.h"
 #include "app/qt_ui.h"
 #include "app/sifresor_frm.h"
+#include "billing/billing_screens.h"
 #include "core/terminal.h"
 #include "kitchen/mars_frm.h"
 #include "orders/order_screens.h"
@@ -22,12 +23,11 @@ int run_session(QApplication& app, Terminal& t, QtUi& ui)
     create_order_screens(t, ui, &main_screen);
     sifresor_frm prompt(t);
     ui.set_prompt_runner([&prompt](int mode) { return prompt.run(mode); });
-    // carisec_frm, indt_frm: created here once they land.
+    create_billing_screens(t, ui, &main_screen);
     mars_frm course_firing(t, &main_screen);
     ui.register_screen(Screen::mars_frm, &course_firing);
     detayfrm detail(t);
     ui.register_screen(Screen::detayfrm, &detail, QtUi::Sizing::Maximized);
-    // hizlihesap_frm, yenimusteri_frm: created here once they land.
 
     login_frm login(t);
     if (!login.run())

@@ -58,13 +58,16 @@ anamenu_frm::anamenu_frm(Terminal& t, QWidget* parent)
     btnGonder_ = add_button(QStringLiteral("btnGonder"), QStringLiteral("Gönde&r"), pnl4, btnGonderClick);
     btnGonder_->hide();
 
-    // Bill transfer, customer account, discount and closing are kept out of the
-    // waiters' reach unless quil.conf asks for them.
+    // Bill transfer, customer account, discount, closing and covers are kept out
+    // of the waiters' reach unless quil.conf asks for them.
     QWidget* extended = button_row(this, QStringLiteral("pnlExtended"));
     add_button(QStringLiteral("btn_hes_trans"), QStringLiteral("H.Trns"), extended, btn_hes_transClick);
     add_button(QStringLiteral("btnHizliHesapKes"), QStringLiteral("Cari"), extended, btnHizliHesapKesClick);
     add_button(QStringLiteral("btn13"), QStringLiteral("ind"), extended, btn13Click);
     add_button(QStringLiteral("btnyenihsp"), QStringLiteral("Hsp"), extended, btnyenihspClick);
+    // The covers and cover charge fields take a tap; in this row they are buttons.
+    add_button(QStringLiteral("kuv_ed"), QStringLiteral("Kuver"), extended, kuv_edClick);
+    add_button(QStringLiteral("ktp"), QStringLiteral("Kuver Fiyatı"), extended, ktpClick);
     extended->setVisible(t_.settings.extended_buttons);
 
     connect(grid_, &QTableWidget::cellClicked, this,

@@ -152,9 +152,11 @@ TEST_F(SelectionTest, PendingBillTransferTakesTheTouchedTable)
 {
     t().f.edtmasa = "2    ";
     t().f.edtsalon = "Bahçe";
+    tt.ui.dialog_answers = {1}; // the transfer's confirmation is refused
     touch_table(4);
     EXPECT_EQ(t().f.masano, "4    ");
     // The transfer takes over: no waiter code is asked and nothing is loaded.
+    EXPECT_EQ(tt.ui.dialogs.size(), 1u);
     EXPECT_TRUE(tt.ui.prompts.empty());
     EXPECT_FALSE(t().masadetay_open);
     EXPECT_EQ(table_row("Bahçe", "4").text("pax"), "0");

@@ -1,0 +1,149 @@
+// The discount, the covers and the cover price of the selected table.
+#include "billing/amount_entry.h"
+#include "billing/bill_totals.h"
+#include "billing/selected_table.h"
+#include "core/numbers.h"
+#include "core/terminal.h"
+#include "orders/bill_row.h"
+#include "store/journal.h"
+#include "tables/grid.h"
+#include "tables/hall_settings.h"
+#include "tables/main_buttons.h"
+#include "tables/table_queries.h"
+
+namespace quil {
+
+namespace {
+
+constexpr int kCoversPrompt = 200;
+constexpr int kManagerForDiscountPrompt = 300;
+constexpr int kCoverPricePrompt = 9991;
+
+// A step of a computation turned into number text and read back, as the stored
+// texts would give it.
+double step(double value) { return num::parse(num::general(value)); }
+
+// The journal's item text of a discount act: the table it concerns.
+QString discount_item_text(const Terminal& t)
+{
+    return QStringLiteral("P.O.S.: ") + t.f.pos_ed + QStringLiteral(" MasaNo:") + t.f.masano;
+}
+
+void delete_discount_marker(Terminal& t)
+{
+    t.db.exec(QStringLiteral("DELETE FROM Q_disc_mdy WHERE hall_name = ? AND masa = ?"), {t.f.pos_ed, t.f.masano});
+}
+
+// Sets the percentage and its amount, journals the act and records who granted
+// it, all or nothing.
+void apply_discount(Terminal& t, const QString& value, const QString& granted_by)
+{
+    t.db.transaction([&] {
+        const Row& bill = lock_table_row(t);
+        if (bill.empty())
+            return;
+        const double percent = num::parse(value);
+        const double amount = step(bill.number(QStringLiteral("total")) / 100 * percent);
+        t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = ?, indpercent = ?, indtotal = ? "
+                                 "WHERE Masa = ? AND hall_name = ?"),
+                  {0, percent, amount, t.f.masano, t.f.pos_ed});
+        t.journal = {QStringLiteral("indirim yüzde"), discount_item_text(t), value, QString()};
+        gunluk(t);
+        delete_discount_marker(t);
+        t.db.exec(QStringLiteral("INSERT INTO Q_disc_mdy (waiter, hall_name, masa) VALUES (?, ?, ?)"),
+                  {granted_by, t.f.pos_ed, t.f.masano});
+    });
+}
+
+void remove_discount(Terminal& t)
+{
+    t.db.transaction([&] {
+        lock_table_row(t);
+        t.db.exec(QStringLiteral("UPDATE Q_master_table SET manindyuz = ?, adisyaz = ?, indpercent = ?, indtotal = ? "
+                                 "WHERE Masa = ? AND hall_name = ?"),
+                  {0, 0, 0, 0, t.f.masano, t.f.pos_ed});
+        t.journal = {QStringLiteral("indirim geri"), discount_item_text(t), QString(), QString()};
+        gunluk(t);
+        delete_discount_marker(t);
+    });
+}
+
+} // namespace
+
+void btn13Click(Terminal& t)
+{
+    if (!selected_table_has_lines(t))
+        return;
+    // The grid's refresh rests while the prompts are open.
+    const bool refreshing = t.refresh_timer_on;
+    t.refresh_timer_on = false;
+    const bool ask_manager = HallSettings::load(t).flag(QStringLiteral("ask_disc"));
+    t.indt_value = kKeypadRest;
+    t.indt_mode = AmountEntry::kDiscountMode;
+    // The manager's prompt shows the amount entry itself once the password passed;
+    // cancelling it leaves the value "0".
+    if (ask_manager)
+        t.ui.run_prompt(kManagerForDiscountPrompt);
+    else
+        t.ui.show_screen(Screen::indt_frm);
+    t.refresh_timer_on = refreshing;
+
+    const QString value = t.indt_value;
+    // "Vazgeç" and a cancelled password both leave "0": the table's discount goes.
+    if (num::parse(value) > 0)
+        apply_discount(t, value, ask_manager ? t.prompt_user.username : t.f.cash_ed);
+    else
+        remove_discount(t);
+    servis_auto(t);
+    masa_yenile(t);
+}
+
+void kuv_edClick(Terminal& t)
+{
+    if (!selected_table_has_lines(t))
+        return;
+    const QString count = t.ui.run_prompt(kCoversPrompt);
+    if (!(num::parse(count) > 0))
+        return;
+    const HallSettings hall = HallSettings::load(t);
+    t.db.transaction([&] {
+        const Row& bill = lock_table_row(t);
+        if (bill.empty())
+            return;
+        // The hall's price per cover, else the table's own one.
+        QString price = hall.text(QStringLiteral("kuverfiyat"));
+        if (price.isEmpty() || price == QLatin1String("0"))
+            price = bill.text(QStringLiteral("harici_kuv_tut"));
+        if (price.isEmpty())
+            price = QStringLiteral("0");
+        const double cover = step(num::parse(price) * num::parse(count));
+        const double due =
+            step(step(bill.number(QStringLiteral("subtotal")) - bill.number(QStringLiteral("kuv_tut"))) + cover);
+        t.db.exec(QStringLiteral("UPDATE Q_master_table SET subtotal = ?, kuv_tut = ?, pax = ? "
+                                 "WHERE Masa = ? AND hall_name = ?"),
+                  {due, cover, num::parse(count), t.f.masano, t.f.pos_ed});
+    });
+    masa_yenile(t);
+}
+
+void ktpClick(Terminal& t)
+{
+    if (t.f.masano.isEmpty() || !HallSettings::load(t).flag(QStringLiteral("onodeme")))
+        return;
+    // Cancelling leaves "0": the table's own price and its cover charge go back to 0.
+    const QString price = t.ui.run_prompt(kCoverPricePrompt);
+    const double per_cover = price.isEmpty() ? 0.0 : num::parse(price);
+    t.db.transaction([&] {
+        const Row& bill = lock_table_row(t);
+        if (bill.empty())
+            return;
+        const double cover = step(bill.number(QStringLiteral("pax")) * per_cover);
+        t.db.exec(QStringLiteral("UPDATE Q_master_table SET kuv_tut = ?, harici_kuv_tut = ? "
+                                 "WHERE Masa = ? AND hall_name = ?"),
+                  {cover, per_cover, t.f.masano, t.f.pos_ed});
+    });
+    servis_auto(t);
+    masa_yenile(t);
+}
+
+} // namespace quil

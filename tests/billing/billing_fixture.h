@@ -1,0 +1,169 @@
+#pragma once
+
+#include "core/terminal.h"
+#include "store/schema.h"
+#include "tables/grid.h"
+#include "test_terminal.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+
+// Readable failure output.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace quil::test {
+
+// The hall "Salon" with its bill printer (BILL), second printer (SLIP) and kitchen
+// printers (MUTFAK, BAR) as files in a temporary folder, and the station user "Kasa 1".
+// Tables, lines, customers and items are added by each test.
+struct BillingFixture {
+    BillingFixture() : tt(TestTerminal::default_station(), printer_settings(printers))
+    {
+        t().f.cash_ed = "Kasa 1";
+        t().f.pos_ed = kHall;
+    }
+
+    static Settings printer_settings(const QTemporaryDir& folder)
+    {
+        Settings s;
+        for (const char* name : {"BILL", "SLIP", "MUTFAK", "BAR"})
+            s.printer_aliases.insert(name, folder.filePath(QString::fromLatin1(name).toLower() + ".prn"));
+        return s;
+    }
+
+    Terminal& t() { return tt.t(); }
+    Database& db() { return tt.database.db(); }
+    void sql(const QString& statement, const QVariantList& params = {}) { tt.sql(statement, params); }
+
+    // Inserts one row; the map's keys are the columns.
+    void insert(const QString& table, const QVariantMap& columns)
+    {
+        QStringList marks(columns.size(), QStringLiteral("?"));
+        sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.keys().join(','), marks.join(',')),
+            columns.values());
+    }
+
+    void add_hall(QVariantMap columns = {}, const QString& hall = kHall)
+    {
+        const QVariantMap defaults = {{"which_port", "BILL"}, {"which_portad", "SLIP"}, {"which_prnt", 1},
+                                      {"takeaway", 0},        {"kuverfiyat", 0},       {"add_service_percent", 0},
+                                      {"caption1", ""},       {"caption2", ""}};
+        for (auto it = defaults.begin(); it != defaults.end(); ++it)
+            if (!columns.contains(it.key()))
+                columns.insert(it.key(), it.value());
+        columns.insert("hall_name", hall);
+        insert("Q_Admin", columns);
+    }
+
+    // A table row with the zeros and empty texts of a free table.
+    void add_table(const QString& masa, QVariantMap columns = {}, const QString& hall = kHall)
+    {
+        const QVariantMap defaults = {
+            {"masaadi", ""},     {"pax", 0},       {"waiter", ""},      {"waipwd", ""},   {"gelissaat", ""},
+            {"HESADI", ""},      {"Adsno", 0},     {"adisyaz", 0},      {"subtotal", 0},  {"total", 0},
+            {"servpercent", 0},  {"servtotal", 0}, {"indpercent", 0},   {"indtotal", 0},  {"manser", 0},
+            {"manindyuz", 0},    {"kuv_tut", 0},   {"harici_kuv_tut", 0}, {"on_odeme", 0}, {"RNK", "0"},
+            {"ma_baslik", 0}};
+        for (auto it = defaults.begin(); it != defaults.end(); ++it)
+            if (!columns.contains(it.key()))
+                columns.insert(it.key(), it.value());
+        columns.insert("hall_name", hall);
+        columns.insert("Masa", masa);
+        if (!columns.contains("sira"))
+            columns.insert("sira", masa.toInt());
+        insert("Q_master_table", columns);
+    }
+
+    // An order line, sent to the kitchen unless `columns` says otherwise.
+    void add_line(const QString& masa, const QString& name, double quantity, double total, QVariantMap columns = {},
+                  const QString& hall = kHall)
+    {
+        const QVariantMap defaults = {{"ReceteKodu", ""}, {"ozellik", ""},   {"categori", "Yiyecek"},
+                                      {"department", "Mutfak"}, {"mal", 0}, {"bfiyat", quantity ? total / quantity : 0},
+                                      {"yaz", 1},       {"sip_time", "12:00:00"}, {"fatura", "YEMEK"},
+                                      {"waiter", "Ali"}, {"sil", ++line_code_}};
+        for (auto it = defaults.begin(); it != defaults.end(); ++it)
+            if (!columns.contains(it.key()))
+                columns.insert(it.key(), it.value());
+        columns.insert("hall_name", hall);
+        columns.insert("masa", masa);
+        columns.insert("ReceteAdi", name);
+        columns.insert("adet", quantity);
+        columns.insert("total", total);
+        insert("Q_master_detay", columns);
+    }
+
+    // Selects the table as a touch on the grid leaves it: working fields, row and lines.
+    void select(const QString& masa, const QString& hall = kHall)
+    {
+        t().f.pos_ed = hall;
+        t().f.masano = masa;
+        masa_yenile(t());
+    }
+
+    Row table_row(const QString& masa, const QString& hall = kHall)
+    {
+        return db().first("SELECT * FROM Q_master_table WHERE hall_name = ? AND Masa = ?", {hall, masa});
+    }
+    QString table_text(const QString& masa, const QString& column) { return table_row(masa).text(column); }
+    int count(const QString& sql, const QVariantList& params = {})
+    {
+        return db().first(sql, params).value("n").toInt();
+    }
+    int line_count(const QString& masa, const QString& table = "Q_master_detay")
+    {
+        return count(QString("SELECT COUNT(*) AS n FROM %1 WHERE masa = ? AND hall_name = ?").arg(table),
+                     {masa, kHall});
+    }
+    // One text per row of `sql`: the named columns joined by "|".
+    QStringList texts(const QString& sql, const QStringList& columns, const QVariantList& params = {})
+    {
+        QStringList out;
+        for (const Row& row : db().select(sql, params)) {
+            QStringList values;
+            for (const QString& column : columns)
+                values << row.text(column);
+            out << values.join('|');
+        }
+        return out;
+    }
+
+    // Every row of every table (but `skip`), as text, to compare the whole database.
+    QStringList snapshot(const QStringList& skip = {})
+    {
+        QStringList out;
+        for (const TableDef& table : schema_tables()) {
+            if (skip.contains(table.name))
+                continue;
+            QStringList rows;
+            for (const Row& row : db().select("SELECT * FROM " + table.name)) {
+                QStringList values;
+                for (int i = 0; i < row.record().count(); ++i) {
+                    const QVariant value = row.record().value(i);
+                    values << row.record().fieldName(i).toLower() + '=' +
+                                  (value.isNull() ? QStringLiteral("<null>") : value_text(value));
+                }
+                rows << values.join('|');
+            }
+            rows.sort();
+            out << table.name + ": " + rows.join(" / ");
+        }
+        return out;
+    }
+
+    QByteArray printed(const QString& printer) const
+    {
+        QFile file(printers.filePath(printer + ".prn"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static inline const QString kHall = QStringLiteral("Salon");
+
+    QTemporaryDir printers;
+    TestTerminal tt;
+    int line_code_ = 500;
+};
+
+} // namespace quil::test
