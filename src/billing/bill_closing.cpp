@@ -5,7 +5,6 @@
 #include "billing/stock_movements.h"
 #include "core/numbers.h"
 #include "core/terminal.h"
-#include "orders/bill_row.h"
 #include "store/journal.h"
 #include "tables/grid.h"
 #include "tables/hall_settings.h"

@@ -3,7 +3,7 @@
 #include "billing/bill_totals.h"
 #include "billing/selected_table.h"
 #include "core/terminal.h"
-#include "orders/bill_row.h"
+#include "tables/table_queries.h"
 #include "tables/grid.h"
 #include "tables/main_buttons.h"
 

@@ -27,6 +27,8 @@ public:
     {
         if ((mode == 100 || mode == 9992) && on_waiter_code)
             on_waiter_code();
+        if (mode == 300) // the manager's code passed: the prompt shows the amount entry
+            show_screen(Screen::indt_frm);
         const auto it = prompt_answers.find(mode);
         return it == prompt_answers.end() ? QStringLiteral("0") : it->second;
     }

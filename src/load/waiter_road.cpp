@@ -1,5 +1,6 @@
 #include "load/waiter_road.h"
 
+#include "billing/bill_closing.h"
 #include "core/terminal.h"
 #include "orders/order_entry.h"
 #include "printing/bill_print.h"
@@ -26,9 +27,19 @@ WaiterRoad::WaiterRoad(Terminal& t, LoadUi& ui, QString hall, unsigned seed)
         t_.order_waiter = QStringLiteral("Ahmet");
         t_.prompt_user = {QStringLiteral("Ahmet"), QStringLiteral("1111")};
     };
+    for (const Row& row : payment_types(t_.db))
+        payment_types_.append(row.text("odemetipi"));
     ui_.on_screen[Screen::ekle_frm] = [this] {
         OrderEntry entry(t_);
         order(entry);
+    };
+    ui_.on_screen[Screen::indt_frm] = [this] {
+        t_.indt_value = QString::number(pick(4) * 5); // 0 removes the discount
+        count(QStringLiteral("discount"));
+    };
+    ui_.on_screen[Screen::hizlihesap_frm] = [this] {
+        if (close_bill(t_, payment_types_[pick(int(payment_types_.size()))]))
+            count(QStringLiteral("close"));
     };
 }
 
@@ -82,12 +93,6 @@ void WaiterRoad::transfer()
     count(QStringLiteral("transfer"));
 }
 
-void WaiterRoad::close()
-{
-    btnyenihspClick(t_);
-    count(QStringLiteral("close"));
-}
-
 void WaiterRoad::step()
 {
     const QString table = tables_[pick(int(tables_.size()))];
@@ -104,10 +109,12 @@ void WaiterRoad::step()
     } else if (action < 65) {
         btnFisClick(t_);
         count(QStringLiteral("print bill"));
-    } else if (action < 75) {
+    } else if (action < 72) {
         transfer();
+    } else if (action < 80) {
+        btn13Click(t_);
     } else {
-        close();
+        btnyenihspClick(t_);
     }
 }
 

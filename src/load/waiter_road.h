@@ -28,7 +28,6 @@ private:
     bool select(const QString& table);
     void order(OrderEntry& entry);
     void transfer();
-    void close();
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
     bool chance(int percent) { return pick(100) < percent; }
     void count(const QString& action) { ++actions_[action]; }
@@ -38,6 +37,7 @@ private:
     QString hall_;
     std::mt19937 random_;
     QStringList tables_;
+    QStringList payment_types_;
     QHash<QString, int> actions_;
 };
 

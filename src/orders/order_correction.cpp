@@ -2,7 +2,6 @@
 
 #include "core/numbers.h"
 #include "core/terminal.h"
-#include "orders/bill_row.h"
 #include "tables/grid.h"
 #include "tables/hall_settings.h"
 #include "tables/table_queries.h"

@@ -4,7 +4,6 @@
 #include "core/error.h"
 #include "core/numbers.h"
 #include "core/terminal.h"
-#include "orders/bill_row.h"
 #include "orders/order_correction.h"
 #include "app/keypad.h"
 #include "store/journal.h"

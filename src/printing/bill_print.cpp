@@ -4,6 +4,7 @@
 #include "printing/bill_layouts.h"
 #include "store/journal.h"
 #include "tables/hall_settings.h"
+#include "tables/table_queries.h"
 
 namespace quil {
 
@@ -17,15 +18,21 @@ void show_no_printer_model(Terminal& t)
 
 // The next number is drawn and stored on the server in one step, so two
 // terminals never issue the same one; the table gets it in the same transaction.
+// The table row is locked first (as every table change does, so the locks are
+// always taken in the same order) and read again: a number another terminal gave
+// the table meanwhile is kept.
 void issue_bill_number(Terminal& t)
 {
-    qint64 number = 0;
+    QString number;
     t.db.transaction([&] {
-        number = t.db.next_bill_number();
+        number = lock_table_row(t).text(QStringLiteral("Adsno"));
+        if (!number.isEmpty() && number != QLatin1String("0"))
+            return;
+        number = QString::number(t.db.next_bill_number());
         t.db.exec(QStringLiteral("UPDATE Q_master_table SET Adsno = ? WHERE masa = ? AND hall_name = ?"),
                   {number, t.f.masano, t.f.pos_ed});
     });
-    t.f.adi_ed = QString::number(number);
+    t.f.adi_ed = number;
 }
 
 // The layouts in the order of the hall's which_prnt values "1" to "8".

@@ -1,5 +1,6 @@
 #include "tables/bill_transfer.h"
 
+
 #include "billing/bill_totals.h"
 #include "billing/selected_table.h"
 #include "core/numbers.h"
@@ -7,6 +8,7 @@
 #include "store/journal.h"
 #include "tables/grid.h"
 #include "tables/hall_settings.h"
+#include "tables/table_queries.h"
 #include "tables/main_buttons.h"
 
 namespace quil {
@@ -38,13 +40,6 @@ Row read_table(Database& db, const TableKey& key)
 {
     return db.first(QStringLiteral("SELECT * FROM Q_master_table WHERE hall_name = ? AND masa = ?"),
                     {key.hall, key.table});
-}
-
-// A write that changes nothing: the row stays locked until the transaction ends.
-void lock_table(Database& db, const TableKey& key)
-{
-    db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = adisyaz WHERE masa = ? AND hall_name = ?"),
-            {key.table, key.hall});
 }
 
 bool numbered(const Row& table) { return table.text(QStringLiteral("Adsno")) > QLatin1String("0"); }
@@ -179,8 +174,8 @@ Outcome transfer(Terminal& t, const TableKey& source, const TableKey& target)
     t.db.transaction([&] {
         const bool source_first = std::pair(key_text(source.hall), key_text(source.table)) <
                                   std::pair(key_text(target.hall), key_text(target.table));
-        lock_table(t.db, source_first ? source : target);
-        lock_table(t.db, source_first ? target : source);
+        for (const TableKey& key : {source_first ? source : target, source_first ? target : source})
+            lock_table(t, key.hall, key.table);
         const Row from = read_table(t.db, source);
         t.masahar = read_table(t.db, target);
         const Row& to = t.masahar;

@@ -11,6 +11,18 @@ const Row& load_table_row(Terminal& t)
     return t.masahar;
 }
 
+void lock_table(Terminal& t, const QString& hall, const QString& table)
+{
+    t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = adisyaz WHERE masa = ? AND hall_name = ?"),
+              {table, hall});
+}
+
+const Row& lock_table_row(Terminal& t)
+{
+    lock_table(t, t.f.pos_ed, t.f.masano);
+    return load_table_row(t);
+}
+
 const Rows& load_order_lines(Terminal& t)
 {
     t.masadetay = t.db.select(

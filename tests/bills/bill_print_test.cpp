@@ -160,6 +160,7 @@ TEST_F(BillPrint, WaitingKitchenLinesInAnyDepartmentRefuseThePrint)
     sql("INSERT INTO Q_master_delete (hall_name, masa, ReceteAdi, adet, department, gndr, iade) "
         "VALUES (?, ?, 'Su', 1, 'BAR', 'gonder', 1)",
         {kHall, kTable});
+    table("Adsno", 0);
     t().f.adi_ed = "0";
 
     btnFisClick(t());
@@ -243,10 +244,24 @@ TEST_F(BillPrint, ASheetThatOverflowsAsksForNewPaperAfterThePageChangeLine)
     }
 }
 
+TEST_F(BillPrint, NumberGivenMeanwhileByAnotherTerminalIsKept)
+{
+    // The screen still shows no number, but another terminal numbered the table.
+    table("Adsno", 0);
+    t().f.adi_ed = "0";
+    table("Adsno", 31);
+
+    btnFisClick(t());
+
+    EXPECT_EQ(table_text("Adsno"), "31");
+    EXPECT_TRUE(t().db.select("SELECT * FROM Q_adisyon").isEmpty()) << "no number is drawn";
+    EXPECT_EQ(journal().last().text("URUN_ADI"), "Ads: 31");
+}
+
 TEST_F(BillPrint, QuotesInHallTableAndCustomerNamesArePrinted)
 {
     sql("UPDATE Q_Admin SET hall_name = ?", {"Kat'1"});
-    sql("UPDATE Q_master_table SET hall_name = ?, Masa = ?", {"Kat'1", "O'5"});
+    sql("UPDATE Q_master_table SET hall_name = ?, Masa = ?, Adsno = 0", {"Kat'1", "O'5"});
     sql("UPDATE Q_master_detay SET hall_name = ?, masa = ?", {"Kat'1", "O'5"});
     sql("INSERT INTO Q_Customer (HESADI) VALUES (?)", {"D'Artagnan"});
     t().f.pos_ed = "Kat'1";
