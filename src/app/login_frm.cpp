@@ -30,7 +30,9 @@ login_frm::login_frm(Terminal& t, PortTouch touch, QWidget* parent)
     heading_font.setBold(true);
     heading->setFont(heading_font);
 
-    edt1_->setStyleSheet(QStringLiteral("QComboBox::drop-down { width: 64px; }"));
+    // A style sheet on the box would otherwise leave its edit field at the default size.
+    edt1_->setStyleSheet(QStringLiteral("QComboBox, QComboBox QAbstractItemView { font-size: 22pt; } "
+                                        "QComboBox::drop-down { width: 64px; }"));
     edt1_->setObjectName(QStringLiteral("edt1"));
     edt1_->setEditable(true);
     edt1_->setInsertPolicy(QComboBox::NoInsert);
