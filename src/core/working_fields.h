@@ -28,7 +28,6 @@ struct WorkingFields {
     QString odet2;      // balance after it, "#,##0.00"
     QString tarih;      // today's date
     QString kuvtut_ed;  // cover-charge text, "0" whenever a table is selected
-    bool yazdirma = false; // "mark printed without printing"; no control changes it
     QString edtmasa;    // source table of a pending bill transfer
     QString edtsalon;   // source hall of a pending bill transfer
     QString edtodemetipi1; // payment type chosen at closing
