@@ -1,5 +1,6 @@
 #include "billing/bill_closing.h"
 
+#include "billing/bill_number.h"
 #include "billing/closing_receipt.h"
 #include "billing/selected_table.h"
 #include "billing/stock_movements.h"
@@ -182,10 +183,13 @@ bool close_bill(Terminal& t, const QString& payment_type)
     if (t.f.masano.isEmpty())
         return false;
     // The receipt and the slip come first; a print that fails ends the closing
-    // before anything is posted. A table emptied meanwhile prints nothing.
+    // before anything is posted. A table emptied meanwhile prints nothing. A bill
+    // closed before it was printed gets its number first, so that the receipt
+    // carries the number the bill record and the cash-desk line get.
     const HallSettings hall = HallSettings::load(t);
     const bool printing = hall.found() && hall.flag(QStringLiteral("hesapkapanis"));
     if (printing && !load_order_lines(t).isEmpty()) {
+        ensure_bill_number(t);
         t.f.edtodemetipi1 = payment_type;
         hesapkapamatipi(t);
         mali_yazhesapkapat(t);

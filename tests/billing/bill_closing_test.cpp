@@ -307,16 +307,23 @@ TEST(BillClosing, ReceiptAndSlipWhereTheHallPrintsThem)
 
 TEST(BillClosing, UnnumberedBillGetsANumber)
 {
-    Closing f({}, {{"Adsno", 0}});
-    f.insert("Q_adisyon", {{"adisyon", 40}}); // another table's printed bill
-    f.kebap();
+    // With and without the closing receipt: the receipt, the cash-desk line, the
+    // bill record and the stock movements all carry the one number issued.
+    for (const int hesapkapanis : {0, 1}) {
+        SCOPED_TRACE(hesapkapanis);
+        Closing f({{"hesapkapanis", hesapkapanis}, {"adisyonyaz", 1}}, {{"Adsno", 0}});
+        f.insert("Q_adisyon", {{"adisyon", 40}}); // another table's printed bill
+        f.kebap();
 
-    EXPECT_TRUE(f.close());
+        EXPECT_TRUE(f.close());
 
-    EXPECT_EQ(f.cash_lines()[0].section('|', 3, 3), "41.Adisyon");
-    EXPECT_EQ(f.bill_record("41"), QStringList{"2|0|0|NAKIT|13.12.2026|12:30:00|Kasa 1|Ali||120.5|0|0|Salon|5"});
-    EXPECT_EQ(f.movements({"adsno"}), QStringList{"41"});
-    EXPECT_EQ(f.count("SELECT COUNT(*) AS n FROM Q_adisyon"), 3);
+        EXPECT_EQ(f.cash_lines()[0].section('|', 3, 3), "41.Adisyon");
+        EXPECT_EQ(f.bill_record("41"), QStringList{"2|0|0|NAKIT|13.12.2026|12:30:00|Kasa 1|Ali||120.5|0|0|Salon|5"});
+        EXPECT_EQ(f.movements({"adsno"}), QStringList{"41"});
+        EXPECT_EQ(f.count("SELECT COUNT(*) AS n FROM Q_adisyon"), 3);
+        if (hesapkapanis)
+            EXPECT_TRUE(f.printed("bill").contains("Adisyon Nosu :  41\r\n")) << f.printed("bill").toStdString();
+    }
 }
 
 TEST(BillClosing, FailingMidwayPostsNothing)
