@@ -136,6 +136,8 @@ TEST(OrderCorrection, StandsWhenTheCountCannotBeGivenBack)
     o.tt.sql("UPDATE Q_Admin SET auto_print = 1");
     o.item({.name = "Köfte", .price = 12.5, .code = "K1", .remaining = 2});
     ASSERT_TRUE(o.add("Köfte", "1"));
+    for (const char* view : {"Q_master_detay_w_n", "Q_master_detay_w_y"})
+        o.tt.sql(QStringLiteral("DROP VIEW %1").arg(QLatin1String(view)));
     o.tt.sql("DROP TABLE Q_ITEMS");
     o.entry.correct(0);
 
