@@ -77,7 +77,6 @@ void correct_line(Terminal& t, const Row& queued, const Row& line, double quanti
         t.db.exec(QStringLiteral("DELETE FROM Q_master_detay WHERE Masa = ? AND hall_name = ? AND QD_ID = ?"),
                   {table, hall, line_id});
     }
-    give_back_count(t, line.text(QStringLiteral("ReceteKodu")), quantity);
 }
 
 } // namespace
@@ -96,14 +95,23 @@ void correct_queued_line(Terminal& t, const Row& queued, const std::function<voi
         return;
     }
 
+    QString item_code;
+    bool line_found = false;
     t.db.transaction([&] {
         lock_table_row(t);
         const Row* line = find_line(load_order_lines(t), queued.number(QStringLiteral("sil")));
-        if (line)
+        line_found = line != nullptr;
+        if (line) {
+            item_code = line->text(QStringLiteral("ReceteKodu"));
             correct_line(t, queued, *line, quantity);
-        else
+        } else {
             correct_queue_row_only(t, queued, quantity);
+        }
     });
+    // The count is given back on its own: when that fails (error log), the
+    // correction stands and goes on.
+    if (line_found)
+        guard(t.log, [&] { give_back_count(t, item_code, quantity); });
 
     if (HallSettings::load(t).flag(QStringLiteral("auto_print")))
         kitchen_send(t);

@@ -56,3 +56,23 @@ TEST(Journal, GunlukWritesTheSlotsAndTheWorkingFields)
         EXPECT_EQ(row.text("deta"), act.detail);
     }
 }
+
+// Empty texts are stored as empty texts, as the cash desk reads them, never as NULL.
+TEST(Journal, EmptyTextsAreStoredEmptyNotNull)
+{
+    quil::test::TestTerminal tt;
+    Terminal& t = tt.t();
+    t.f.pos_ed = "Salon";
+    t.f.masano = "9    ";
+    load_table_row(t); // the table has no row: waiter and total are empty
+    t.journal = {"indirim geri", QString(), QString(), QString()};
+    gunluk(t);
+
+    const QStringList columns = {"GUN", "ZAMAN", "Garson", "sebep", "URUN_ADI", "ADET", "hall_name", "masa",
+                                 "username", "total", "adisyon", "item_trans", "bill_trans", "deta"};
+    for (const QString& column : columns)
+        EXPECT_EQ(t.db.first(QStringLiteral("SELECT COUNT(*) AS n FROM Q_bugs WHERE %1 IS NULL").arg(column))
+                      .text("n"),
+                  "0")
+            << column.toStdString();
+}

@@ -129,3 +129,21 @@ TEST(OrderCorrection, QueuedLineWithoutItsOrderLineIsCorrectedAlone)
     EXPECT_EQ(queue[0].text("ReceteAdi"), "Köfte");
     EXPECT_EQ(o.lines().size(), 1);
 }
+
+TEST(OrderCorrection, StandsWhenTheCountCannotBeGivenBack)
+{
+    OrderTable o;
+    o.tt.sql("UPDATE Q_Admin SET auto_print = 1");
+    o.item({.name = "Köfte", .price = 12.5, .code = "K1", .remaining = 2});
+    ASSERT_TRUE(o.add("Köfte", "1"));
+    for (const char* view : {"Q_master_detay_w_n", "Q_master_detay_w_y"})
+        o.tt.sql(QStringLiteral("DROP VIEW %1").arg(QLatin1String(view)));
+    o.tt.sql("DROP TABLE Q_ITEMS");
+    o.entry.correct(0);
+
+    EXPECT_TRUE(o.queue().isEmpty());
+    EXPECT_TRUE(o.lines().isEmpty());
+    EXPECT_EQ(o.table_row().text("subtotal"), "0");
+    EXPECT_EQ(o.sends, 1); // the hall's automatic send still runs
+    EXPECT_TRUE(o.entry.queue().isEmpty());
+}

@@ -443,3 +443,34 @@ TEST(OrderEntry, SendRunsTheKitchenSendOnceOrTwiceThenRecomputes)
         EXPECT_EQ(o.ui.grid_refreshes, 1);
     }
 }
+
+// A line without options, of a group without department or category, on a table
+// that nobody has signed for, stores empty texts, never NULL.
+TEST(OrderEntry, EmptyTextsAreStoredEmptyNotNull)
+{
+    OrderTable o;
+    o.tt.sql("INSERT INTO Q_Admin_Second (hall_name, GRUP, articel_id) VALUES ('Salon', 'Tatlı', 4)");
+    o.item({.name = "Sütlaç", .group = "Tatlı"});
+    o.t.prompt_user = {};
+    o.t.order_waiter.clear();
+    o.entry.show();
+    o.select("Sütlaç", "Tatlı");
+    ASSERT_TRUE(o.entry.add());
+
+    const struct {
+        const char* table;
+        const char* column;
+    } cases[] = {
+        {"Q_master_delete", "ozellik"},  {"Q_master_delete", "category"}, {"Q_master_delete", "department"},
+        {"Q_master_detay", "ozellik"},   {"Q_master_detay", "categori"},  {"Q_master_detay", "Department"},
+        {"Q_master_detay", "fatura"},    {"Q_master_detay", "waiter"},    {"Q_master_table", "waiter"},
+        {"Q_master_table", "waipwd"},    {"Q_bugs", "Garson"},            {"Q_bugs", "username"},
+        {"Q_bugs", "item_trans"},        {"Q_bugs", "bill_trans"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(o.t.db.first(QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE %2 IS NULL")
+                                   .arg(QLatin1String(c.table), QLatin1String(c.column)))
+                      .text("n"),
+                  "0")
+            << c.table << "." << c.column;
+}
