@@ -20,6 +20,9 @@ QWidget* active_parent(QWidget* parent)
     return QApplication::activeWindow();
 }
 
+const QString kExpandCaption = QStringLiteral("Click to see more");
+const QString kCollapseCaption = QStringLiteral("Click to hide");
+
 } // namespace
 
 void QtUi::message(const QString& text, const QString& title, Icon icon)
@@ -34,9 +37,8 @@ void QtUi::message(const QString& text, const QString& title, Icon icon)
     box.exec();
 }
 
-int QtUi::task_dialog(const TaskDialog& dialog)
+QList<QAbstractButton*> set_up_task_box(QMessageBox& box, const Ui::TaskDialog& dialog)
 {
-    QMessageBox box(active_parent(parent_));
     box.setWindowTitle(dialog.title);
     box.setText(dialog.instruction);
     box.setInformativeText(dialog.content);
@@ -50,6 +52,25 @@ int QtUi::task_dialog(const TaskDialog& dialog)
     }
     if (!buttons.isEmpty())
         box.setDefaultButton(static_cast<QPushButton*>(buttons.first()));
+    // The expander keeps the system's own captions; Qt relabels its details
+    // button on each click, so ours are set again after that.
+    for (QAbstractButton* expander : box.buttons()) {
+        if (buttons.contains(expander))
+            continue;
+        expander->setText(kExpandCaption);
+        expander->setMinimumWidth(expander->fontMetrics().horizontalAdvance(kExpandCaption) + 32);
+        QObject::connect(expander, &QAbstractButton::clicked, expander, [expander, open = false]() mutable {
+            open = !open;
+            expander->setText(open ? kCollapseCaption : kExpandCaption);
+        });
+    }
+    return buttons;
+}
+
+int QtUi::task_dialog(const TaskDialog& dialog)
+{
+    QMessageBox box(active_parent(parent_));
+    const QList<QAbstractButton*> buttons = set_up_task_box(box, dialog);
     box.exec();
     const int index = int(buttons.indexOf(box.clickedButton()));
     return index < 0 ? int(buttons.size()) - 1 : index;

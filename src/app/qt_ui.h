@@ -3,9 +3,12 @@
 #include "core/ui.h"
 
 #include <QHash>
+#include <QList>
 #include <functional>
 
+class QAbstractButton;
 class QDialog;
+class QMessageBox;
 class QWidget;
 
 namespace quil {
@@ -45,6 +48,11 @@ private:
     GridListener grid_listener_;
     QWidget* parent_ = nullptr;
 };
+
+// Fills a message box as the task dialog `dialog` (title, texts, the expander with
+// its captions, the buttons with the first as default) and returns its buttons in
+// the dialog's order.
+QList<QAbstractButton*> set_up_task_box(QMessageBox& box, const Ui::TaskDialog& dialog);
 
 // Shows a screen over the whole available screen area, also where no window
 // manager maximizes it (a kiosk station).
