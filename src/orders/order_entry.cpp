@@ -108,18 +108,18 @@ void store_line(Terminal& t, const LineDraft& line)
         t.db.exec(QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, "
                                  "ReceteAdi, adet, category, department, articel_id) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {line_code, QStringLiteral("gonder"), stored_text(line.options_text), hall, table,
-                   stored_text(item_code), line.item_name, quantity, stored_text(line.category),
-                   stored_text(line.department), stored_int(line.articel_id)});
+                  {line_code, QStringLiteral("gonder"), line.options_text, hall, table,
+                   item_code, line.item_name, quantity, line.category,
+                   line.department, stored_int(line.articel_id)});
 
         const QString cost = num::general(line.item.number(QStringLiteral("MALIYET")) * quantity);
         t.db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, masa, ozellik, ReceteKodu, ReceteAdi, "
                                  "categori, Department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {line_code, hall, table, stored_text(line.options_text), stored_text(item_code), line.item_name,
-                   stored_text(line.category), stored_text(line.department), num::parse(cost),
+                  {line_code, hall, table, line.options_text, item_code, line.item_name,
+                   line.category, line.department, num::parse(cost),
                    num::parse(line.unit_price), quantity, num::parse(line.amount), 0, t.clock.time_text(),
-                   stored_text(line.invoice_class), stored_text(line.line_waiter)});
+                   line.invoice_class, line.line_waiter});
 
         // Provisional totals; the cover charge comes with the first money on the table.
         const QString subtotal = bill.text(QStringLiteral("subtotal"));
@@ -130,8 +130,8 @@ void store_line(Terminal& t, const LineDraft& line)
         const QString new_subtotal = num::general(amount + bill.number(QStringLiteral("subtotal")) + cover);
         t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = ?, subtotal = ?, total = ?, waiter = ?, "
                                  "waipwd = ?, gelissaat = ?, today = ? WHERE masa = ? AND hall_name = ?"),
-                  {0, num::parse(new_subtotal), num::parse(new_total), stored_text(line.table_waiter),
-                   stored_text(line.table_waiter_code), line.arrival_time, line.date, table, hall});
+                  {0, num::parse(new_subtotal), num::parse(new_total), line.table_waiter,
+                   line.table_waiter_code, line.arrival_time, line.date, table, hall});
 
         write_journal_row(t.db, {.gun = line.date,
                                  .zaman = t.clock.time_text(),

@@ -17,6 +17,16 @@ QString describe(const QSqlError& error, const QString& sql)
     return error.text().trimmed() + QStringLiteral(" [") + sql.simplified() + ']';
 }
 
+// The statements of the shared database write an empty text as '' (the cash desk
+// tests columns against ''), never as NULL: a null QString is bound as an empty one.
+// A real NULL is asked for with an invalid QVariant.
+QVariant bound_value(const QVariant& value)
+{
+    if (value.metaType().id() == QMetaType::QString && value.toString().isNull())
+        return QVariant(QStringLiteral(""));
+    return value;
+}
+
 } // namespace
 
 Database::Database(QString connection_name, Backend backend)
@@ -69,7 +79,7 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& params, bool for
     if (!query.prepare(sql))
         throw Error(describe(query.lastError(), sql));
     for (const QVariant& value : params)
-        query.addBindValue(value);
+        query.addBindValue(bound_value(value));
     ++statements_;
     if (!query.exec())
         throw Error(describe(query.lastError(), sql));

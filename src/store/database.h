@@ -13,13 +13,6 @@ namespace quil {
 
 class Dialect;
 
-// A text value as the terminal's statements store it: the empty text is stored as
-// '' and never as NULL (a null QString would otherwise bind as NULL).
-inline QVariant stored_text(const QString& text)
-{
-    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
-}
-
 enum class Backend { Sqlite, SqlServer, Postgres };
 
 // What is needed to open the one connection of a process.

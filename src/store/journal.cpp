@@ -9,10 +9,10 @@ void write_journal_row(Database& db, const JournalRow& row)
     db.exec(QStringLiteral("INSERT INTO Q_bugs (GUN, ZAMAN, Garson, sebep, URUN_ADI, ADET, hall_name, masa, "
                            "username, total, adisyon, item_trans, bill_trans, deta) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {stored_text(row.gun), stored_text(row.zaman), stored_text(row.garson), stored_text(row.sebep),
-             stored_text(row.urun_adi), stored_text(row.adet), stored_text(row.hall_name), stored_text(row.masa),
-             stored_text(row.username), stored_text(row.total), stored_text(row.adisyon),
-             stored_text(row.item_trans), stored_text(row.bill_trans), stored_text(row.deta)});
+            {row.gun, row.zaman, row.garson, row.sebep,
+             row.urun_adi, row.adet, row.hall_name, row.masa,
+             row.username, row.total, row.adisyon,
+             row.item_trans, row.bill_trans, row.deta});
 }
 
 void gunluk(Terminal& t)

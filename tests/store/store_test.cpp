@@ -82,3 +82,11 @@ TEST(Store, RowAccessors)
     EXPECT_EQ(row.number("kuverfiyat"), 0);
     EXPECT_THROW(row.text("nope"), Error);
 }
+
+TEST(Store, EmptyTextsAreStoredAsEmptyNotNull)
+{
+    TestDatabase t;
+    t.db().exec("INSERT INTO Q_bugs (sebep, URUN_ADI, deta) VALUES (?, ?, ?)", {QString(), QString(""), QVariant()});
+    const Row row = t.db().first("SELECT COUNT(*) AS n FROM Q_bugs WHERE sebep = '' AND URUN_ADI = '' AND deta IS NULL");
+    EXPECT_EQ(row.text("n"), "1");
+}
