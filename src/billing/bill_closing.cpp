@@ -2,6 +2,7 @@
 
 #include "billing/bill_number.h"
 #include "billing/closing_receipt.h"
+#include "billing/customer_lookup.h"
 #include "billing/selected_table.h"
 #include "billing/stock_movements.h"
 #include "core/numbers.h"
@@ -31,10 +32,7 @@ Row charged_customer(Database& db, const QString& account)
 {
     if (account.isEmpty() || account == kWalkInName)
         return {};
-    for (const Row& customer : db.select(QStringLiteral("SELECT * FROM Q_Customer WHERE HESADI = ?"), {account}))
-        if (customer.text(QStringLiteral("HESADI")) == account)
-            return customer;
-    return {};
+    return customer_named(db, account);
 }
 
 // The amount paid: with advance payments the balance after the deposit (0 without

@@ -1,8 +1,10 @@
 #include "billing/bill_totals.h"
 
+#include "billing/customer_lookup.h"
 #include "core/numbers.h"
 #include "core/terminal.h"
 #include "tables/hall_settings.h"
+#include "tables/table_queries.h"
 
 namespace quil {
 
@@ -10,11 +12,6 @@ namespace {
 
 using num::general;
 using num::parse;
-
-Row load_bill(Database& db, const QString& hall, const QString& table)
-{
-    return db.first(QStringLiteral("SELECT * FROM Q_master_table WHERE hall_name = ? AND masa = ?"), {hall, table});
-}
 
 // The gross total of the order lines, "" when the table has none.
 QString order_lines_sum(Database& db, const QString& hall, const QString& table)
@@ -28,14 +25,9 @@ QString order_lines_sum(Database& db, const QString& hall, const QString& table)
 // The customer's automatic discount percentage, "" when none applies.
 QString customer_percentage(Database& db, const QString& account)
 {
-    const Rows customers = db.select(QStringLiteral("SELECT * FROM Q_Customer WHERE HESADI = ?"), {account});
-    for (const Row& customer : customers) {
-        if (customer.text(QStringLiteral("HESADI")) != account)
-            continue;
-        if (customer.number(QStringLiteral("auto_ind")) > 0)
-            return customer.text(QStringLiteral("auto_ind"));
-        return {};
-    }
+    const Row customer = customer_named(db, account);
+    if (!customer.empty() && customer.number(QStringLiteral("auto_ind")) > 0)
+        return customer.text(QStringLiteral("auto_ind"));
     return {};
 }
 
@@ -52,7 +44,7 @@ void servis_auto(Terminal& t)
     // that a line another terminal adds meanwhile is never left out of it.
     bool has_row = false;
     db.transaction([&] {
-        has_row = !load_bill(db, hall, table).empty();
+        has_row = !read_table_row(db, hall, table).empty();
         if (!has_row)
             return;
         const QString toplat = order_lines_sum(db, hall, table);
@@ -65,7 +57,7 @@ void servis_auto(Terminal& t)
 
     // The adjustments, on a row nobody changes until they are written.
     db.transaction([&] {
-        const Row bill = load_bill(db, hall, table);
+        const Row bill = read_table_row(db, hall, table);
         const double total = bill.number(QStringLiteral("total"));
         const double manindyuz = bill.number(QStringLiteral("manindyuz"));
         const double manser = bill.number(QStringLiteral("manser"));

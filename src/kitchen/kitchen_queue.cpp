@@ -9,6 +9,9 @@ namespace {
 const QString kToSend = QStringLiteral("gonder");
 const QString kFood = QStringLiteral("Yiyecek");
 
+// What a ticket prints of a queue row.
+const QString kTicketRows = QStringLiteral("SELECT d.QT_ID, d.ReceteAdi, d.adet, d.sil, d.ozellik FROM Q_master_delete d");
+
 // Only rows whose hall and department have a routing row are printable; the
 // EXISTS keeps each row once even when a department has several routing rows.
 const QString kRouted = QStringLiteral(
@@ -51,8 +54,8 @@ QStringList queue_departments(Terminal& t)
 QueueRows new_items(Terminal& t, const QString& department)
 {
     return queue_rows(t.db.select(
-        QStringLiteral("SELECT d.QT_ID, d.ReceteAdi, d.adet, d.sil, d.ozellik FROM Q_master_delete d"
-                       " WHERE d.masa = ? AND d.hall_name = ? AND d.gndr = ? AND d.department = ? AND d.iade = ?") +
+        kTicketRows +
+            QStringLiteral(" WHERE d.masa = ? AND d.hall_name = ? AND d.gndr = ? AND d.department = ? AND d.iade = ?") +
             kRouted + QStringLiteral(" ORDER BY d.articel_id, d.QT_ID"),
         {t.f.masano, t.f.pos_ed, kToSend, department, 0}));
 }
@@ -60,8 +63,7 @@ QueueRows new_items(Terminal& t, const QString& department)
 QueueRows returned_items(Terminal& t, const QString& department)
 {
     return queue_rows(t.db.select(
-        QStringLiteral("SELECT d.QT_ID, d.ReceteAdi, d.adet, d.sil, d.ozellik FROM Q_master_delete d"
-                       " WHERE d.masa = ? AND d.hall_name = ? AND d.department = ? AND d.iade = ?") +
+        kTicketRows + QStringLiteral(" WHERE d.masa = ? AND d.hall_name = ? AND d.department = ? AND d.iade = ?") +
             kRouted + QStringLiteral(" ORDER BY d.QT_ID"),
         {t.f.masano, t.f.pos_ed, department, 1}));
 }
@@ -79,8 +81,8 @@ bool kitchen_items_waiting(Terminal& t)
 QueueRows food_items(Terminal& t)
 {
     return queue_rows(t.db.select(
-        QStringLiteral("SELECT d.QT_ID, d.ReceteAdi, d.adet, d.sil, d.ozellik FROM Q_master_delete d"
-                       " WHERE d.category = ? AND d.masa = ? AND d.hall_name = ? AND d.gndr = ? AND d.iade = ?") +
+        kTicketRows +
+            QStringLiteral(" WHERE d.category = ? AND d.masa = ? AND d.hall_name = ? AND d.gndr = ? AND d.iade = ?") +
             kRouted + QStringLiteral(" ORDER BY d.QT_ID"),
         {kFood, t.f.masano, t.f.pos_ed, kToSend, 0}));
 }

@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/terminal.h"
+#include "kitchen/kitchen_queue.h"
 #include "tables/grid.h"
 #include "tables/hall_settings.h"
 #include "tables/table_queries.h"
@@ -100,21 +101,9 @@ PrintJob bill_job(Terminal& t, const BillLayout& layout, const HallSettings& hal
     return job;
 }
 
-bool has_unsent_orders(Terminal& t)
-{
-    // Every department of the table counts: the bill waits while any line that
-    // has a kitchen printer is still to be sent.
-    return !t.db
-                .select(QStringLiteral("SELECT d.QT_ID FROM Q_master_delete d INNER JOIN Q_Admin_Details a "
-                                       "ON d.hall_name = a.hall_name AND d.department = a.DEPARTMENT "
-                                       "WHERE d.masa = ? AND d.hall_name = ? AND d.gndr = ? AND d.iade = 0"),
-                        {t.f.masano, t.f.pos_ed, QStringLiteral("gonder")})
-                .isEmpty();
-}
-
 void print_bill(Terminal& t, const BillLayout& layout)
 {
-    if (has_unsent_orders(t)) {
+    if (kitchen_items_waiting(t)) { // any department of the table, not only the first
         t.ui.message(QStringLiteral("Gönderilmeyi Bekleyen Sparişler Var  !"), kWarningTitle, Ui::Icon::Warning);
         return;
     }

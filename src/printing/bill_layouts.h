@@ -71,9 +71,6 @@ const BillLayout& bill_layout(int model);
 // loaded (t.masahar); `hall` is the hall-settings read of the print.
 PrintJob bill_job(Terminal& t, const BillLayout& layout, const HallSettings& hall);
 
-// Whether any line of the table waits to be sent to a kitchen printer.
-bool has_unsent_orders(Terminal& t);
-
 // The frame of every bill: refuse while kitchen orders wait, build, send, mark the
 // bill printed, reload the table. A conversion error or a pending printer error
 // ends it before anything is marked.

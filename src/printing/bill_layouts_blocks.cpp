@@ -1,5 +1,6 @@
 #include "printing/bill_layouts_blocks.h"
 
+#include "billing/customer_lookup.h"
 #include "core/error.h"
 #include "core/numbers.h"
 #include "core/terminal.h"
@@ -76,14 +77,7 @@ QString date_line(Terminal& t, const QString& label)
 
 Row find_customer(Terminal& t)
 {
-    // The server's comparison ignores case and trailing blanks; the account is
-    // the row whose name is exactly the table's customer.
-    const Rows rows =
-        t.db.select(QStringLiteral("SELECT * FROM Q_Customer WHERE HESADI = ?"), {t.f.cari_ed});
-    for (const Row& row : rows)
-        if (row.text(QStringLiteral("HESADI")) == t.f.cari_ed)
-            return row;
-    return {};
+    return customer_named(t.db, t.f.cari_ed);
 }
 
 void add_customer(PrintJob& job, const Row& customer, bool contact)

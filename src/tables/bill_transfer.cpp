@@ -36,11 +36,7 @@ bool same_table(const TableKey& a, const TableKey& b)
     return key_text(a.hall) == key_text(b.hall) && key_text(a.table) == key_text(b.table);
 }
 
-Row read_table(Database& db, const TableKey& key)
-{
-    return db.first(QStringLiteral("SELECT * FROM Q_master_table WHERE hall_name = ? AND masa = ?"),
-                    {key.hall, key.table});
-}
+Row read_table(Database& db, const TableKey& key) { return read_table_row(db, key.hall, key.table); }
 
 bool numbered(const Row& table) { return table.text(QStringLiteral("Adsno")) > QLatin1String("0"); }
 

@@ -4,10 +4,14 @@
 
 namespace quil {
 
+Row read_table_row(Database& db, const QString& hall, const QString& table)
+{
+    return db.first(QStringLiteral("SELECT * FROM Q_master_table WHERE hall_name = ? AND masa = ?"), {hall, table});
+}
+
 const Row& load_table_row(Terminal& t)
 {
-    t.masahar = t.db.first(QStringLiteral("SELECT * FROM Q_master_table WHERE hall_name = ? AND masa = ?"),
-                           {t.f.pos_ed, t.f.masano});
+    t.masahar = read_table_row(t.db, t.f.pos_ed, t.f.masano);
     return t.masahar;
 }
 

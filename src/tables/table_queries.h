@@ -4,7 +4,11 @@
 
 namespace quil {
 
+class Database;
 class Terminal;
+
+// A table's row, read by hall and number (empty when it has none).
+Row read_table_row(Database& db, const QString& hall, const QString& table);
 
 // The selected table's row (masahar): current hall and table. Stores it in
 // t.masahar and returns it (empty when the table has no row).

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "store/row.h"
+
+namespace quil {
+
+class Database;
+
+// The customer account whose name is exactly `name`, or an empty row. The server
+// compares names without case and trailing blanks; the account a table refers to
+// is the one spelt exactly as the table holds it.
+Row customer_named(Database& db, const QString& name);
+
+} // namespace quil
