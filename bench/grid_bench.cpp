@@ -37,8 +37,7 @@ std::unique_ptr<TestTerminal> restaurant(int tables, bool overtime)
     return tt;
 }
 
-template <typename Rebuild>
-void run(benchmark::State& state, Rebuild rebuild)
+template <typename Rebuild> void run(benchmark::State& state, Rebuild rebuild)
 {
     auto tt = restaurant(int(state.range(0)), state.range(1) != 0);
     Database& db = tt->database.db();

@@ -13,7 +13,8 @@ struct Menu {
     Menu()
     {
         tt.sql("INSERT INTO Q_Admin (hall_name, auto_print, aqua) VALUES ('Salon', 0, 0)");
-        tt.sql("INSERT INTO Q_Admin_Second (hall_name, GRUP, DEPARTMENT, articel_id) VALUES ('Salon', 'Izgara', 'MUTFAK', 1)");
+        tt.sql("INSERT INTO Q_Admin_Second (hall_name, GRUP, DEPARTMENT, articel_id) VALUES ('Salon', 'Izgara', "
+               "'MUTFAK', 1)");
         tt.sql("INSERT INTO Q_Grups (GRUP, CATEGORY, fatura) VALUES ('Izgara', 'Yiyecek', 'A')");
         tt.sql("INSERT INTO Q_ITEMS (KODU, ADI, GRUP, SFIYAT, MALIYET, SIRA, URUN, secenek, bgnsat, fixmenu) "
                "VALUES ('K1', 'Köfte', 'Izgara', 12.5, 4, 1, 1, 0, 0, 0)");
@@ -57,8 +58,7 @@ void BM_OrderAdd(benchmark::State& state)
             state.ResumeTiming();
         }
     }
-    state.counters["statements_per_add"] =
-        benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+    state.counters["statements_per_add"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 
 } // namespace

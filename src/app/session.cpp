@@ -1,14 +1,14 @@
 #include "app/session.h"
 
-#include "app/login_frm.h"
-#include "app/qt_ui.h"
-#include "app/sifresor_frm.h"
+#include "app/anamenu_frm.h"
 #include "billing/billing_screens.h"
-#include "core/terminal.h"
 #include "kitchen/mars_frm.h"
 #include "orders/order_screens.h"
-#include "tables/anamenu_frm.h"
+#include "prompt/login_frm.h"
+#include "prompt/sifresor_frm.h"
 #include "tables/detayfrm.h"
+#include "terminal/terminal.h"
+#include "widgets/qt_ui.h"
 
 #include <QApplication>
 

@@ -1,14 +1,15 @@
 #include "app/startup.h"
 
-#include "app/qt_ui.h"
 #include "app/session.h"
-#include "app/settings.h"
 #include "app/single_instance.h"
 #include "app/splash.h"
-#include "app/station_config.h"
 #include "core/clock.h"
 #include "core/error_log.h"
-#include "core/terminal.h"
+#include "core/settings.h"
+#include "core/station_config.h"
+#include "store/connection_spec.h"
+#include "terminal/terminal.h"
+#include "widgets/qt_ui.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "billing/amount_entry.h"
 
 #include "core/numbers.h"
-#include "core/terminal.h"
+#include "terminal/terminal.h"
 
 namespace quil {
 
@@ -49,7 +49,9 @@ void AmountEntry::cancel()
 
 void AmountEntry::refuse(const QString& instruction)
 {
-    t_.ui.task_dialog({kTaskTitle, instruction, QStringLiteral("İndirim Oranı Hatalı"),
+    t_.ui.task_dialog({kTaskTitle,
+                       instruction,
+                       QStringLiteral("İndirim Oranı Hatalı"),
                        QStringLiteral("İndirim Oranı Hatalı Odugu İçin İşlem İptal Edilecek"),
                        {QStringLiteral("Tamam")}});
 }

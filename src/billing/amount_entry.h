@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/keypad.h"
+#include "core/keypad.h"
 
 #include <QString>
 #include <functional>

@@ -1,14 +1,15 @@
 // The discount, the covers and the cover price of the selected table.
 #include "billing/amount_entry.h"
-#include "billing/bill_totals.h"
-#include "billing/selected_table.h"
+#include "billing/main_buttons.h"
 #include "core/numbers.h"
-#include "core/terminal.h"
 #include "store/journal.h"
 #include "tables/grid.h"
-#include "tables/hall_settings.h"
-#include "tables/main_buttons.h"
-#include "tables/table_queries.h"
+#include "terminal/hall_settings.h"
+#include "terminal/journal_entry.h"
+#include "terminal/selected_table.h"
+#include "terminal/table_queries.h"
+#include "terminal/terminal.h"
+#include "totals/bill_totals.h"
 
 namespace quil {
 

@@ -1,17 +1,18 @@
 #include "billing/bill_closing.h"
 
-#include "billing/bill_number.h"
-#include "billing/closing_receipt.h"
-#include "billing/customer_lookup.h"
-#include "billing/selected_table.h"
+#include "billing/main_buttons.h"
 #include "billing/stock_movements.h"
+#include "bills/bill_number.h"
+#include "bills/closing_receipt.h"
 #include "core/numbers.h"
-#include "core/terminal.h"
 #include "store/journal.h"
 #include "tables/grid.h"
-#include "tables/hall_settings.h"
-#include "tables/main_buttons.h"
-#include "tables/table_queries.h"
+#include "terminal/hall_settings.h"
+#include "terminal/journal_entry.h"
+#include "terminal/selected_table.h"
+#include "terminal/table_queries.h"
+#include "terminal/terminal.h"
+#include "totals/customer_lookup.h"
 
 namespace quil {
 
@@ -57,9 +58,9 @@ double service_amount(Terminal& t, const Row& bill)
         return manual;
     if (percent <= 0)
         return 0;
-    const Row sum = t.db.first(
-        QStringLiteral("SELECT SUM(total) AS toplam FROM Q_master_detay WHERE masa = ? AND hall_name = ?"),
-        {t.f.masano, t.f.pos_ed});
+    const Row sum =
+        t.db.first(QStringLiteral("SELECT SUM(total) AS toplam FROM Q_master_detay WHERE masa = ? AND hall_name = ?"),
+                   {t.f.masano, t.f.pos_ed});
     return step(sum.number(QStringLiteral("toplam")) / 100 * percent);
 }
 
@@ -157,9 +158,9 @@ bool post_closing(Terminal& t, const QString& payment_type)
                      QStringLiteral("Toplam:") + bill.text(QStringLiteral("subtotal"))};
         gunluk(t);
 
-        post_stock_movements(t.db, lines,
-                             {stock_account, hall, bill_number, t.f.tarih, posting.time,
-                              bill.number(QStringLiteral("indpercent"))});
+        post_stock_movements(
+            t.db, lines,
+            {stock_account, hall, bill_number, t.f.tarih, posting.time, bill.number(QStringLiteral("indpercent"))});
         bill_record(t, posting);
         empty_table(t);
         posted = true;

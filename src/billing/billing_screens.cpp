@@ -1,10 +1,10 @@
 #include "billing/billing_screens.h"
 
-#include "app/qt_ui.h"
 #include "billing/carisec_frm.h"
 #include "billing/hizlihesap_frm.h"
 #include "billing/indt_frm.h"
 #include "billing/yenimusteri_frm.h"
+#include "widgets/qt_ui.h"
 
 namespace quil {
 

@@ -1,8 +1,8 @@
 #include "billing/carisec_frm.h"
 
-#include "app/qt_ui.h"
-#include "core/terminal.h"
-#include "orders/touch_widgets.h"
+#include "terminal/terminal.h"
+#include "widgets/qt_ui.h"
+#include "widgets/touch_widgets.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "billing/customer_accounts.h"
 
-#include "billing/bill_totals.h"
-#include "billing/selected_table.h"
-#include "core/terminal.h"
-#include "tables/table_queries.h"
+#include "billing/main_buttons.h"
 #include "tables/grid.h"
-#include "tables/main_buttons.h"
+#include "terminal/selected_table.h"
+#include "terminal/table_queries.h"
+#include "terminal/terminal.h"
+#include "totals/bill_totals.h"
 
 namespace quil {
 

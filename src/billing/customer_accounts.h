@@ -45,17 +45,22 @@ class NewCustomer {
 public:
     // The screen's fields; the hidden ones keep the values they are given here.
     struct Fields {
-        QString kod;  // shown and cleared, never stored
-        QString unv;  // name (HESADI), required
-        QString tel;  // phone, also the account number
-        QString ad1;  // address
+        QString kod; // shown and cleared, never stored
+        QString unv; // name (HESADI), required
+        QString tel; // phone, also the account number
+        QString ad1; // address
         QString fax;
         QString verd; // tax office
         QString vno;  // tax number
         QString grp = QStringLiteral("MUSTERI");
         bool chk1 = true; // the accounting code is the phone as typed
     };
-    enum class Result { Stored, NameMissing, NameTaken, NameTooLong };
+    enum class Result {
+        Stored,
+        NameMissing,
+        NameTaken,
+        NameTooLong
+    };
 
     // Longest account number (HESNO): a customer without a phone gets the name
     // as account number and phone, so a longer name needs a phone.

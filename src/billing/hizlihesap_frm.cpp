@@ -1,12 +1,12 @@
 #include "billing/hizlihesap_frm.h"
 
 #include "billing/bill_closing.h"
-#include "core/terminal.h"
+#include "terminal/terminal.h"
 
 #include <QListWidget>
-#include <algorithm>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quil {
 

@@ -1,8 +1,8 @@
 #include "billing/indt_frm.h"
 
-#include "app/keypad_panel.h"
-#include "app/qt_ui.h"
-#include "core/terminal.h"
+#include "terminal/terminal.h"
+#include "widgets/keypad_panel.h"
+#include "widgets/qt_ui.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -17,8 +17,8 @@ namespace {
 
 // The screen's own names for the keypad's keys.
 const std::pair<const char*, const char*> kKeyNames[] = {
-    {"key_1", "btnBir"},  {"key_2", "btnIki"},   {"key_3", "btnUc"},     {"key_4", "btnDort"},
-    {"key_5", "btnBes"},  {"key_6", "btnAlti"},  {"key_7", "btnYedi"},   {"key_8", "btnSekiz"},
+    {"key_1", "btnBir"},   {"key_2", "btnIki"},   {"key_3", "btnUc"},      {"key_4", "btnDort"},
+    {"key_5", "btnBes"},   {"key_6", "btnAlti"},  {"key_7", "btnYedi"},    {"key_8", "btnSekiz"},
     {"key_9", "btnDokuz"}, {"key_0", "btnSifir"}, {"key_00", "btnSifir1"}, {"key_dot", "btnNokta"},
 };
 
@@ -48,8 +48,9 @@ indt_frm::indt_frm(Terminal& t, QWidget* parent)
     display_font.setBold(true);
     display_->setFont(display_font);
 
-    keypad_ = new KeypadPanel(entry_.display(), KeypadPanel::Layout::Prompt,
-                              [this](const std::function<void()>& work) { handle(work); }, this);
+    keypad_ = new KeypadPanel(
+        entry_.display(), KeypadPanel::Layout::Prompt, [this](const std::function<void()>& work) { handle(work); },
+        this);
     for (const auto& [panel_name, name] : kKeyNames)
         if (auto* key = keypad_->findChild<QPushButton*>(QLatin1String(panel_name)))
             key->setObjectName(QLatin1String(name));
@@ -94,6 +95,9 @@ void indt_frm::keyPressEvent(QKeyEvent* event)
         QDialog::keyPressEvent(event);
 }
 
-void indt_frm::reject() { handle([this] { entry_.cancel(); }); }
+void indt_frm::reject()
+{
+    handle([this] { entry_.cancel(); });
+}
 
 } // namespace quil

@@ -16,31 +16,32 @@ double step(double value) { return num::parse(num::general(value)); }
 
 // One Q_Items_mov row.
 struct Movement {
-    QString kind;       // Islem
-    QString code;       // StokKodu
-    QString name;       // StokAdi
-    QString group;      // Grup
+    QString kind;  // Islem
+    QString code;  // StokKodu
+    QString name;  // StokAdi
+    QString group; // Grup
     QString department;
-    QString measure;    // Olcu
-    QString unit;       // Birim
-    double unit_quantity = 0; // BIRIMMIK
-    double count = 0;   // Adet
-    double out = 0;     // Cikan
-    double price = 0;   // Fiyat
-    double amount = 0;  // Tutar
-    double vat = 0;     // Kdv
-    QString product;    // urun: "1" item, "0" ingredient
-    double cost = 0;    // Maliyet
+    QString measure;               // Olcu
+    QString unit;                  // Birim
+    double unit_quantity = 0;      // BIRIMMIK
+    double count = 0;              // Adet
+    double out = 0;                // Cikan
+    double price = 0;              // Fiyat
+    double amount = 0;             // Tutar
+    double vat = 0;                // Kdv
+    QString product;               // urun: "1" item, "0" ingredient
+    double cost = 0;               // Maliyet
     std::optional<QString> waiter; // ack: items only
 };
 
 void insert_movement(Database& db, const ClosingStock& c, const Movement& m)
 {
-    QVariantList values{c.account.name, c.time,   c.bill_number, m.kind,    c.date,       m.code,
-                        m.name,         m.group,  m.department,  m.measure, m.unit,       m.unit_quantity,
-                        m.count,        0,        m.out,         m.price,   m.amount,     m.vat,
-                        c.account.group, c.account.number, m.product, c.hall, m.cost,
-                        num::general(c.discount_percent * -1)};
+    QVariantList values{c.account.name, c.time,    c.bill_number,   m.kind,
+                        c.date,         m.code,    m.name,          m.group,
+                        m.department,   m.measure, m.unit,          m.unit_quantity,
+                        m.count,        0,         m.out,           m.price,
+                        m.amount,       m.vat,     c.account.group, c.account.number,
+                        m.product,      c.hall,    m.cost,          num::general(c.discount_percent * -1)};
     QString columns = QStringLiteral("HESADI, Saat, adsno, Islem, tarih, StokKodu, StokAdi, Grup, department, Olcu, "
                                      "Birim, BIRIMMIK, Adet, Giren, Cikan, Fiyat, Tutar, Kdv, hesgrup, HESNO, urun, "
                                      "hall_name, Maliyet, Vade");
@@ -75,8 +76,8 @@ void post_recipe(Database& db, const Row& line, const QString& item_code, const 
 {
     const double count = line.number(QStringLiteral("adet"));
     const QString department = line.text(QStringLiteral("department"));
-    const Rows recipe = db.select(
-        QStringLiteral("SELECT * FROM Q_ITEMS_DETAY WHERE ReceteKodu = ? ORDER BY StokAdi"), {item_code});
+    const Rows recipe =
+        db.select(QStringLiteral("SELECT * FROM Q_ITEMS_DETAY WHERE ReceteKodu = ? ORDER BY StokAdi"), {item_code});
     for (const Row& part : recipe) {
         const QString code = part.text(QStringLiteral("StokKodu"));
         const Row ingredient = find_item(db, code);
@@ -126,23 +127,24 @@ void post_stock_movements(Database& db, const Rows& lines, const ClosingStock& c
         const QString line_code = line.text(QStringLiteral("ReceteKodu"));
         const Row item = find_item(db, line_code);
         const double count = line.number(QStringLiteral("adet"));
-        insert_movement(db, closing,
-                        {.kind = kSale,
-                         .code = item.empty() ? line_code : item.text(QStringLiteral("KODU")),
-                         .name = item.empty() ? line.text(QStringLiteral("ReceteAdi")) : item.text(QStringLiteral("ADI")),
-                         .group = item_text(item, QStringLiteral("GRUP")),
-                         .department = line.text(QStringLiteral("department")),
-                         .measure = QStringLiteral("0"),
-                         .unit = QStringLiteral("0"),
-                         .unit_quantity = 0,
-                         .count = count,
-                         .out = count,
-                         .price = item_number(item, QStringLiteral("SFIYAT")),
-                         .amount = discounted_amount(line, closing.discount_percent),
-                         .vat = item_number(item, QStringLiteral("KDV")),
-                         .product = QStringLiteral("1"),
-                         .cost = line.number(QStringLiteral("mal")),
-                         .waiter = line.text(QStringLiteral("waiter"))});
+        insert_movement(
+            db, closing,
+            {.kind = kSale,
+             .code = item.empty() ? line_code : item.text(QStringLiteral("KODU")),
+             .name = item.empty() ? line.text(QStringLiteral("ReceteAdi")) : item.text(QStringLiteral("ADI")),
+             .group = item_text(item, QStringLiteral("GRUP")),
+             .department = line.text(QStringLiteral("department")),
+             .measure = QStringLiteral("0"),
+             .unit = QStringLiteral("0"),
+             .unit_quantity = 0,
+             .count = count,
+             .out = count,
+             .price = item_number(item, QStringLiteral("SFIYAT")),
+             .amount = discounted_amount(line, closing.discount_percent),
+             .vat = item_number(item, QStringLiteral("KDV")),
+             .product = QStringLiteral("1"),
+             .cost = line.number(QStringLiteral("mal")),
+             .waiter = line.text(QStringLiteral("waiter"))});
         if (!item.empty())
             post_recipe(db, line, item.text(QStringLiteral("KODU")), closing);
     }

@@ -1,8 +1,8 @@
 #include "billing/yenimusteri_frm.h"
 
-#include "billing/touch_keyboard.h"
-#include "core/terminal.h"
-#include "orders/touch_widgets.h"
+#include "terminal/terminal.h"
+#include "widgets/touch_keyboard.h"
+#include "widgets/touch_widgets.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -29,8 +29,7 @@ void ErrorLog::append(const QString& message) const
     QFile file(path_);
     if (!file.open(QIODevice::Append | QIODevice::Text))
         return; // a log that cannot be written must not raise another error
-    const QString line = clock_.date_text() + ' ' + clock_.time_text() + QStringLiteral(" : ") +
-                         message + '\n';
+    const QString line = clock_.date_text() + ' ' + clock_.time_text() + QStringLiteral(" : ") + message + '\n';
     file.write(line.toUtf8());
 }
 

@@ -73,8 +73,7 @@ QString general(double value)
 
 bool try_parse(const QString& text, double* value)
 {
-    static const QRegularExpression form(
-        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
+    static const QRegularExpression form(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
     if (!form.match(text).hasMatch())
         return false;
     bool ok = false;

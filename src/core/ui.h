@@ -22,7 +22,11 @@ enum class Screen {
 // ScriptedUi (tests/support), which answers from a script and records what was shown.
 class Ui {
 public:
-    enum class Icon { None, Warning, Information };
+    enum class Icon {
+        None,
+        Warning,
+        Information
+    };
 
     struct TaskDialog {
         QString title;

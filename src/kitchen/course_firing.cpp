@@ -1,8 +1,8 @@
 #include "kitchen/course_firing.h"
 
-#include "core/terminal.h"
 #include "kitchen/kitchen_queue.h"
-#include "tables/hall_settings.h"
+#include "terminal/hall_settings.h"
+#include "terminal/terminal.h"
 
 namespace quil {
 
@@ -55,8 +55,7 @@ void CourseFiring::fire(Terminal& t)
         return;
     const Row& row = rows_[selected_];
     const TicketItem item{row.text(QStringLiteral("MADI")), row.text(QStringLiteral("adet")), {}};
-    const PrintJob job =
-        fire_ticket(row.text(QStringLiteral("hall_name")), row.text(QStringLiteral("Masa")), item);
+    const PrintJob job = fire_ticket(row.text(QStringLiteral("hall_name")), row.text(QStringLiteral("Masa")), item);
     if (send_print_job(t, job, QStringLiteral("marsla.txt"), item_printer(t, item.name), false, SendMode::Plain))
         t.db.exec(QStringLiteral("DELETE FROM Q_Mars WHERE MDY_ID = ?"), {row.value(QStringLiteral("MDY_ID"))});
 }

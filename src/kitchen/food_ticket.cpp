@@ -1,7 +1,7 @@
 #include "kitchen/food_ticket.h"
 
-#include "core/terminal.h"
 #include "kitchen/kitchen_queue.h"
+#include "terminal/terminal.h"
 
 namespace quil {
 

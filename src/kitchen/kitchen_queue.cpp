@@ -1,6 +1,6 @@
 #include "kitchen/kitchen_queue.h"
 
-#include "core/terminal.h"
+#include "terminal/terminal.h"
 
 namespace quil {
 
@@ -10,19 +10,20 @@ const QString kToSend = QStringLiteral("gonder");
 const QString kFood = QStringLiteral("Yiyecek");
 
 // What a ticket prints of a queue row.
-const QString kTicketRows = QStringLiteral("SELECT d.QT_ID, d.ReceteAdi, d.adet, d.sil, d.ozellik FROM Q_master_delete d");
+const QString kTicketRows =
+    QStringLiteral("SELECT d.QT_ID, d.ReceteAdi, d.adet, d.sil, d.ozellik FROM Q_master_delete d");
 
 // Only rows whose hall and department have a routing row are printable; the
 // EXISTS keeps each row once even when a department has several routing rows.
-const QString kRouted = QStringLiteral(
-    " AND EXISTS (SELECT 1 FROM Q_Admin_Details a"
-    " WHERE a.hall_name = d.hall_name AND a.DEPARTMENT = d.department)");
+const QString kRouted = QStringLiteral(" AND EXISTS (SELECT 1 FROM Q_Admin_Details a"
+                                       " WHERE a.hall_name = d.hall_name AND a.DEPARTMENT = d.department)");
 
 QueueRows queue_rows(const Rows& rows)
 {
     QueueRows result;
     for (const Row& row : rows)
-        result.append({row.value(QStringLiteral("QT_ID")), row.value(QStringLiteral("sil")),
+        result.append({row.value(QStringLiteral("QT_ID")),
+                       row.value(QStringLiteral("sil")),
                        {row.text(QStringLiteral("ReceteAdi")), row.text(QStringLiteral("adet")),
                         row.text(QStringLiteral("ozellik"))}});
     return result;
@@ -70,8 +71,7 @@ QueueRows returned_items(Terminal& t, const QString& department)
 
 bool kitchen_items_waiting(Terminal& t)
 {
-    return !t.db
-                .first(QStringLiteral("SELECT d.QT_ID FROM Q_master_delete d"
+    return !t.db.first(QStringLiteral("SELECT d.QT_ID FROM Q_master_delete d"
                                       " WHERE d.masa = ? AND d.hall_name = ? AND d.gndr = ? AND d.iade = ?") +
                            kRouted,
                        {t.f.masano, t.f.pos_ed, kToSend, 0})
@@ -89,9 +89,9 @@ QueueRows food_items(Terminal& t)
 
 QString department_printer(Terminal& t, const QString& hall, const QString& department)
 {
-    const Rows rows = t.db.select(
-        QStringLiteral("SELECT PRNT_PATH FROM Q_Admin_Details WHERE hall_name = ? AND DEPARTMENT = ?"),
-        {hall, department});
+    const Rows rows =
+        t.db.select(QStringLiteral("SELECT PRNT_PATH FROM Q_Admin_Details WHERE hall_name = ? AND DEPARTMENT = ?"),
+                    {hall, department});
     // Several routing rows for one department: the last one read wins.
     return rows.isEmpty() ? QString() : rows.last().text(QStringLiteral("PRNT_PATH"));
 }

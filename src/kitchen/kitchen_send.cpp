@@ -1,10 +1,10 @@
 #include "kitchen/kitchen_send.h"
 
 #include "core/error.h"
-#include "core/terminal.h"
 #include "kitchen/food_ticket.h"
 #include "kitchen/kitchen_queue.h"
 #include "tables/grid.h"
+#include "terminal/terminal.h"
 
 #include <QFile>
 
@@ -58,9 +58,9 @@ void send_returns(Terminal& t)
         const QueueRows rows = returned_items(t, department);
         if (rows.isEmpty())
             continue;
-        const bool printed = send_print_job(t, return_ticket(table_head(t), ticket_items(rows)),
-                                            QStringLiteral("iade.txt"), department_printer(t, t.f.pos_ed, department),
-                                            true, SendMode::Plain);
+        const bool printed =
+            send_print_job(t, return_ticket(table_head(t), ticket_items(rows)), QStringLiteral("iade.txt"),
+                           department_printer(t, t.f.pos_ed, department), true, SendMode::Plain);
         empty_return_spool();
         if (printed)
             delete_queue_rows(t, rows);

@@ -1,6 +1,6 @@
 #include "kitchen/mars_frm.h"
 
-#include "core/terminal.h"
+#include "terminal/terminal.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -38,8 +38,7 @@ mars_frm::mars_frm(Terminal& t, QWidget* parent) : QDialog(parent), t_(t)
     layout->addWidget(fire_button_);
     resize(640, 480);
 
-    connect(grid_, &QTableWidget::currentCellChanged, this,
-            [this](int row, int, int, int) { firing_.select(row); });
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { firing_.select(row); });
     connect(fire_button_, &QPushButton::clicked, this, &mars_frm::fire);
 }
 

@@ -22,10 +22,7 @@ const QString kListRule = QStringLiteral("---------------------------       ----
 QStringList empty_lines(int count) { return QStringList(count, QString()); }
 
 // ESC ! / ESC / ESC i: the end of every ticket (the CR completes ESC !).
-QStringList ticket_end()
-{
-    return {control({0x1B, 0x21}), control({0x1B}), control({0x1B, 0x69})};
-}
+QStringList ticket_end() { return {control({0x1B, 0x21}), control({0x1B}), control({0x1B, 0x69})}; }
 
 } // namespace
 
@@ -64,8 +61,7 @@ PrintJob return_ticket(const TicketHead& head, const QList<TicketItem>& items)
     job << control({0x1B, 0x21, 0x14}) << QStringLiteral("            I A D E   ") << QString()
         << control({0x1B, 0x21, 0x0C}) << QStringLiteral("P.O.S.:") + turkish_to_ascii(head.hall)
         << QStringLiteral("Garson: ") + turkish_to_ascii(head.waiter) + QStringLiteral(" Masa:") + head.table
-        << QStringLiteral("Tarih Saat:") + head.date + QStringLiteral(" / ") + head.time << list_header()
-        << kListRule;
+        << QStringLiteral("Tarih Saat:") + head.date + QStringLiteral(" / ") + head.time << list_header() << kListRule;
     for (const TicketItem& item : items)
         job << item_line(item);
     job << empty_lines(4) << control({0x1B, 0x65}) << ticket_end() << empty_lines(2);
@@ -81,8 +77,7 @@ PrintJob food_ticket(const TicketHead& head, const QString& queue_number, const 
                QStringLiteral("--") + head.pax
         << control({0x1B, 0x21, 0x0E}) << QStringLiteral("Sira  :") + queue_number
         << QStringLiteral("P.O.S.:") + turkish_to_ascii(head.hall)
-        << QStringLiteral("Tarih Saat:") + head.date + QStringLiteral(" / ") + head.time << list_header()
-        << kListRule;
+        << QStringLiteral("Tarih Saat:") + head.date + QStringLiteral(" / ") + head.time << list_header() << kListRule;
     for (const TicketItem& item : items)
         job << item_line(item) << options_lines(item.options);
     job << empty_lines(3) << ticket_end() << control({0x1B, 0x43, 0x03, 0x02, 0x03}) << empty_lines(2)
@@ -95,9 +90,8 @@ PrintJob fire_ticket(const QString& hall, const QString& table, const TicketItem
     PrintJob job;
     job << control({0x1B, 0x21, 0x10}) << QStringLiteral("----MARS----")
         << QStringLiteral("POS :") + turkish_to_ascii(hall) + QStringLiteral("  Masa: ") + table
-        << control({0x1B, 0x21, 0x0E}) << item.name + QStringLiteral("    Adet:..") + item.quantity
-        << empty_lines(2) << control({0x1B, 0x65}) << ticket_end() << QString(13, QLatin1Char('-'))
-        << empty_lines(3);
+        << control({0x1B, 0x21, 0x0E}) << item.name + QStringLiteral("    Adet:..") + item.quantity << empty_lines(2)
+        << control({0x1B, 0x65}) << ticket_end() << QString(13, QLatin1Char('-')) << empty_lines(3);
     return job;
 }
 

@@ -1,8 +1,8 @@
 #include "load/invariants.h"
 
-#include "billing/bill_totals.h"
 #include "core/numbers.h"
-#include "core/terminal.h"
+#include "terminal/terminal.h"
+#include "totals/bill_totals.h"
 
 #include <QHash>
 
@@ -10,11 +10,11 @@ namespace quil {
 
 namespace {
 
-void duplicates(Terminal& t, const QString& invariant, const QString& sql, const QString& column,
-                QList<Violation>& out)
+void duplicates(Terminal& t, const QString& invariant, const QString& sql, const QString& column, QList<Violation>& out)
 {
     for (const Row& row : t.db.select(sql))
-        out.append({invariant, column + ' ' + row.text(column) + QStringLiteral(" appears %1 times").arg(row.text("n"))});
+        out.append(
+            {invariant, column + ' ' + row.text(column) + QStringLiteral(" appears %1 times").arg(row.text("n"))});
 }
 
 void open_table_totals(Terminal& t, const QString& hall, QList<Violation>& out)
@@ -27,14 +27,14 @@ void open_table_totals(Terminal& t, const QString& hall, QList<Violation>& out)
         t.f.pos_ed = hall;
         t.f.masano = table.text("Masa");
         servis_auto(t);
-        const Row after = t.db.first(
-            QStringLiteral("SELECT total, subtotal FROM Q_master_table WHERE hall_name = ? AND Masa = ?"),
-            {hall, t.f.masano});
+        const Row after =
+            t.db.first(QStringLiteral("SELECT total, subtotal FROM Q_master_table WHERE hall_name = ? AND Masa = ?"),
+                       {hall, t.f.masano});
         if (after.text("total") != table.text("total") || after.text("subtotal") != table.text("subtotal"))
-            out.append({QStringLiteral("stored totals"),
-                        QStringLiteral("table %1: stored %2 / %3, recalculated %4 / %5")
-                            .arg(t.f.masano, table.text("total"), table.text("subtotal"), after.text("total"),
-                                 after.text("subtotal"))});
+            out.append(
+                {QStringLiteral("stored totals"), QStringLiteral("table %1: stored %2 / %3, recalculated %4 / %5")
+                                                      .arg(t.f.masano, table.text("total"), table.text("subtotal"),
+                                                           after.text("total"), after.text("subtotal"))});
     }
     t.f = saved;
 }
@@ -70,10 +70,10 @@ QList<Violation> check_invariants(Terminal& t, const QString& hall)
                               "GROUP BY Adsno HAVING COUNT(*) > 1"),
                QStringLiteral("Adsno"), out);
     open_table_totals(t, hall, out);
-    for (const Row& row : t.db.select(QStringLiteral(
-             "SELECT q.QT_ID, q.masa FROM Q_master_delete q WHERE q.iade = 0 AND NOT EXISTS "
-             "(SELECT 1 FROM Q_master_detay d WHERE d.sil = q.sil AND d.hall_name = q.hall_name "
-             "AND d.masa = q.masa)")))
+    for (const Row& row :
+         t.db.select(QStringLiteral("SELECT q.QT_ID, q.masa FROM Q_master_delete q WHERE q.iade = 0 AND NOT EXISTS "
+                                    "(SELECT 1 FROM Q_master_detay d WHERE d.sil = q.sil AND d.hall_name = q.hall_name "
+                                    "AND d.masa = q.masa)")))
         out.append({QStringLiteral("queue row with its order line"),
                     QStringLiteral("queue row %1 of table %2").arg(row.text("QT_ID"), row.text("masa"))});
     closed_bills_have_one_cash_line(t, out);

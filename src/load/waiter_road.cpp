@@ -1,13 +1,14 @@
 #include "load/waiter_road.h"
 
 #include "billing/bill_closing.h"
-#include "core/terminal.h"
+#include "billing/main_buttons.h"
+#include "bills/bill_print.h"
 #include "orders/order_entry.h"
-#include "printing/bill_print.h"
+#include "tables/bill_transfer.h"
 #include "tables/grid.h"
-#include "tables/main_buttons.h"
-#include "tables/table_queries.h"
 #include "tables/table_selection.h"
+#include "terminal/table_queries.h"
+#include "terminal/terminal.h"
 
 namespace quil {
 
@@ -19,9 +20,8 @@ WaiterRoad::WaiterRoad(Terminal& t, LoadUi& ui, QString hall, unsigned seed)
                                                       "AND Masa <> '0' ORDER BY sira"),
                                        {hall_}))
         tables_.append(row.text("Masa"));
-    ui_.prompt_answers = {{100, QStringLiteral("2")}, {9992, QStringLiteral("1111")},
-                          {501, QStringLiteral("55")}, {601, QStringLiteral("1")},
-                          {401, QStringLiteral("9999")}, {4048, QStringLiteral("9999")},
+    ui_.prompt_answers = {{100, QStringLiteral("2")}, {9992, QStringLiteral("1111")}, {501, QStringLiteral("55")},
+                          {601, QStringLiteral("1")}, {401, QStringLiteral("9999")},  {4048, QStringLiteral("9999")},
                           {200, QStringLiteral("3")}};
     ui_.on_waiter_code = [this] {
         t_.order_waiter = QStringLiteral("Ahmet");

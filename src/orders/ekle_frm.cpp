@@ -1,8 +1,8 @@
 #include "orders/ekle_frm.h"
 
 #include "core/numbers.h"
-#include "core/terminal.h"
-#include "orders/touch_widgets.h"
+#include "terminal/terminal.h"
+#include "widgets/touch_widgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -47,9 +47,7 @@ void ekle_frm::build()
         run([&] { entry_.select_group(row); });
         show_items();
     });
-    connect(items_, &QTableWidget::cellClicked, this, [this](int row, int) {
-        run([&] { entry_.select_item(row); });
-    });
+    connect(items_, &QTableWidget::cellClicked, this, [this](int row, int) { run([&] { entry_.select_item(row); }); });
     connect(items_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         run([&] {
             entry_.select_item(row);
@@ -70,7 +68,8 @@ void ekle_frm::build()
     const QStringList top = {"8", "6", "4", "2", "0"};
     const QStringList bottom = {"9", "7", "5", "3", "1", "."};
     auto key = [this](const QString& caption) {
-        const QString name = QStringLiteral("btnKey") + (caption == QLatin1String(".") ? QStringLiteral("Nokta") : caption);
+        const QString name =
+            QStringLiteral("btnKey") + (caption == QLatin1String(".") ? QStringLiteral("Nokta") : caption);
         QPushButton* button = touch_button(caption, name, this);
         connect(button, &QPushButton::clicked, this, [this, caption] { run([&] { entry_.press_key(caption); }); });
         return button;
@@ -154,12 +153,14 @@ void ekle_frm::show_groups()
 
 void ekle_frm::show_items()
 {
-    fill_list(items_, entry_.items(), [](const Row& row, int column) {
-        if (column == 0)
-            return row.text(QStringLiteral("ADI"));
-        const QString price = row.text(QStringLiteral("SFIYAT"));
-        return price.isEmpty() ? price : num::money(row.number(QStringLiteral("SFIYAT")));
-    }, {1});
+    fill_list(items_, entry_.items(),
+              [](const Row& row, int column) {
+                  if (column == 0)
+                      return row.text(QStringLiteral("ADI"));
+                  const QString price = row.text(QStringLiteral("SFIYAT"));
+                  return price.isEmpty() ? price : num::money(row.number(QStringLiteral("SFIYAT")));
+              },
+              {1});
 }
 
 void ekle_frm::show_queue()

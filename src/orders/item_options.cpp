@@ -1,7 +1,7 @@
 #include "orders/item_options.h"
 
 #include "core/numbers.h"
-#include "core/terminal.h"
+#include "terminal/terminal.h"
 
 namespace quil {
 
@@ -9,8 +9,8 @@ void ItemOptions::open(const QString& group, const QString& item_code)
 {
     t_.options.text.clear();
     common_ = t_.db.select(QStringLiteral("SELECT * FROM Q_ITEMS_ORTAK WHERE ADI = ?"), {group});
-    details_ = t_.db.select(QStringLiteral("SELECT * FROM Q_ITEMS_DETAYX WHERE receno = ? ORDER BY DETAY"),
-                            {item_code});
+    details_ =
+        t_.db.select(QStringLiteral("SELECT * FROM Q_ITEMS_DETAYX WHERE receno = ? ORDER BY DETAY"), {item_code});
     t_.options.extra_price = QStringLiteral("0");
 }
 

@@ -1,10 +1,10 @@
 #include "orders/order_correction.h"
 
 #include "core/numbers.h"
-#include "core/terminal.h"
 #include "tables/grid.h"
-#include "tables/hall_settings.h"
-#include "tables/table_queries.h"
+#include "terminal/hall_settings.h"
+#include "terminal/table_queries.h"
+#include "terminal/terminal.h"
 
 namespace quil {
 
@@ -36,9 +36,10 @@ void correct_queue_row_only(Terminal& t, const Row& queued, double quantity)
 
 void give_back_count(Terminal& t, const QString& item_code, double quantity)
 {
-    const Row item = t.db.first(QStringLiteral("SELECT KODU, ADI, MALIYET, GRUP, SFIYAT, SIRA, secenek, bgnsat, fixmenu "
-                                               "FROM Q_ITEMS WHERE KODU = ?"),
-                                {item_code});
+    const Row item =
+        t.db.first(QStringLiteral("SELECT KODU, ADI, MALIYET, GRUP, SFIYAT, SIRA, secenek, bgnsat, fixmenu "
+                                  "FROM Q_ITEMS WHERE KODU = ?"),
+                   {item_code});
     if (item.empty() || item.number(QStringLiteral("bgnsat")) == 0)
         return;
     t.db.exec(QStringLiteral("UPDATE Q_ITEMS SET bgnsat = ? WHERE kodu = ?"),

@@ -1,15 +1,15 @@
 #include "orders/order_entry.h"
 
-#include "billing/bill_totals.h"
 #include "core/error.h"
+#include "core/keypad.h"
 #include "core/numbers.h"
-#include "core/terminal.h"
 #include "orders/order_correction.h"
-#include "app/keypad.h"
 #include "store/journal.h"
 #include "tables/grid.h"
-#include "tables/hall_settings.h"
-#include "tables/table_queries.h"
+#include "terminal/hall_settings.h"
+#include "terminal/table_queries.h"
+#include "terminal/terminal.h"
+#include "totals/bill_totals.h"
 
 namespace quil {
 
@@ -72,7 +72,10 @@ struct LineDraft {
 // Why a line was refused inside its transaction, after the checks had let it through
 // (another terminal used up the credit or the count meanwhile).
 struct Refusal {
-    enum Reason { Exhausted, NoCredit } reason;
+    enum Reason {
+        Exhausted,
+        NoCredit
+    } reason;
 };
 
 // Stores one line: count, course request, line code, queue row, order line, the
@@ -108,18 +111,16 @@ void store_line(Terminal& t, const LineDraft& line)
         t.db.exec(QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, "
                                  "ReceteAdi, adet, category, department, articel_id) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {line_code, QStringLiteral("gonder"), line.options_text, hall, table,
-                   item_code, line.item_name, quantity, line.category,
-                   line.department, stored_int(line.articel_id)});
+                  {line_code, QStringLiteral("gonder"), line.options_text, hall, table, item_code, line.item_name,
+                   quantity, line.category, line.department, stored_int(line.articel_id)});
 
         const QString cost = num::general(line.item.number(QStringLiteral("MALIYET")) * quantity);
         t.db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, masa, ozellik, ReceteKodu, ReceteAdi, "
                                  "categori, Department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {line_code, hall, table, line.options_text, item_code, line.item_name,
-                   line.category, line.department, num::parse(cost),
-                   num::parse(line.unit_price), quantity, num::parse(line.amount), 0, t.clock.time_text(),
-                   line.invoice_class, line.line_waiter});
+                  {line_code, hall, table, line.options_text, item_code, line.item_name, line.category, line.department,
+                   num::parse(cost), num::parse(line.unit_price), quantity, num::parse(line.amount), 0,
+                   t.clock.time_text(), line.invoice_class, line.line_waiter});
 
         // Provisional totals; the cover charge comes with the first money on the table.
         const QString subtotal = bill.text(QStringLiteral("subtotal"));
@@ -130,8 +131,8 @@ void store_line(Terminal& t, const LineDraft& line)
         const QString new_subtotal = num::general(amount + bill.number(QStringLiteral("subtotal")) + cover);
         t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = ?, subtotal = ?, total = ?, waiter = ?, "
                                  "waipwd = ?, gelissaat = ?, today = ? WHERE masa = ? AND hall_name = ?"),
-                  {0, num::parse(new_subtotal), num::parse(new_total), line.table_waiter,
-                   line.table_waiter_code, line.arrival_time, line.date, table, hall});
+                  {0, num::parse(new_subtotal), num::parse(new_total), line.table_waiter, line.table_waiter_code,
+                   line.arrival_time, line.date, table, hall});
 
         write_journal_row(t.db, {.gun = line.date,
                                  .zaman = t.clock.time_text(),
@@ -210,7 +211,10 @@ void OrderEntry::set_item(const QString& name)
         price_ = num::money(found.number(QStringLiteral("SFIYAT")));
 }
 
-void OrderEntry::press_key(const QString& key) { quantity_ = keypad_press(quantity_, key, keypad_rules(KeypadKind::OrderEntry).limit); }
+void OrderEntry::press_key(const QString& key)
+{
+    quantity_ = keypad_press(quantity_, key, keypad_rules(KeypadKind::OrderEntry).limit);
+}
 
 void OrderEntry::no_item_dialog()
 {
@@ -268,7 +272,8 @@ bool OrderEntry::reserve()
 bool OrderEntry::add_line(bool reservation)
 {
     if (num::parse(quantity_) > kLargeQuantity &&
-        t_.ui.task_dialog(task(QStringLiteral("10 dan Fazla Girdiniz"), QStringLiteral("İşleme Devam Etmek istiyormusunuz ?"),
+        t_.ui.task_dialog(task(QStringLiteral("10 dan Fazla Girdiniz"),
+                               QStringLiteral("İşleme Devam Etmek istiyormusunuz ?"),
                                QStringLiteral("Devam Etmek İçin Onaylayınız"),
                                {QStringLiteral("Devam Et Onaylıyorum"), QStringLiteral("İşlemi İptal Et")})) != 0)
         return false;
@@ -336,8 +341,8 @@ bool OrderEntry::add_line(bool reservation)
     const Row department = t_.db.first(QStringLiteral("SELECT * FROM Q_Admin_Second WHERE hall_name = ? AND GRUP = ?"),
                                        {t_.f.pos_ed, group_});
     line.department = department.empty() ? QString() : department.text(QStringLiteral("DEPARTMENT"));
-    const Row category = t_.db.first(QStringLiteral("SELECT GRUP, CATEGORY, fatura FROM Q_Grups WHERE GRUP = ?"),
-                                     {group_});
+    const Row category =
+        t_.db.first(QStringLiteral("SELECT GRUP, CATEGORY, fatura FROM Q_Grups WHERE GRUP = ?"), {group_});
     line.category = category.empty() ? QString() : category.text(QStringLiteral("CATEGORY"));
     line.invoice_class = category.empty() ? QString() : category.text(QStringLiteral("fatura"));
 

@@ -1,8 +1,8 @@
 #include "orders/order_screens.h"
 
-#include "app/qt_ui.h"
 #include "orders/ekle_frm.h"
 #include "orders/oz_ekle_frm.h"
+#include "widgets/qt_ui.h"
 
 namespace quil {
 

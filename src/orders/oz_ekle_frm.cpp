@@ -1,9 +1,9 @@
 #include "orders/oz_ekle_frm.h"
 
-#include "core/terminal.h"
 #include "orders/item_options.h"
 #include "orders/phone_keypad.h"
-#include "orders/touch_widgets.h"
+#include "terminal/terminal.h"
+#include "widgets/touch_widgets.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -23,8 +23,7 @@ constexpr qint64 kCycleMilliseconds = 1000;
 
 } // namespace
 
-oz_ekle_frm::oz_ekle_frm(Terminal& t, ItemOptions& options, QWidget* parent)
-    : QDialog(parent), t_(t), options_(options)
+oz_ekle_frm::oz_ekle_frm(Terminal& t, ItemOptions& options, QWidget* parent) : QDialog(parent), t_(t), options_(options)
 {
     setObjectName(QStringLiteral("oz_ekle_frm"));
     setWindowTitle(QStringLiteral("Ürün Özellikleri"));
@@ -92,7 +91,8 @@ QWidget* oz_ekle_frm::build_keypad()
     const QStringList keys = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "*", "0", "Back"};
     for (int i = 0; i < keys.size(); ++i) {
         const QString key = keys[i];
-        QPushButton* button = touch_button(key, QStringLiteral("klamye_") + (key == "*" ? QStringLiteral("star") : key), keypad);
+        QPushButton* button =
+            touch_button(key, QStringLiteral("klamye_") + (key == "*" ? QStringLiteral("star") : key), keypad);
         connect(button, &QPushButton::clicked, this, [this, key] { tap(key); });
         grid->addWidget(button, i / 3, i % 3);
     }

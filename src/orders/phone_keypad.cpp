@@ -9,10 +9,10 @@ namespace {
 QString letters(const QString& key)
 {
     static const QHash<QString, QString> cycles = {
-        {"1", QStringLiteral(".,-1")},    {"2", QStringLiteral("abcç2")}, {"3", QStringLiteral("def3")},
-        {"4", QStringLiteral("ghğıi4")},  {"5", QStringLiteral("jkl5")},  {"6", QStringLiteral("mnoö6")},
-        {"7", QStringLiteral("pqrsş7")},  {"8", QStringLiteral("tuüv8")}, {"9", QStringLiteral("wxyz9")},
-        {"0", QStringLiteral(" 0")},      {"*", QStringLiteral("*")},
+        {"1", QStringLiteral(".,-1")},   {"2", QStringLiteral("abcç2")}, {"3", QStringLiteral("def3")},
+        {"4", QStringLiteral("ghğıi4")}, {"5", QStringLiteral("jkl5")},  {"6", QStringLiteral("mnoö6")},
+        {"7", QStringLiteral("pqrsş7")}, {"8", QStringLiteral("tuüv8")}, {"9", QStringLiteral("wxyz9")},
+        {"0", QStringLiteral(" 0")},     {"*", QStringLiteral("*")},
     };
     return cycles.value(key);
 }

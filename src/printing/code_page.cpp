@@ -19,21 +19,47 @@ constexpr char32_t kReplacement = 0xFFFD;
 char32_t look_alike(char32_t c)
 {
     switch (c) {
-    case 0x0110: return U'D'; // Đ
-    case 0x0111: return U'd'; // đ
-    case 0x0126: return U'H'; // Ħ
-    case 0x0127: return U'h'; // ħ
-    case 0x0141: return U'L'; // Ł
-    case 0x0142: return U'l'; // ł
-    case 0x00D8: return U'O'; // Ø
-    case 0x00F8: return U'o'; // ø
-    case 0x0131: return U'i'; // ı
-    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2212: return U'-';
-    case 0x2018: case 0x2019: case 0x201A: case 0x2032: return U'\'';
-    case 0x201C: case 0x201D: case 0x201E: case 0x2033: return U'"';
-    case 0x2022: return U'*';
-    case 0x00A0: return U' ';
-    default: return 0;
+    case 0x0110:
+        return U'D'; // Đ
+    case 0x0111:
+        return U'd'; // đ
+    case 0x0126:
+        return U'H'; // Ħ
+    case 0x0127:
+        return U'h'; // ħ
+    case 0x0141:
+        return U'L'; // Ł
+    case 0x0142:
+        return U'l'; // ł
+    case 0x00D8:
+        return U'O'; // Ø
+    case 0x00F8:
+        return U'o'; // ø
+    case 0x0131:
+        return U'i'; // ı
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2013:
+    case 0x2014:
+    case 0x2212:
+        return U'-';
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+    case 0x2032:
+        return U'\'';
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x2033:
+        return U'"';
+    case 0x2022:
+        return U'*';
+    case 0x00A0:
+        return U' ';
+    default:
+        return 0;
     }
 }
 
@@ -102,8 +128,8 @@ int CodePage::lookup(char32_t c) const { return c < 0x10000 ? from_bmp_[c] : -1;
 
 char CodePage::byte_for(char32_t c) const
 {
-    for (char32_t candidate : {base_letter(c, QString::NormalizationForm_D),
-                               base_letter(c, QString::NormalizationForm_KD), look_alike(c)}) {
+    for (char32_t candidate :
+         {base_letter(c, QString::NormalizationForm_D), base_letter(c, QString::NormalizationForm_KD), look_alike(c)}) {
         if (candidate == 0)
             continue;
         if (const int byte = lookup(candidate); byte >= 0)

@@ -2,9 +2,9 @@
 
 #include "core/clock.h"
 #include "core/error.h"
-#include "core/terminal.h"
 #include "printing/code_page.h"
 #include "printing/printer_port.h"
+#include "terminal/terminal.h"
 
 #include <QFile>
 
@@ -88,19 +88,44 @@ QString turkish_to_ascii(const QString& text)
     QString result = text;
     for (QChar& c : result) {
         switch (c.unicode()) {
-        case 0x00C7: c = u'C'; break; // Ç
-        case 0x00D6: c = u'O'; break; // Ö
-        case 0x00DC: c = u'U'; break; // Ü
-        case 0x00E7: c = u'c'; break; // ç
-        case 0x00F6: c = u'o'; break; // ö
-        case 0x00FC: c = u'u'; break; // ü
-        case 0x011E: c = u'G'; break; // Ğ
-        case 0x011F: c = u'g'; break; // ğ
-        case 0x0130: c = u'I'; break; // İ
-        case 0x0131: c = u'i'; break; // ı
-        case 0x015E: c = u'S'; break; // Ş
-        case 0x015F: c = u's'; break; // ş
-        default: break;
+        case 0x00C7:
+            c = u'C';
+            break; // Ç
+        case 0x00D6:
+            c = u'O';
+            break; // Ö
+        case 0x00DC:
+            c = u'U';
+            break; // Ü
+        case 0x00E7:
+            c = u'c';
+            break; // ç
+        case 0x00F6:
+            c = u'o';
+            break; // ö
+        case 0x00FC:
+            c = u'u';
+            break; // ü
+        case 0x011E:
+            c = u'G';
+            break; // Ğ
+        case 0x011F:
+            c = u'g';
+            break; // ğ
+        case 0x0130:
+            c = u'I';
+            break; // İ
+        case 0x0131:
+            c = u'i';
+            break; // ı
+        case 0x015E:
+            c = u'S';
+            break; // Ş
+        case 0x015F:
+            c = u's';
+            break; // ş
+        default:
+            break;
         }
     }
     return result;
@@ -163,8 +188,9 @@ bool send_print_job(Terminal& t, const PrintJob& job, const QString& spool_file,
         print_pause(t.clock);
 
     if (port && !port->close())
-        ok = fail(kWriteFault, QStringLiteral("closing printer %1 failed: %2")
-                                   .arg(describe_printer(printer_path, path), port->error()));
+        ok = fail(
+            kWriteFault,
+            QStringLiteral("closing printer %1 failed: %2").arg(describe_printer(printer_path, path), port->error()));
     return ok;
 }
 

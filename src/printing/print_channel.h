@@ -14,7 +14,11 @@ using PrintJob = QStringList;
 // Plain: no pause. Framed: a print pause before the job and one after its last
 // line. Paced: a print pause after every line, and after the page-change line
 // "0x030" first a message asking for new paper.
-enum class SendMode { Plain, Framed, Paced };
+enum class SendMode {
+    Plain,
+    Framed,
+    Paced
+};
 
 // A line of raw control bytes, for example control({0x1B, 0x21, 0x10}). Bytes
 // from 0x80 up are characters like any text and go through the code page.

@@ -57,8 +57,7 @@ QString comparable(QString name)
 // progress. A writer that gets SIGPIPE (reader gone) gets EPIPE instead.
 class DescriptorPort : public PrinterPort {
 public:
-    DescriptorPort(int fd, std::chrono::milliseconds timeout, bool socket)
-        : fd_(fd), timeout_(timeout), socket_(socket)
+    DescriptorPort(int fd, std::chrono::milliseconds timeout, bool socket) : fd_(fd), timeout_(timeout), socket_(socket)
     {
     }
     ~DescriptorPort() override
@@ -158,8 +157,7 @@ private:
     bool socket_;
 };
 
-std::unique_ptr<PrinterPort> open_device_or_file(const QString& path, std::chrono::milliseconds timeout,
-                                                 QString* error)
+std::unique_ptr<PrinterPort> open_device_or_file(const QString& path, std::chrono::milliseconds timeout, QString* error)
 {
     // Non-blocking, so that neither a port waiting for its line nor a full device
     // buffer holds the terminal; writes wait with the timeout instead.
@@ -253,8 +251,7 @@ QString resolve_printer_path(const QString& name, const QMap<QString, QString>& 
     return by_host.isEmpty() ? path : by_host;
 }
 
-std::unique_ptr<PrinterPort> open_printer_port(const QString& path, std::chrono::milliseconds timeout,
-                                               QString* error)
+std::unique_ptr<PrinterPort> open_printer_port(const QString& path, std::chrono::milliseconds timeout, QString* error)
 {
     if (path.isEmpty()) {
         *error = QStringLiteral("no printer path");

@@ -35,7 +35,6 @@ QString resolve_printer_path(const QString& name, const QMap<QString, QString>& 
 //   (port) gets each write at once. A path another writer holds fails to open.
 // - tcp://host:port (port 9100 when missing): a raw network printer.
 // Returns null and sets *error for an empty or unknown path or a failed open.
-std::unique_ptr<PrinterPort> open_printer_port(const QString& path, std::chrono::milliseconds timeout,
-                                               QString* error);
+std::unique_ptr<PrinterPort> open_printer_port(const QString& path, std::chrono::milliseconds timeout, QString* error);
 
 } // namespace quil

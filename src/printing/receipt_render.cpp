@@ -56,17 +56,27 @@ private:
     void take(int b)
     {
         switch (b) {
-        case '\n': end_line(); return;
-        case '\r': return; // no automatic line feed: the LF prints
-        case '\t': tab(); return;
-        case ESC: escape(); return;
-        case GS: group(); return;
+        case '\n':
+            end_line();
+            return;
+        case '\r':
+            return; // no automatic line feed: the LF prints
+        case '\t':
+            tab();
+            return;
+        case ESC:
+            escape();
+            return;
+        case GS:
+            group();
+            return;
         case FS: {
             const int c = next();
             code(c < 0 ? QStringLiteral("FS") : QStringLiteral("FS ") + code_byte(c));
             return;
         }
-        default: break;
+        default:
+            break;
         }
         if (b < 0x20 || b == 0x7F) {
             code(code_byte(b));
@@ -86,7 +96,11 @@ private:
             return code(QStringLiteral("ESC"));
         int n = 0;
         switch (c) {
-        case '@': style_ = {}; align_ = Align::Left; spacing_ = kLineSpacing; return;
+        case '@':
+            style_ = {};
+            align_ = Align::Left;
+            spacing_ = kLineSpacing;
+            return;
         case '!':
             if (parameter(&n, QStringLiteral("ESC !"))) {
                 style_.font_b = n & 0x01;
@@ -112,7 +126,9 @@ private:
             if (parameter(&n, QStringLiteral("ESC a")))
                 align_ = (n & 3) == 1 ? Align::Center : (n & 3) == 2 ? Align::Right : Align::Left;
             return;
-        case '2': spacing_ = kLineSpacing; return;
+        case '2':
+            spacing_ = kLineSpacing;
+            return;
         case '3':
             if (parameter(&n, QStringLiteral("ESC 3")))
                 spacing_ = n;
@@ -129,14 +145,28 @@ private:
             if (parameter(&n, QStringLiteral("ESC e")))
                 mark(PaperLine::Kind::Event, QStringLiteral("reverse feed %1 lines (ESC e)").arg(n));
             return;
-        case 'i': mark(PaperLine::Kind::Cut, QStringLiteral("partial cut (ESC i)")); return;
-        case 'm': mark(PaperLine::Kind::Cut, QStringLiteral("partial cut (ESC m)")); return;
-        case 'p': drawer(); return;
+        case 'i':
+            mark(PaperLine::Kind::Cut, QStringLiteral("partial cut (ESC i)"));
+            return;
+        case 'm':
+            mark(PaperLine::Kind::Cut, QStringLiteral("partial cut (ESC m)"));
+            return;
+        case 'p':
+            drawer();
+            return;
         // Known settings that change nothing on this picture.
-        case 't': case 'R': case ' ': case '{': case 'V': case 'G': case 'r':
+        case 't':
+        case 'R':
+        case ' ':
+        case '{':
+        case 'V':
+        case 'G':
+        case 'r':
             parameter(&n, QStringLiteral("ESC ") + code_byte(c));
             return;
-        default: code(QStringLiteral("ESC ") + code_byte(c)); return;
+        default:
+            code(QStringLiteral("ESC ") + code_byte(c));
+            return;
         }
     }
 
@@ -157,12 +187,17 @@ private:
             if (parameter(&n, QStringLiteral("GS B")))
                 style_.reverse = n & 1;
             return;
-        case 'V': cut(); return;
-        case 'L': case 'W':
+        case 'V':
+            cut();
+            return;
+        case 'L':
+        case 'W':
             if (parameter(&n, QStringLiteral("GS ") + code_byte(c)))
                 parameter(&n, QStringLiteral("GS ") + code_byte(c));
             return;
-        default: code(QStringLiteral("GS ") + code_byte(c)); return;
+        default:
+            code(QStringLiteral("GS ") + code_byte(c));
+            return;
         }
     }
 
@@ -255,9 +290,9 @@ private:
     QList<PaperLine> lines_;
 };
 
-constexpr int kMargin = 16;         // white paper beside the printable area
-constexpr int kGutterWidth = 380;   // notes beside the paper
-constexpr int kMarkHeight = 22;     // cuts and events take a little room on the picture
+constexpr int kMargin = 16;       // white paper beside the printable area
+constexpr int kGutterWidth = 380; // notes beside the paper
+constexpr int kMarkHeight = 22;   // cuts and events take a little room on the picture
 const QColor kNoteColor(0x1E, 0x5A, 0xC8);
 const QColor kCodeColor(0xC8, 0x1E, 0x1E);
 
@@ -326,10 +361,13 @@ QList<PaperLine> decode(QByteArrayView bytes, const CodePage& code_page) { retur
 int line_height(const PaperLine& line)
 {
     switch (line.kind) {
-    case PaperLine::Kind::Feed: return line.feed_dots;
+    case PaperLine::Kind::Feed:
+        return line.feed_dots;
     case PaperLine::Kind::Cut:
-    case PaperLine::Kind::Event: return kMarkHeight;
-    case PaperLine::Kind::Text: break;
+    case PaperLine::Kind::Event:
+        return kMarkHeight;
+    case PaperLine::Kind::Text:
+        break;
     }
     int height = line.spacing;
     for (const Segment& s : line.segments)

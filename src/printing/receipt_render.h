@@ -23,7 +23,7 @@ struct Style {
     bool emphasized = false;
     bool underline = false;
     bool reverse = false;
-    int width = 1;  // character size multipliers
+    int width = 1; // character size multipliers
     int height = 1;
     bool operator==(const Style&) const = default;
 };
@@ -33,7 +33,11 @@ struct Segment {
     Style style;
 };
 
-enum class Align { Left, Center, Right };
+enum class Align {
+    Left,
+    Center,
+    Right
+};
 
 struct PaperLine {
     enum class Kind {

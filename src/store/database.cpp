@@ -64,7 +64,7 @@ std::unique_ptr<Database> Database::open(const ConnectionSpec& spec)
             // The driver's text may quote the connection string; keep it out of errors.
             throw Error(QStringLiteral("Cannot connect to the database: %1")
                             .arg(db.lastError().databaseText().isEmpty() ? QStringLiteral("no answer")
-                                                                        : db.lastError().databaseText()));
+                                                                         : db.lastError().databaseText()));
     }
     database->dialect_->prepare(*database);
     return database;
@@ -101,10 +101,7 @@ Row Database::first(const QString& sql, const QVariantList& params)
     return rows.isEmpty() ? Row() : rows.first();
 }
 
-int Database::exec(const QString& sql, const QVariantList& params)
-{
-    return run(sql, params, false).numRowsAffected();
-}
+int Database::exec(const QString& sql, const QVariantList& params) { return run(sql, params, false).numRowsAffected(); }
 
 void Database::transaction(const std::function<void()>& work)
 {

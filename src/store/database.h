@@ -13,7 +13,11 @@ namespace quil {
 
 class Dialect;
 
-enum class Backend { Sqlite, SqlServer, Postgres };
+enum class Backend {
+    Sqlite,
+    SqlServer,
+    Postgres
+};
 
 // What is needed to open the one connection of a process.
 struct ConnectionSpec {

@@ -49,9 +49,9 @@ struct Group {
 };
 
 const Group kGroups[] = {
-    {"Çorbalar", "MUTFAK", "Yiyecek", "YEMEK"},      {"Ana Yemekler", "MUTFAK", "Yiyecek", "YEMEK"},
-    {"Izgaralar", "IZGARA", "Yiyecek", "YEMEK"},     {"Tatlılar", "MUTFAK", "Yiyecek", "TATLI"},
-    {"İçecekler", "BAR", "İçecek", "ICECEK"},        {"Menüler", "MUTFAK", "Yiyecek", "YEMEK"},
+    {"Çorbalar", "MUTFAK", "Yiyecek", "YEMEK"},  {"Ana Yemekler", "MUTFAK", "Yiyecek", "YEMEK"},
+    {"Izgaralar", "IZGARA", "Yiyecek", "YEMEK"}, {"Tatlılar", "MUTFAK", "Yiyecek", "TATLI"},
+    {"İçecekler", "BAR", "İçecek", "ICECEK"},    {"Menüler", "MUTFAK", "Yiyecek", "YEMEK"},
 };
 
 void add_halls(Database& db)
@@ -63,10 +63,10 @@ void add_halls(Database& db)
         "auto_print, auto_cust_ind, view_table, masaac, urunind, onodeme, DVZ, malifis, aqua) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 1, ?, ?, 1, 1, 1, ?, ?, 0, 0, 1, ?, 0, 0, 0, 0, 0, 0)";
     // Salon asks covers; Bahçe adds a 10 % service charge above 100.
-    db.exec(halls, {"Salon", "QUIL RESTORAN", "Bağdat Cad. No:12 Kadıköy", "Yine Bekleriz", "KASA", "FIS", 1,
-                    0, 1, 5, 0, 0, 0, 45, "33023", 1, 1, 0});
-    db.exec(halls, {"Bahçe", "QUIL RESTORAN", "Bahçe Katı", "Afiyet Olsun", "KASA", "FIS", 1, 0, 0, 0, 1, 100,
-                    10, 60, "33023", 0, 0, 1});
+    db.exec(halls, {"Salon", "QUIL RESTORAN", "Bağdat Cad. No:12 Kadıköy", "Yine Bekleriz", "KASA", "FIS", 1, 0, 1, 5,
+                    0, 0, 0, 45, "33023", 1, 1, 0});
+    db.exec(halls, {"Bahçe", "QUIL RESTORAN", "Bahçe Katı", "Afiyet Olsun", "KASA", "FIS", 1, 0, 0, 0, 1, 100, 10, 60,
+                    "33023", 0, 0, 1});
     db.exec(halls, {"Paket", "QUIL PAKET", "", "", "KASA", "FIS", 1, 1, 0, 0, 0, 0, 0, 0, "0", 0, 0, 0});
 }
 
@@ -108,8 +108,8 @@ void add_menu(Database& db)
     // A counted item: twelve portions left today.
     db.exec("UPDATE Q_ITEMS SET bgnsat = 12 WHERE KODU = 'T01'");
     // Stock items the recipes consume.
-    for (const auto& [code, name, cost] : {std::tuple{"S01", "Kıyma", 400.0}, {"S02", "Lavaş", 3.0},
-                                           {"S03", "Süt", 30.0}}) {
+    for (const auto& [code, name, cost] :
+         {std::tuple{"S01", "Kıyma", 400.0}, {"S02", "Lavaş", 3.0}, {"S03", "Süt", 30.0}}) {
         db.exec("INSERT INTO Q_ITEMS (KODU, ADI, GRUP, SFIYAT, MALIYET, URUN, BIRIM, satis_dur) "
                 "VALUES (?, ?, 'Stok', 0, ?, 0, 'kg', 'False')",
                 {code, name, cost});
@@ -122,11 +122,14 @@ void add_menu(Database& db)
     db.exec(recipe, {"T02", "S03", "Süt", 30, 0.2, 6, 0, 0});
 
     const QString common = "INSERT INTO Q_ITEMS_ORTAK (ADI, OZELLIK, FIYAT) VALUES (?, ?, ?)";
-    for (const auto& [group, option, price] :
-         {std::tuple{"Izgaralar", "Az Pişmiş", QVariant()}, {"Izgaralar", "Çok Pişmiş", QVariant()},
-          {"Izgaralar", "Acılı", QVariant()}, {"Izgaralar", "Ekstra Lavaş", QVariant(5)},
-          {"Çorbalar", "Limonlu", QVariant()}, {"Çorbalar", "Ekmek Yok", QVariant()},
-          {"İçecekler", "Buzlu", QVariant()}, {"İçecekler", "Naneli", QVariant(2.5)}})
+    for (const auto& [group, option, price] : {std::tuple{"Izgaralar", "Az Pişmiş", QVariant()},
+                                               {"Izgaralar", "Çok Pişmiş", QVariant()},
+                                               {"Izgaralar", "Acılı", QVariant()},
+                                               {"Izgaralar", "Ekstra Lavaş", QVariant(5)},
+                                               {"Çorbalar", "Limonlu", QVariant()},
+                                               {"Çorbalar", "Ekmek Yok", QVariant()},
+                                               {"İçecekler", "Buzlu", QVariant()},
+                                               {"İçecekler", "Naneli", QVariant(2.5)}})
         db.exec(common, {group, option, price});
     const QString detail = "INSERT INTO Q_ITEMS_DETAYX (receno, DETAY, FIYAT) VALUES (?, ?, ?)";
     db.exec(detail, {"I01", "Ekstra Porsiyon", 60});
@@ -143,8 +146,12 @@ void add_people_and_payments(Database& db)
     db.exec(user, {"Müdür", "9999", "Admin"});
     db.exec(user, {"Kasa", "5555", "Kasiyer"});
     int order = 1;
-    for (const auto& [type, offered] : {std::pair{"NAKIT", "1"}, {"KREDI KARTI", "1"}, {"YEMEK CEKI", "1"},
-                                        {"KREDI", "1"}, {"OTEL_KREDI", "1"}, {"HAVALE", "0"}})
+    for (const auto& [type, offered] : {std::pair{"NAKIT", "1"},
+                                        {"KREDI KARTI", "1"},
+                                        {"YEMEK CEKI", "1"},
+                                        {"KREDI", "1"},
+                                        {"OTEL_KREDI", "1"},
+                                        {"HAVALE", "0"}})
         db.exec("INSERT INTO Q_odemetipi (odemetipi, POS, SIRA) VALUES (?, ?, ?)", {type, offered, order++});
     const QString customer = "INSERT INTO Q_Customer (HESNO, HESADI, Grup, auto_ind, Telefon, Adres, ustlimit) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?)";
@@ -152,8 +159,7 @@ void add_people_and_payments(Database& db)
     db.exec(customer, {"101", "Salon Kasası", "Kasa", 0, "", "", 0});
     db.exec(customer, {"05321234567", "Yılmaz Tekstil", "MUSTERI", 10, "05321234567",
                        "Atatürk Mah. Cumhuriyet Cad. No:45 Kat:3 Daire:12 Ataşehir İstanbul", 5000});
-    db.exec(customer, {"05339876543", "Deniz Yapı", "MUSTERI", 0, "05339876543", "Moda Cad. No:8 Kadıköy",
-                       2000});
+    db.exec(customer, {"05339876543", "Deniz Yapı", "MUSTERI", 0, "05339876543", "Moda Cad. No:8 Kadıköy", 2000});
     db.exec("INSERT INTO A_Pool (C_ID) VALUES (?)", {"05339876543"});
 }
 
@@ -169,8 +175,8 @@ void add_open_tables(Database& db)
         db.exec("INSERT INTO Q_master_detay (sil, hall_name, masa, ozellik, ReceteKodu, ReceteAdi, categori, "
                 "department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "
                 "VALUES (?, ?, ?, '', ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 'YEMEK', 'Ahmet')",
-                {code, hall, table, item, name, category, department, price, quantity, price * quantity,
-                 queued ? 0 : 1, now});
+                {code, hall, table, item, name, category, department, price, quantity, price * quantity, queued ? 0 : 1,
+                 now});
         if (queued)
             db.exec("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, ReceteAdi, "
                     "adet, category, department, articel_id, iade) VALUES (?, 'gonder', '', ?, ?, ?, ?, ?, ?, ?, "
@@ -194,8 +200,8 @@ void add_open_tables(Database& db)
          line("Salon", "8", "B02", "Çay", "BAR", "İçecek", 10, 4, true) +
              line("Salon", "8", "T01", "Künefe", "MUTFAK", "Yiyecek", 90, 2, true),
          4, 0);
-    open("Bahçe", "2", line("Bahçe", "2", "I03", "Karışık Izgara Tabağı Büyük", "IZGARA", "Yiyecek", 450, 1, false),
-         3, 0);
+    open("Bahçe", "2", line("Bahçe", "2", "I03", "Karışık Izgara Tabağı Büyük", "IZGARA", "Yiyecek", 450, 1, false), 3,
+         0);
     db.exec("UPDATE Q_SETUP SET SILME_NO = ?", {code});
 }
 

@@ -7,7 +7,16 @@ namespace quil {
 class Database;
 
 // Column type words of the schema.
-enum class ColumnType { Id, Text, Char, Int, BigInt, Float, Bit, Date };
+enum class ColumnType {
+    Id,
+    Text,
+    Char,
+    Int,
+    BigInt,
+    Float,
+    Bit,
+    Date
+};
 
 // The few places where the backends differ.
 class Dialect {

@@ -43,8 +43,7 @@ public:
         const QVariant handle = db.handle().driver()->handle();
         auto* connection = handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
         if (!connection ||
-            sqlite3_create_collation(connection, kTextCollation, SQLITE_UTF16, nullptr, sqlite_collate) !=
-                SQLITE_OK)
+            sqlite3_create_collation(connection, kTextCollation, SQLITE_UTF16, nullptr, sqlite_collate) != SQLITE_OK)
             throw Error(QStringLiteral("Cannot register the text collation"));
         db.select(QStringLiteral("PRAGMA journal_mode=WAL"));
         db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -66,8 +65,8 @@ public:
     {
         qint64 number = 0;
         db.transaction([&] {
-            number = qint64(db.first(QStringLiteral("SELECT COALESCE(MAX(adisyon), 0) + 1 AS n FROM Q_adisyon"))
-                                .number("n"));
+            number = qint64(
+                db.first(QStringLiteral("SELECT COALESCE(MAX(adisyon), 0) + 1 AS n FROM Q_adisyon")).number("n"));
             db.exec(QStringLiteral("INSERT INTO Q_adisyon (adisyon) VALUES (?)"), {number});
         });
         return number;
@@ -82,18 +81,23 @@ private:
     {
         // SQLite does not enforce declared lengths; the check makes an over-long
         // text fail as it does on the server.
-        const QString text_rules = QStringLiteral(" COLLATE %1 CHECK (length(%2) <= %3)")
-                                       .arg(QLatin1String(kTextCollation), name)
-                                       .arg(size);
+        const QString text_rules =
+            QStringLiteral(" COLLATE %1 CHECK (length(%2) <= %3)").arg(QLatin1String(kTextCollation), name).arg(size);
         switch (type) {
-        case ColumnType::Id: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-        case ColumnType::Text: return QStringLiteral("VARCHAR(%1)").arg(size) + text_rules;
-        case ColumnType::Char: return QStringLiteral("CHAR(%1)").arg(size) + text_rules;
+        case ColumnType::Id:
+            return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        case ColumnType::Text:
+            return QStringLiteral("VARCHAR(%1)").arg(size) + text_rules;
+        case ColumnType::Char:
+            return QStringLiteral("CHAR(%1)").arg(size) + text_rules;
         case ColumnType::Int:
         case ColumnType::BigInt:
-        case ColumnType::Bit: return QStringLiteral("INTEGER");
-        case ColumnType::Float: return QStringLiteral("REAL");
-        case ColumnType::Date: return QStringLiteral("VARCHAR(30)");
+        case ColumnType::Bit:
+            return QStringLiteral("INTEGER");
+        case ColumnType::Float:
+            return QStringLiteral("REAL");
+        case ColumnType::Date:
+            return QStringLiteral("VARCHAR(30)");
         }
         return {};
     }
@@ -140,14 +144,22 @@ private:
     static QString column_type(ColumnType type, int size)
     {
         switch (type) {
-        case ColumnType::Id: return QStringLiteral("BIGINT IDENTITY(1,1) PRIMARY KEY");
-        case ColumnType::Text: return QStringLiteral("VARCHAR(%1)").arg(size);
-        case ColumnType::Char: return QStringLiteral("CHAR(%1)").arg(size);
-        case ColumnType::Int: return QStringLiteral("INT");
-        case ColumnType::BigInt: return QStringLiteral("BIGINT");
-        case ColumnType::Float: return QStringLiteral("FLOAT");
-        case ColumnType::Bit: return QStringLiteral("BIT");
-        case ColumnType::Date: return QStringLiteral("DATETIME");
+        case ColumnType::Id:
+            return QStringLiteral("BIGINT IDENTITY(1,1) PRIMARY KEY");
+        case ColumnType::Text:
+            return QStringLiteral("VARCHAR(%1)").arg(size);
+        case ColumnType::Char:
+            return QStringLiteral("CHAR(%1)").arg(size);
+        case ColumnType::Int:
+            return QStringLiteral("INT");
+        case ColumnType::BigInt:
+            return QStringLiteral("BIGINT");
+        case ColumnType::Float:
+            return QStringLiteral("FLOAT");
+        case ColumnType::Bit:
+            return QStringLiteral("BIT");
+        case ColumnType::Date:
+            return QStringLiteral("DATETIME");
         }
         return {};
     }
@@ -191,17 +203,23 @@ private:
     static QString column_type(const QString& name, ColumnType type, int size)
     {
         switch (type) {
-        case ColumnType::Id: return QStringLiteral("BIGSERIAL PRIMARY KEY");
+        case ColumnType::Id:
+            return QStringLiteral("BIGSERIAL PRIMARY KEY");
         case ColumnType::Text:
         case ColumnType::Char:
             return QStringLiteral("BPCHAR COLLATE %1 CHECK (char_length(%2) <= %3)")
                 .arg(QLatin1String(kTextCollation), name)
                 .arg(size);
-        case ColumnType::Int: return QStringLiteral("INTEGER");
-        case ColumnType::BigInt: return QStringLiteral("BIGINT");
-        case ColumnType::Float: return QStringLiteral("DOUBLE PRECISION");
-        case ColumnType::Bit: return QStringLiteral("SMALLINT");
-        case ColumnType::Date: return QStringLiteral("VARCHAR(30)");
+        case ColumnType::Int:
+            return QStringLiteral("INTEGER");
+        case ColumnType::BigInt:
+            return QStringLiteral("BIGINT");
+        case ColumnType::Float:
+            return QStringLiteral("DOUBLE PRECISION");
+        case ColumnType::Bit:
+            return QStringLiteral("SMALLINT");
+        case ColumnType::Date:
+            return QStringLiteral("VARCHAR(30)");
         }
         return {};
     }
@@ -226,9 +244,12 @@ int compare_text(QStringView a, QStringView b)
 std::unique_ptr<Dialect> make_dialect(Backend backend)
 {
     switch (backend) {
-    case Backend::Sqlite: return std::make_unique<SqliteDialect>();
-    case Backend::SqlServer: return std::make_unique<SqlServerDialect>();
-    case Backend::Postgres: return std::make_unique<PostgresDialect>();
+    case Backend::Sqlite:
+        return std::make_unique<SqliteDialect>();
+    case Backend::SqlServer:
+        return std::make_unique<SqlServerDialect>();
+    case Backend::Postgres:
+        return std::make_unique<PostgresDialect>();
     }
     return nullptr;
 }

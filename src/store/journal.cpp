@@ -1,6 +1,6 @@
 #include "store/journal.h"
 
-#include "core/terminal.h"
+#include "store/database.h"
 
 namespace quil {
 
@@ -9,34 +9,8 @@ void write_journal_row(Database& db, const JournalRow& row)
     db.exec(QStringLiteral("INSERT INTO Q_bugs (GUN, ZAMAN, Garson, sebep, URUN_ADI, ADET, hall_name, masa, "
                            "username, total, adisyon, item_trans, bill_trans, deta) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {row.gun, row.zaman, row.garson, row.sebep,
-             row.urun_adi, row.adet, row.hall_name, row.masa,
-             row.username, row.total, row.adisyon,
-             row.item_trans, row.bill_trans, row.deta});
-}
-
-void gunluk(Terminal& t)
-{
-    t.f.tarih = t.clock.date_text();
-    // The table row the act concerns; a table without a row still gets its journal line.
-    const bool loaded = !t.masahar.empty();
-    const QString transfer_mark = t.journal.reason == QLatin1String("H.Trans")
-                                      ? t.f.pos_ed + QStringLiteral("  ") + t.f.masano
-                                      : QString();
-    write_journal_row(t.db, {.gun = t.f.tarih,
-                             .zaman = t.clock.time_text(),
-                             .garson = loaded ? t.masahar.text(QStringLiteral("waiter")) : QString(),
-                             .sebep = t.journal.reason,
-                             .urun_adi = t.journal.item_text,
-                             .adet = t.journal.quantity_text,
-                             .hall_name = t.f.pos_ed,
-                             .masa = t.f.masano,
-                             .username = t.f.cash_ed,
-                             .total = loaded ? t.masahar.text(QStringLiteral("total")) : QString(),
-                             .adisyon = t.f.adi_ed,
-                             .item_trans = QString(),
-                             .bill_trans = transfer_mark,
-                             .deta = t.journal.detail});
+            {row.gun, row.zaman, row.garson, row.sebep, row.urun_adi, row.adet, row.hall_name, row.masa, row.username,
+             row.total, row.adisyon, row.item_trans, row.bill_trans, row.deta});
 }
 
 } // namespace quil

@@ -5,21 +5,20 @@
 namespace quil {
 
 class Database;
-class Terminal;
 
 // One Q_bugs row; every column is stored as the text given here.
 struct JournalRow {
-    QString gun;        // date
-    QString zaman;      // time
-    QString garson;     // the table's (or line's) waiter
-    QString sebep;      // reason
-    QString urun_adi;   // item text
-    QString adet;       // quantity text
+    QString gun;      // date
+    QString zaman;    // time
+    QString garson;   // the table's (or line's) waiter
+    QString sebep;    // reason
+    QString urun_adi; // item text
+    QString adet;     // quantity text
     QString hall_name;
     QString masa;
     QString username;
     QString total;
-    QString adisyon;    // bill number
+    QString adisyon; // bill number
     QString item_trans;
     QString bill_trans; // transfer mark
     QString deta;       // detail
@@ -27,8 +26,5 @@ struct JournalRow {
 
 // Inserts one journal row.
 void write_journal_row(Database& db, const JournalRow& row);
-
-// Writes one Q_bugs row from the journal slots and the working fields.
-void gunluk(Terminal& t);
 
 } // namespace quil

@@ -381,10 +381,10 @@ Q_bugs
 
 ColumnType type_of(const QString& word)
 {
-    static const QHash<QString, ColumnType> words = {
-        {"id", ColumnType::Id},       {"text", ColumnType::Text},   {"char", ColumnType::Char},
-        {"int", ColumnType::Int},     {"bigint", ColumnType::BigInt}, {"float", ColumnType::Float},
-        {"bit", ColumnType::Bit},     {"date", ColumnType::Date}};
+    static const QHash<QString, ColumnType> words = {{"id", ColumnType::Id},         {"text", ColumnType::Text},
+                                                     {"char", ColumnType::Char},     {"int", ColumnType::Int},
+                                                     {"bigint", ColumnType::BigInt}, {"float", ColumnType::Float},
+                                                     {"bit", ColumnType::Bit},       {"date", ColumnType::Date}};
     const auto it = words.find(word);
     if (it == words.end())
         throw Error(QStringLiteral("Unknown column type '%1'").arg(word));
@@ -471,9 +471,9 @@ void create_schema(Database& db)
         for (const TableDef& table : schema_tables()) {
             QStringList columns;
             for (const ColumnDef& column : table.columns)
-                columns.append(db.dialect().column_definition(column.name, column.type, column.size) +
-                               (column.default_value.isEmpty() ? QString()
-                                                               : QStringLiteral(" DEFAULT ") + column.default_value));
+                columns.append(
+                    db.dialect().column_definition(column.name, column.type, column.size) +
+                    (column.default_value.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + column.default_value));
             db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, columns.join(QStringLiteral(", "))));
         }
         for (const char* index : kIndexes)

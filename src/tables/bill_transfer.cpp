@@ -1,15 +1,14 @@
 #include "tables/bill_transfer.h"
 
-
-#include "billing/bill_totals.h"
-#include "billing/selected_table.h"
 #include "core/numbers.h"
-#include "core/terminal.h"
 #include "store/journal.h"
 #include "tables/grid.h"
-#include "tables/hall_settings.h"
-#include "tables/table_queries.h"
-#include "tables/main_buttons.h"
+#include "terminal/hall_settings.h"
+#include "terminal/journal_entry.h"
+#include "terminal/selected_table.h"
+#include "terminal/table_queries.h"
+#include "terminal/terminal.h"
+#include "totals/bill_totals.h"
 
 namespace quil {
 
@@ -55,12 +54,12 @@ void clear_mark(Terminal& t)
 
 bool confirmed(Terminal& t, const TableKey& source, const TableKey& target)
 {
-    return t.ui.task_dialog({kTaskTitle,
-                             target.table + QStringLiteral("  Nolu Masaya  ") + source.table +
-                                 QStringLiteral("   Nolu Masadan"),
-                             QStringLiteral("Hesap Transfer Etmek istiyormusunuz?"),
-                             QStringLiteral("Devam Etmek İçin Onaylayınız"),
-                             {QStringLiteral("Devam Et Onaylıyorum"), QStringLiteral("İşlemi İptal Et")}}) == 0;
+    return t.ui.task_dialog(
+               {kTaskTitle,
+                target.table + QStringLiteral("  Nolu Masaya  ") + source.table + QStringLiteral("   Nolu Masadan"),
+                QStringLiteral("Hesap Transfer Etmek istiyormusunuz?"),
+                QStringLiteral("Devam Etmek İçin Onaylayınız"),
+                {QStringLiteral("Devam Et Onaylıyorum"), QStringLiteral("İşlemi İptal Et")}}) == 0;
 }
 
 // Cover count and charge of both tables; "1" each when a value is missing.
@@ -93,8 +92,8 @@ void update_target(Terminal& t, const TableKey& target, const Row& source, const
                              "manser = ?, adisyaz = ?, subtotal = ?, adsno = ?, servpercent = ?, waiter = ?, "
                              "waipwd = ?, HESADI = ?, indpercent = ?, indtotal = ?, pax = ?, total = ? "
                              "WHERE masa = ? AND hall_name = ?"),
-              {source.number(QStringLiteral("on_odeme")), source.number(QStringLiteral("harici_kuv_tut")),
-               cover_charge, source.number(QStringLiteral("manindyuz")), source.number(QStringLiteral("manser")), 0,
+              {source.number(QStringLiteral("on_odeme")), source.number(QStringLiteral("harici_kuv_tut")), cover_charge,
+               source.number(QStringLiteral("manindyuz")), source.number(QStringLiteral("manser")), 0,
                sum_of(source, receiving, QStringLiteral("subtotal")), bill_number, service_percent,
                source.text(QStringLiteral("waiter")), source.text(QStringLiteral("waipwd")),
                source.text(QStringLiteral("HESADI")), source.number(QStringLiteral("indpercent")),
@@ -104,9 +103,9 @@ void update_target(Terminal& t, const TableKey& target, const Row& source, const
 
 void copy_lines(Database& db, const TableKey& source, const TableKey& target)
 {
-    const Rows lines = db.select(
-        QStringLiteral("SELECT * FROM Q_master_detay WHERE hall_name = ? AND masa = ? ORDER BY QD_ID"),
-        {source.hall, source.table});
+    const Rows lines =
+        db.select(QStringLiteral("SELECT * FROM Q_master_detay WHERE hall_name = ? AND masa = ? ORDER BY QD_ID"),
+                  {source.hall, source.table});
     for (const Row& line : lines) {
         auto v = [&line](const char* column) { return line.value(QLatin1String(column)); };
         db.exec(QStringLiteral("INSERT INTO Q_master_detay (sip_time, sil, hall_name, masa, ozellik, ReceteKodu, "
@@ -120,9 +119,9 @@ void copy_lines(Database& db, const TableKey& source, const TableKey& target)
 
 void copy_queue(Database& db, const TableKey& source, const TableKey& target)
 {
-    const Rows queue = db.select(
-        QStringLiteral("SELECT * FROM Q_master_delete WHERE masa = ? AND hall_name = ? ORDER BY QT_ID"),
-        {source.table, source.hall});
+    const Rows queue =
+        db.select(QStringLiteral("SELECT * FROM Q_master_delete WHERE masa = ? AND hall_name = ? ORDER BY QT_ID"),
+                  {source.table, source.hall});
     for (const Row& row : queue) {
         auto v = [&row](const char* column) { return row.value(QLatin1String(column)); };
         // A return stays a return; anything else is an order.
@@ -142,7 +141,8 @@ void empty_source(Database& db, const TableKey& source)
                            "WHERE masa = ? AND hall_name = ?"),
             {QString(), QString(), QString(), source.table, source.hall});
     db.exec(QStringLiteral("DELETE FROM Q_master_detay WHERE masa = ? AND hall_name = ?"), {source.table, source.hall});
-    db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE masa = ? AND hall_name = ?"), {source.table, source.hall});
+    db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE masa = ? AND hall_name = ?"),
+            {source.table, source.hall});
 }
 
 // The discount marker goes with the bill; the target keeps no marker of its own
@@ -159,7 +159,11 @@ void move_discount_marker(Database& db, const TableKey& source, const TableKey& 
     db.exec(QStringLiteral("DELETE FROM Q_disc_mdy WHERE auto_no = ?"), {marker.value(QStringLiteral("auto_no"))});
 }
 
-enum class Outcome { Moved, NothingToMove, BothNumbered };
+enum class Outcome {
+    Moved,
+    NothingToMove,
+    BothNumbered
+};
 
 // Both rows are locked (in one order on every terminal, so two crossing transfers
 // never wait on each other) and read again: a source closed or moved meanwhile
@@ -186,12 +190,11 @@ Outcome transfer(Terminal& t, const TableKey& source, const TableKey& target)
         copy_queue(t.db, source, target);
         empty_source(t.db, source);
         move_discount_marker(t.db, source, target);
-        t.journal = {QStringLiteral("H.Trans"),
-                     to.text(QStringLiteral("hall_name")) + ' ' + to.text(QStringLiteral("Masa")),
-                     to.text(QStringLiteral("total")),
-                     source.hall + ' ' + source.table + QStringLiteral(" Tutar ") +
-                         from.text(QStringLiteral("subtotal")) + QStringLiteral(" Ads:") +
-                         from.text(QStringLiteral("Adsno"))};
+        t.journal = {
+            QStringLiteral("H.Trans"), to.text(QStringLiteral("hall_name")) + ' ' + to.text(QStringLiteral("Masa")),
+            to.text(QStringLiteral("total")),
+            source.hall + ' ' + source.table + QStringLiteral(" Tutar ") + from.text(QStringLiteral("subtotal")) +
+                QStringLiteral(" Ads:") + from.text(QStringLiteral("Adsno"))};
         gunluk(t);
         outcome = Outcome::Moved;
     });

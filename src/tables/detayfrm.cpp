@@ -1,8 +1,8 @@
 #include "tables/detayfrm.h"
 
-#include "app/qt_ui.h"
-#include "core/terminal.h"
 #include "tables/table_detail.h"
+#include "terminal/terminal.h"
+#include "widgets/qt_ui.h"
 
 #include <QHeaderView>
 #include <QPushButton>

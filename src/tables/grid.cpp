@@ -2,10 +2,10 @@
 
 #include "core/error.h"
 #include "core/numbers.h"
-#include "core/terminal.h"
-#include "tables/hall_settings.h"
-#include "tables/table_queries.h"
 #include "tables/time_of_day.h"
+#include "terminal/hall_settings.h"
+#include "terminal/table_queries.h"
+#include "terminal/terminal.h"
 
 #include <optional>
 

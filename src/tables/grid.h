@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/grid_model.h"
+#include "terminal/grid_model.h"
 
 #include <QString>
 

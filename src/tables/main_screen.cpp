@@ -1,16 +1,15 @@
 #include "tables/main_screen.h"
 
-#include "core/terminal.h"
 #include "tables/grid.h"
-#include "tables/hall_settings.h"
+#include "terminal/hall_settings.h"
+#include "terminal/terminal.h"
 
 namespace quil {
 
 MainScreenView main_screen_show(Terminal& t, const QString& hall)
 {
     MainScreenView view;
-    const Rows halls =
-        t.db.select(QStringLiteral("SELECT * FROM Q_Admin WHERE takeaway = ? ORDER BY hall_name"), {0});
+    const Rows halls = t.db.select(QStringLiteral("SELECT * FROM Q_Admin WHERE takeaway = ? ORDER BY hall_name"), {0});
     if (halls.size() == 1) {
         view.hall_chooser_visible = false;
     } else {

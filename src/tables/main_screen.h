@@ -9,9 +9,9 @@ class Terminal;
 
 // What the main screen shows beside the grid once it has opened.
 struct MainScreenView {
-    QStringList halls;              // the hall chooser's list
+    QStringList halls;                // the hall chooser's list
     bool hall_chooser_visible = true; // hidden when exactly one hall exists
-    bool advance_visible = false;   // "Kapora Bakiye" with odet1 and odet2
+    bool advance_visible = false;     // "Kapora Bakiye" with odet1 and odet2
 };
 
 // The main screen opens (FormShow) for the hall chosen at sign-in: working fields,

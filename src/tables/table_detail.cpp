@@ -1,8 +1,8 @@
 #include "tables/table_detail.h"
 
 #include "core/numbers.h"
-#include "core/terminal.h"
-#include "tables/table_queries.h"
+#include "terminal/table_queries.h"
+#include "terminal/terminal.h"
 
 namespace quil {
 

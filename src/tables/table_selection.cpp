@@ -1,12 +1,12 @@
 #include "tables/table_selection.h"
 
 #include "core/numbers.h"
-#include "core/terminal.h"
 #include "tables/bill_transfer.h"
 #include "tables/grid.h"
-#include "tables/hall_settings.h"
-#include "tables/table_queries.h"
 #include "tables/time_of_day.h"
+#include "terminal/hall_settings.h"
+#include "terminal/table_queries.h"
+#include "terminal/terminal.h"
 
 namespace quil {
 
@@ -16,8 +16,8 @@ const QString kCancelled = QStringLiteral("0");
 
 void reset_selection(WorkingFields& f)
 {
-    for (QString* field : {&f.odet1, &f.odet2, &f.ktp, &f.kuv_ed, &f.kuvtut_ed, &f.indoran_ed, &f.ind_ed,
-                           &f.servis_ed, &f.toplam_ed, &f.servis_yuz, &f.ser_man})
+    for (QString* field : {&f.odet1, &f.odet2, &f.ktp, &f.kuv_ed, &f.kuvtut_ed, &f.indoran_ed, &f.ind_ed, &f.servis_ed,
+                           &f.toplam_ed, &f.servis_yuz, &f.ser_man})
         *field = QStringLiteral("0");
     for (QString* field : {&f.adi_ed, &f.cari_ed, &f.garsoncuk, &f.saat, &f.masano})
         field->clear();

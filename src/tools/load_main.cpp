@@ -1,17 +1,17 @@
 #include "core/clock.h"
 #include "core/error_log.h"
-#include "core/terminal.h"
 #include "load/invariants.h"
 #include "load/load_ui.h"
 #include "load/waiter_road.h"
 #include "store/demo_data.h"
 #include "store/schema.h"
+#include "terminal/terminal.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -42,7 +42,7 @@ ConnectionSpec spec_from(const QCommandLineParser& parser)
     ConnectionSpec spec;
     if (parser.isSet(QStringLiteral("odbc"))) {
         spec.backend = parser.value(QStringLiteral("flavour")) == QLatin1String("sqlserver") ? Backend::SqlServer
-                                                                                              : Backend::Postgres;
+                                                                                             : Backend::Postgres;
         spec.odbc_connection_string = parser.value(QStringLiteral("odbc"));
     } else {
         spec.sqlite_path = QFileInfo(parser.value(QStringLiteral("file"))).absoluteFilePath();

@@ -32,7 +32,8 @@ int main(int argc, char* argv[])
     }
     QFile input(args[0]);
     if (!input.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "quil-receipt: cannot read %s: %s\n", qPrintable(args[0]), qPrintable(input.errorString()));
+        std::fprintf(stderr, "quil-receipt: cannot read %s: %s\n", qPrintable(args[0]),
+                     qPrintable(input.errorString()));
         return 1;
     }
     try {

@@ -1,5 +1,5 @@
-#include "app/code_prompt.h"
 #include "core/error.h"
+#include "prompt/code_prompt.h"
 #include "test_terminal.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +15,9 @@ protected:
     PromptTest()
     {
         const QVariantList users[] = {
-            {"Ahmet", "1111", "Garson"},  {"Ayşe", "2222", "Garson"},   {"Müdür", "9999", "Admin"},
-            {"Kasa", "7777", "Kasiyer"},  {"Küçük", "4444", "garson"},  {"Boşluk", "5555 ", "Garson"},
-            {"Şef", "3333", "Admin"},     {"Selin", "3333", "Garson"},  {"Uzun", "12345678901234", "Garson"},
+            {"Ahmet", "1111", "Garson"}, {"Ayşe", "2222", "Garson"},  {"Müdür", "9999", "Admin"},
+            {"Kasa", "7777", "Kasiyer"}, {"Küçük", "4444", "garson"}, {"Boşluk", "5555 ", "Garson"},
+            {"Şef", "3333", "Admin"},    {"Selin", "3333", "Garson"}, {"Uzun", "12345678901234", "Garson"},
         };
         for (const QVariantList& user : users)
             tt.sql("INSERT INTO Q_Userkontrol (username, pwd, bolum) VALUES (?, ?, ?)", user);
@@ -79,10 +79,10 @@ TEST_F(PromptTest, CodeChecks)
     const Case cases[] = {
         {100, "1111", true, "", "Ahmet"},
         {100, "9999", false, "Hatalı Garson Kodu !!!", ""},
-        {100, "7777", false, "Hatalı Garson Kodu !!!", ""},  // another role
-        {100, "4444", false, "Hatalı Garson Kodu !!!", ""},  // role differs in case only
-        {100, "5555", false, "Hatalı Garson Kodu !!!", ""},  // stored code has a trailing blank
-        {100, "3333", true, "", "Selin"},                    // shared code, one waiter row
+        {100, "7777", false, "Hatalı Garson Kodu !!!", ""}, // another role
+        {100, "4444", false, "Hatalı Garson Kodu !!!", ""}, // role differs in case only
+        {100, "5555", false, "Hatalı Garson Kodu !!!", ""}, // stored code has a trailing blank
+        {100, "3333", true, "", "Selin"},                   // shared code, one waiter row
         {9992, "2222", true, "", "Ayşe"},
         {9992, "9999", false, "Garson Kodu Hatalı !!!", ""},
         {9992, "0", false, "Garson Kodu Hatalı !!!", ""},
@@ -269,10 +269,10 @@ TEST_F(PromptTest, ShowSetsCaptionEchoAndDisplay)
         bool password;
     };
     const Case cases[] = {
-        {100, "Garson Kodunu Giriniz", true}, {200, "Kuver Sayısı Giriniz", false},
-        {300, "Yönetici Şifresi", true},      {401, "Yönetici Şifresi", true},
-        {501, "Ürün Fiyatı Giriniz", false},  {601, "iade Miktarı Giriniz", false},
-        {4048, "Yönetici Şifresi", true},     {9991, "Kuver Fiyatı Giriniz", false},
+        {100, "Garson Kodunu Giriniz", true},  {200, "Kuver Sayısı Giriniz", false},
+        {300, "Yönetici Şifresi", true},       {401, "Yönetici Şifresi", true},
+        {501, "Ürün Fiyatı Giriniz", false},   {601, "iade Miktarı Giriniz", false},
+        {4048, "Yönetici Şifresi", true},      {9991, "Kuver Fiyatı Giriniz", false},
         {9992, "Garson Kodunu Giriniz", true},
     };
     for (const Case& c : cases) {

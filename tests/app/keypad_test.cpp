@@ -1,4 +1,4 @@
-#include "app/keypad.h"
+#include "core/keypad.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -58,7 +58,10 @@ TEST(Keypad, Rules)
         {"comma blocks the full stop", KeypadKind::Prompt, "12,", {"."}, "12,"},
         {"comma lets digits through", KeypadKind::Prompt, "12,", {"3"}, "12,3"},
         {"two full stops in a row", KeypadKind::Prompt, "12.", {"."}, "12.."},
-        {"prompt takes a fifteenth by double zero", KeypadKind::Prompt, QString(13, '1'), {"00"},
+        {"prompt takes a fifteenth by double zero",
+         KeypadKind::Prompt,
+         QString(13, '1'),
+         {"00"},
          QString(13, '1') + "00"},
         {"prompt full at fifteen", KeypadKind::Prompt, QString(15, '1'), {"2"}, QString(15, '1')},
     };

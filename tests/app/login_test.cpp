@@ -1,5 +1,5 @@
-#include "app/keypad.h"
-#include "app/login.h"
+#include "core/keypad.h"
+#include "prompt/login.h"
 #include "test_terminal.h"
 #include "widget_app.h"
 
@@ -20,7 +20,7 @@ protected:
     SignInTest() : tt(station(""), settings())
     {
         const QVariantList users[] = {
-            {"Ahmet", "1111", "Garson"}, {"Müdür", "9999", "Admin"}, {"Şef", "3333", "Admin"},
+            {"Ahmet", "1111", "Garson"}, {"Müdür", "9999", "Admin"},  {"Şef", "3333", "Admin"},
             {"Selin", "3333", "Garson"}, {"Küçük", "4444", "GARSON"},
         };
         for (const QVariantList& user : users)
@@ -108,7 +108,7 @@ TEST(SerialPortTouch, FailsSilentlyAndLeavesThePortAsFound)
     int slave = -1;
     char name[128] = {};
     ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
-    termios before {};
+    termios before{};
     ASSERT_EQ(tcgetattr(slave, &before), 0);
     cfsetspeed(&before, B38400);
     before.c_cflag = (before.c_cflag & ~CSIZE) | CS7 | PARENB | CSTOPB;
@@ -119,7 +119,7 @@ TEST(SerialPortTouch, FailsSilentlyAndLeavesThePortAsFound)
 
     // Closed again with the line settings it had: the printer's own program can
     // take the port right away.
-    termios after {};
+    termios after{};
     ASSERT_EQ(tcgetattr(slave, &after), 0);
     EXPECT_EQ(cfgetospeed(&after), speed_t(B38400));
     EXPECT_EQ(after.c_cflag, before.c_cflag);

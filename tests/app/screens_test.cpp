@@ -1,5 +1,5 @@
-#include "app/login_frm.h"
-#include "app/sifresor_frm.h"
+#include "prompt/login_frm.h"
+#include "prompt/sifresor_frm.h"
 #include "test_terminal.h"
 #include "widget_app.h"
 

@@ -1,5 +1,5 @@
-#include "app/qt_ui.h"
 #include "widget_app.h"
+#include "widgets/qt_ui.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -10,7 +10,8 @@ using namespace quil;
 
 namespace {
 
-const Ui::TaskDialog kRateRefused{kTaskTitle, QStringLiteral("Oran  100 ve 100 den Büyük Olamaz "),
+const Ui::TaskDialog kRateRefused{kTaskTitle,
+                                  QStringLiteral("Oran  100 ve 100 den Büyük Olamaz "),
                                   QStringLiteral("İndirim Oranı Hatalı"),
                                   QStringLiteral("İndirim Oranı Hatalı Odugu İçin İşlem İptal Edilecek"),
                                   {QStringLiteral("Tamam")}};

@@ -1,8 +1,8 @@
 // Discount, covers and cover price of the selected table.
-#include "app/code_prompt.h"
 #include "billing/amount_entry.h"
+#include "billing/main_buttons.h"
 #include "billing_fixture.h"
-#include "tables/main_buttons.h"
+#include "prompt/code_prompt.h"
 
 using namespace quil;
 using namespace quil::test;
@@ -41,7 +41,10 @@ struct Adjustments : BillingFixture {
         };
     }
 
-    QStringList markers() { return texts("SELECT * FROM Q_disc_mdy ORDER BY auto_no", {"waiter", "hall_name", "masa"}); }
+    QStringList markers()
+    {
+        return texts("SELECT * FROM Q_disc_mdy ORDER BY auto_no", {"waiter", "hall_name", "masa"});
+    }
     QStringList journal()
     {
         return texts("SELECT * FROM Q_bugs ORDER BY B_ID", {"sebep", "URUN_ADI", "ADET", "deta", "masa", "username"});
@@ -250,8 +253,12 @@ TEST(BillAdjustments, CoversTakeThePricePerCover)
         SCOPED_TRACE(c.name);
         Adjustments f;
         f.add_hall({{"kuverfiyat", c.kuverfiyat}});
-        f.add_table("5", {{"waiter", "Ali"}, {"subtotal", 100}, {"total", 90}, {"kuv_tut", 10}, {"pax", 1},
-                                {"harici_kuv_tut", c.harici_kuv_tut}});
+        f.add_table("5", {{"waiter", "Ali"},
+                          {"subtotal", 100},
+                          {"total", 90},
+                          {"kuv_tut", 10},
+                          {"pax", 1},
+                          {"harici_kuv_tut", c.harici_kuv_tut}});
         f.add_line("5", "Kebap", 1, 90);
         f.select("5");
         f.tt.ui.prompt_answers = {c.answer};
@@ -287,8 +294,12 @@ TEST(BillAdjustments, CoverPriceOnlyWhereAdvancePaymentsAreOn)
         SCOPED_TRACE(c.name);
         Adjustments f;
         f.add_hall({{"onodeme", c.onodeme}});
-        f.add_table("5", {{"waiter", "Ali"}, {"subtotal", 106}, {"total", 100}, {"kuv_tut", 6}, {"pax", 4},
-                                {"harici_kuv_tut", 1.5}});
+        f.add_table("5", {{"waiter", "Ali"},
+                          {"subtotal", 106},
+                          {"total", 100},
+                          {"kuv_tut", 6},
+                          {"pax", 4},
+                          {"harici_kuv_tut", 1.5}});
         f.add_line("5", "Kebap", 1, 100);
         f.select("5");
         f.tt.ui.prompt_answers = {c.answer};

@@ -1,8 +1,8 @@
 // Closing a bill: the postings, the stock movements and the emptied table.
 #include "billing/bill_closing.h"
+#include "billing/main_buttons.h"
 #include "billing_fixture.h"
 #include "core/error.h"
-#include "tables/main_buttons.h"
 
 using namespace quil;
 using namespace quil::test;
@@ -13,14 +13,14 @@ namespace {
 // line, a fiscal-print line, a course line and a discount marker; table 6 is
 // another open table that no closing may touch.
 struct Closing : BillingFixture {
-    explicit Closing(QVariantMap hall = {}, QVariantMap table = {}, const QString& hall_name = kHall)
-        : name(hall_name)
+    explicit Closing(QVariantMap hall = {}, QVariantMap table = {}, const QString& hall_name = kHall) : name(hall_name)
     {
         hall.insert("quilhesapkapat", 1);
         add_hall(hall, name);
         t().f.pos_ed = name;
-        const QVariantMap defaults = {{"waiter", "Ali"}, {"waipwd", "1111"}, {"Adsno", 12}, {"pax", 2},
-                                      {"total", 120.5}, {"subtotal", 120.5}, {"gelissaat", "11:00:00"}};
+        const QVariantMap defaults = {
+            {"waiter", "Ali"},   {"waipwd", "1111"},       {"Adsno", 12}, {"pax", 2}, {"total", 120.5},
+            {"subtotal", 120.5}, {"gelissaat", "11:00:00"}};
         for (auto it = defaults.begin(); it != defaults.end(); ++it)
             if (!table.contains(it.key()))
                 table.insert(it.key(), it.value());
@@ -28,8 +28,8 @@ struct Closing : BillingFixture {
         add_table("6", {{"waiter", "Veli"}, {"total", 30}, {"subtotal", 30}}, name);
         add_line("6", "Çay", 3, 30, {}, name);
         insert("Q_adisyon", {{"adisyon", 12}});
-        insert("Q_ITEMS", {{"KODU", "K01"}, {"ADI", "Adana Kebap"}, {"GRUP", "Izgara"}, {"SFIYAT", 120.5},
-                           {"KDV", 10}});
+        insert("Q_ITEMS",
+               {{"KODU", "K01"}, {"ADI", "Adana Kebap"}, {"GRUP", "Izgara"}, {"SFIYAT", 120.5}, {"KDV", 10}});
         for (const char* lines : {"Q_master_delete", "Q_master_detay_MA"})
             for (const char* masa : {"5", "6"})
                 insert(lines, {{"hall_name", name}, {"masa", masa}, {"ReceteAdi", "Ayran"}});
@@ -41,8 +41,7 @@ struct Closing : BillingFixture {
 
     void kebap(double quantity = 1, double total = 120.5)
     {
-        add_line("5", "Adana Kebap", quantity, total, {{"ReceteKodu", "K01"}, {"mal", 40}, {"waiter", "Ayşe"}},
-                 name);
+        add_line("5", "Adana Kebap", quantity, total, {{"ReceteKodu", "K01"}, {"mal", 40}, {"waiter", "Ayşe"}}, name);
     }
 
     bool close(const QString& type = "NAKIT")
@@ -78,9 +77,8 @@ struct Closing : BillingFixture {
     {
         QStringList left;
         for (const char* lines : {"Q_master_detay", "Q_master_delete", "Q_master_detay_MA", "Q_Mars", "Q_disc_mdy"})
-            left << QString("%1:%2").arg(lines).arg(
-                        count(QString("SELECT COUNT(*) AS n FROM %1 WHERE masa = ? AND hall_name = ?").arg(lines),
-                              {"5", name}));
+            left << QString("%1:%2").arg(lines).arg(count(
+                QString("SELECT COUNT(*) AS n FROM %1 WHERE masa = ? AND hall_name = ?").arg(lines), {"5", name}));
         return left;
     }
 
@@ -101,21 +99,20 @@ TEST(BillClosing, WalkInGuestPostsOnTheHallsCashAccount)
     EXPECT_EQ(f.cash_lines(), QStringList{"Kasa 1|12:30:00|13.12.2026|12.Adisyon|KREDI KARTI|120.5|Salon|12"});
     EXPECT_EQ(f.account_lines(),
               QStringList{"2|12:30:00|13.12.2026|Salon|Salon|Kasa|12|Pos Ödeme|KREDI KARTI|120.5|0|Ali|Salon|0"});
-    EXPECT_EQ(f.texts("SELECT * FROM Q_bugs", {"sebep", "URUN_ADI", "ADET", "deta", "masa", "Garson", "adisyon",
-                                               "total", "username"}),
+    EXPECT_EQ(f.texts("SELECT * FROM Q_bugs",
+                      {"sebep", "URUN_ADI", "ADET", "deta", "masa", "Garson", "adisyon", "total", "username"}),
               QStringList{"HESAP ODEME|P.O.S.: Salon MasaNo:5||Toplam:120.5|5|Ali|12|120.5|Kasa 1"});
-    EXPECT_EQ(f.bill_record(),
-              QStringList{"2|0|0|KREDI KARTI|13.12.2026|12:30:00|Kasa 1|Ali||120.5|0|0|Salon|5"});
-    EXPECT_EQ(f.movements({"HESADI", "Saat", "adsno", "Islem", "tarih", "StokKodu", "StokAdi", "Grup", "department",
-                           "Olcu", "Birim", "BIRIMMIK", "Adet", "Giren", "Cikan", "Fiyat", "Tutar", "Kdv", "hesgrup",
-                           "HESNO", "urun", "hall_name", "Maliyet", "Vade", "ack"}),
+    EXPECT_EQ(f.bill_record(), QStringList{"2|0|0|KREDI KARTI|13.12.2026|12:30:00|Kasa 1|Ali||120.5|0|0|Salon|5"});
+    EXPECT_EQ(f.movements({"HESADI",    "Saat",       "adsno", "Islem", "tarih",    "StokKodu", "StokAdi",
+                           "Grup",      "department", "Olcu",  "Birim", "BIRIMMIK", "Adet",     "Giren",
+                           "Cikan",     "Fiyat",      "Tutar", "Kdv",   "hesgrup",  "HESNO",    "urun",
+                           "hall_name", "Maliyet",    "Vade",  "ack"}),
               QStringList{"Günlük Müsteri|12:30:00|12|Satış|13.12.2026|K01|Adana Kebap|Izgara|Mutfak|0|0|0|1|0|1|"
                           "120.5|120.5|10|Kasa|Salon|1|Salon|40|0|Ayşe"});
 
     const Row row = f.table_row("5");
-    for (const char* column : {"on_odeme", "harici_kuv_tut", "kuv_tut", "servtotal", "ma_baslik", "manser",
-                               "manindyuz", "servpercent", "adisyaz", "pax", "Adsno", "indpercent", "subtotal",
-                               "indtotal", "total"})
+    for (const char* column : {"on_odeme", "harici_kuv_tut", "kuv_tut", "servtotal", "ma_baslik", "manser", "manindyuz",
+                               "servpercent", "adisyaz", "pax", "Adsno", "indpercent", "subtotal", "indtotal", "total"})
         EXPECT_EQ(row.text(column), "0") << column;
     for (const char* column : {"gelissaat", "waiter", "waipwd", "HESADI"})
         EXPECT_EQ(row.text(column), "") << column;
@@ -154,9 +151,9 @@ TEST(BillClosing, AccountOfTheGuest)
 
         EXPECT_TRUE(f.close());
 
-        EXPECT_EQ(f.texts("SELECT * FROM Q_Customer_details ORDER BY CD_ID", {"HESNO", "HESADI", "Grup", "Borc",
-                                                                             "Alacak"}),
-                  c.lines);
+        EXPECT_EQ(
+            f.texts("SELECT * FROM Q_Customer_details ORDER BY CD_ID", {"HESNO", "HESADI", "Grup", "Borc", "Alacak"}),
+            c.lines);
         EXPECT_EQ(f.movements({"HESADI", "hesgrup", "HESNO"}), QStringList{c.stock});
         EXPECT_EQ(f.cash_lines().size(), 1);
         EXPECT_EQ(f.bill_record()[0].section('|', 8, 8), c.account) << "the bill record keeps the table's account";
@@ -167,8 +164,8 @@ TEST(BillClosing, LongHallNamesInTheAccountNumbers)
 {
     struct Case {
         QString hall;
-        QString account_number;  // cash account line
-        QString stock_number;    // stock movements
+        QString account_number; // cash account line
+        QString stock_number;   // stock movements
     };
     const Case cases[] = {
         {"Teras Bahçe Salonu A", "Teras Bahçe Salonu ", "Teras Bahçe Salonu A"},
@@ -193,12 +190,24 @@ TEST(BillClosing, RecipeIngredientsAndTheirWaste)
     f.insert("Q_ITEMS", {{"KODU", "S01"}, {"ADI", "Kıyma"}, {"GRUP", "Stok"}, {"BIRIMAGR", 1000}});
     f.insert("Q_ITEMS", {{"KODU", "S02"}, {"ADI", "Lavaş"}, {"GRUP", "Ekmek"}});
     const QString recipe = "Q_ITEMS_DETAY";
-    f.insert(recipe, {{"ReceteKodu", "K01"}, {"StokKodu", "S02"}, {"StokAdi", "Lavaş"}, {"Miktar", 1}, {"Tutar", 3},
-                      {"AMBMIKTAR", "adet"}, {"firemik", 0}, {"firetut", 0}});
-    f.insert(recipe, {{"ReceteKodu", "K01"}, {"StokKodu", "S01"}, {"StokAdi", "Kıyma"}, {"Miktar", 0.15},
-                      {"Tutar", 60}, {"AMBMIKTAR", "kg"}, {"firemik", 0.01}, {"firetut", 4}});
-    f.insert(recipe, {{"ReceteKodu", "K01"}, {"StokKodu", "S03"}, {"StokAdi", "Tuz"}, {"Miktar", 0.002},
-                      {"AMBMIKTAR", "kg"}});
+    f.insert(recipe, {{"ReceteKodu", "K01"},
+                      {"StokKodu", "S02"},
+                      {"StokAdi", "Lavaş"},
+                      {"Miktar", 1},
+                      {"Tutar", 3},
+                      {"AMBMIKTAR", "adet"},
+                      {"firemik", 0},
+                      {"firetut", 0}});
+    f.insert(recipe, {{"ReceteKodu", "K01"},
+                      {"StokKodu", "S01"},
+                      {"StokAdi", "Kıyma"},
+                      {"Miktar", 0.15},
+                      {"Tutar", 60},
+                      {"AMBMIKTAR", "kg"},
+                      {"firemik", 0.01},
+                      {"firetut", 4}});
+    f.insert(recipe,
+             {{"ReceteKodu", "K01"}, {"StokKodu", "S03"}, {"StokAdi", "Tuz"}, {"Miktar", 0.002}, {"AMBMIKTAR", "kg"}});
     f.insert(recipe, {{"ReceteKodu", "X99"}, {"StokKodu", "S01"}, {"StokAdi", "Kıyma"}, {"Miktar", 9}});
 
     EXPECT_TRUE(f.close());
@@ -216,8 +225,13 @@ TEST(BillClosing, TableDiscountOnEveryMovement)
 {
     Closing f({}, {{"indpercent", 10}, {"indtotal", 5}, {"total", 50}, {"subtotal", 45}});
     f.kebap(1, 50);
-    f.insert("Q_ITEMS_DETAY", {{"ReceteKodu", "K01"}, {"StokKodu", "S01"}, {"StokAdi", "Kıyma"}, {"Miktar", 0.15},
-                               {"Tutar", 60}, {"firemik", 0.01}, {"firetut", 4}});
+    f.insert("Q_ITEMS_DETAY", {{"ReceteKodu", "K01"},
+                               {"StokKodu", "S01"},
+                               {"StokAdi", "Kıyma"},
+                               {"Miktar", 0.15},
+                               {"Tutar", 60},
+                               {"firemik", 0.01},
+                               {"firetut", 4}});
 
     EXPECT_TRUE(f.close());
 
@@ -301,7 +315,8 @@ TEST(BillClosing, ReceiptAndSlipWhereTheHallPrintsThem)
         EXPECT_TRUE(receipt.contains("Adana Kebap            1            120.50\r\n")) << receipt.toStdString();
         EXPECT_TRUE(receipt.contains("   GENEL   TOPLAM  :             120.50\r\n"));
         EXPECT_TRUE(receipt.contains("Odeme Tipi:...NAKIT\r\n"));
-        EXPECT_EQ(slip, QByteArray("\r\n\r\n\r\nOdeme:...NAKIT\r\nKapanis Saati: 12:30:00\r\n\x1B" "e5\r\n\x1B\r\n"));
+        EXPECT_EQ(slip, QByteArray("\r\n\r\n\r\nOdeme:...NAKIT\r\nKapanis Saati: 12:30:00\r\n\x1B"
+                                   "e5\r\n\x1B\r\n"));
     }
 }
 
@@ -321,8 +336,9 @@ TEST(BillClosing, UnnumberedBillGetsANumber)
         EXPECT_EQ(f.bill_record("41"), QStringList{"2|0|0|NAKIT|13.12.2026|12:30:00|Kasa 1|Ali||120.5|0|0|Salon|5"});
         EXPECT_EQ(f.movements({"adsno"}), QStringList{"41"});
         EXPECT_EQ(f.count("SELECT COUNT(*) AS n FROM Q_adisyon"), 3);
-        if (hesapkapanis)
+        if (hesapkapanis) {
             EXPECT_TRUE(f.printed("bill").contains("Adisyon Nosu :  41\r\n")) << f.printed("bill").toStdString();
+        }
     }
 }
 
@@ -342,8 +358,13 @@ TEST(BillClosing, FailingMidwayPostsNothing)
         SCOPED_TRACE(c.name);
         Closing f({}, c.table);
         f.kebap();
-        f.insert("Q_ITEMS_DETAY", {{"ReceteKodu", "K01"}, {"StokKodu", "S01"}, {"StokAdi", "Kıyma"},
-                                   {"Miktar", 0.15}, {"Tutar", 60}, {"firemik", 0.01}, {"firetut", 4}});
+        f.insert("Q_ITEMS_DETAY", {{"ReceteKodu", "K01"},
+                                   {"StokKodu", "S01"},
+                                   {"StokAdi", "Kıyma"},
+                                   {"Miktar", 0.15},
+                                   {"Tutar", 60},
+                                   {"firemik", 0.01},
+                                   {"firetut", 4}});
         f.sql(QString("DROP TABLE %1").arg(c.dropped));
         const QStringList before = f.snapshot({c.dropped});
 
@@ -383,8 +404,8 @@ TEST(BillClosing, PaymentScreenOffersTheTerminalsPaymentTypes)
 {
     Closing f;
     int order = 0;
-    for (const auto& [type, pos] : {std::pair{"NAKIT", "1"}, {"KREDI", "1"}, {"HAVALE", "0"}, {"OTEL_KREDI", "1"},
-                                    {"YEMEK CEKI", "1"}})
+    for (const auto& [type, pos] :
+         {std::pair{"NAKIT", "1"}, {"KREDI", "1"}, {"HAVALE", "0"}, {"OTEL_KREDI", "1"}, {"YEMEK CEKI", "1"}})
         f.insert("Q_odemetipi", {{"odemetipi", type}, {"POS", pos}, {"SIRA", 10 - order++}});
     QStringList offered;
     for (const Row& row : payment_types(f.db()))

@@ -1,9 +1,9 @@
 // Moving a whole bill from one table to another.
+#include "billing/main_buttons.h"
 #include "billing_fixture.h"
 #include "core/error.h"
 #include "kitchen/kitchen_send.h"
 #include "tables/bill_transfer.h"
-#include "tables/main_buttons.h"
 #include "tables/table_selection.h"
 
 using namespace quil;
@@ -19,8 +19,8 @@ struct Transfer : BillingFixture {
         add_hall(hall);
         insert("Q_Admin_Details", {{"hall_name", kHall}, {"DEPARTMENT", "Mutfak"}, {"PRNT_PATH", "MUTFAK"}});
         insert("Q_Admin_Details", {{"hall_name", kHall}, {"DEPARTMENT", "Bar"}, {"PRNT_PATH", "BAR"}});
-        const QVariantMap defaults = {{"waiter", "Ali"}, {"waipwd", "1111"}, {"pax", 2}, {"total", 50},
-                                      {"subtotal", 50}, {"gelissaat", "11:00:00"}};
+        const QVariantMap defaults = {{"waiter", "Ali"}, {"waipwd", "1111"}, {"pax", 2},
+                                      {"total", 50},     {"subtotal", 50},   {"gelissaat", "11:00:00"}};
         for (auto it = defaults.begin(); it != defaults.end(); ++it)
             if (!source.contains(it.key()))
                 source.insert(it.key(), it.value());
@@ -37,9 +37,17 @@ struct Transfer : BillingFixture {
 
     void queue(const QString& masa, const QString& name, int sil, int iade, const QString& department)
     {
-        insert("Q_master_delete", {{"hall_name", kHall}, {"masa", masa}, {"ReceteAdi", name}, {"adet", 1},
-                                   {"department", department}, {"category", "Yiyecek"}, {"gndr", "gonder"},
-                                   {"iade", iade}, {"sil", sil}, {"articel_id", 1}, {"ozellik", ""}});
+        insert("Q_master_delete", {{"hall_name", kHall},
+                                   {"masa", masa},
+                                   {"ReceteAdi", name},
+                                   {"adet", 1},
+                                   {"department", department},
+                                   {"category", "Yiyecek"},
+                                   {"gndr", "gonder"},
+                                   {"iade", iade},
+                                   {"sil", sil},
+                                   {"articel_id", 1},
+                                   {"ozellik", ""}});
     }
 
     // A touch on the grid cell of table `masa`.
@@ -101,7 +109,10 @@ TEST(BillTransfer, MovesEverythingOntoTheTappedTable)
          5,
          "Ali|1111|Ali Bey|3|70|70|0|0"},
         {"a printed bill keeps its number", {{"Adsno", 12}, {"adisyaz", 1}}, {}, 3, "Ali|1111||2|50|50|12|0"},
-        {"onto a printed bill", {}, {{"Adsno", 7}, {"adisyaz", 1}, {"total", 20}, {"subtotal", 20}}, 5,
+        {"onto a printed bill",
+         {},
+         {{"Adsno", 7}, {"adisyaz", 1}, {"total", 20}, {"subtotal", 20}},
+         5,
          "Ali|1111||2|70|70|7|0"},
     };
     for (const Case& c : cases) {
@@ -148,16 +159,16 @@ TEST(BillTransfer, JournalsTheTargetAndTheSource)
     f.sql("UPDATE Q_master_table SET waiter = 'Veli', total = 20, subtotal = 20 WHERE Masa = '8'");
     f.mark();
     f.tap("8");
-    EXPECT_EQ(f.texts("SELECT * FROM Q_bugs", {"sebep", "URUN_ADI", "ADET", "deta", "bill_trans", "masa", "Garson",
-                                                "username", "total"}),
+    EXPECT_EQ(f.texts("SELECT * FROM Q_bugs",
+                      {"sebep", "URUN_ADI", "ADET", "deta", "bill_trans", "masa", "Garson", "username", "total"}),
               QStringList{"H.Trans|Salon 8|20|Salon 3     Tutar 50 Ads:12|Salon  8    |8    |Veli|Kasa 1|20"});
 }
 
 TEST(BillTransfer, HallServiceAndMergedAdjustments)
 {
-    Transfer f({{"add_service_percent", 10}},
-               {{"indpercent", 10}, {"indtotal", 5}, {"manser", 2}, {"kuv_tut", 6}, {"on_odeme", 15},
-                {"harici_kuv_tut", 3}});
+    Transfer f(
+        {{"add_service_percent", 10}},
+        {{"indpercent", 10}, {"indtotal", 5}, {"manser", 2}, {"kuv_tut", 6}, {"on_odeme", 15}, {"harici_kuv_tut", 3}});
     f.sql("UPDATE Q_master_table SET indtotal = 1, kuv_tut = 4, pax = 1, indpercent = 50 WHERE Masa = '8'");
     f.mark();
     f.tap("8");

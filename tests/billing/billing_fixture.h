@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/terminal.h"
 #include "store/schema.h"
 #include "tables/grid.h"
+#include "terminal/terminal.h"
 #include "test_terminal.h"
 
 #include <QFile>
@@ -48,7 +48,7 @@ struct BillingFixture {
     void add_hall(QVariantMap columns = {}, const QString& hall = kHall)
     {
         const QVariantMap defaults = {{"which_port", "BILL"}, {"which_portad", "SLIP"}, {"which_prnt", 1},
-                                      {"takeaway", 0},        {"kuverfiyat", 0},       {"add_service_percent", 0},
+                                      {"takeaway", 0},        {"kuverfiyat", 0},        {"add_service_percent", 0},
                                       {"caption1", ""},       {"caption2", ""}};
         for (auto it = defaults.begin(); it != defaults.end(); ++it)
             if (!columns.contains(it.key()))
@@ -61,10 +61,10 @@ struct BillingFixture {
     void add_table(const QString& masa, QVariantMap columns = {}, const QString& hall = kHall)
     {
         const QVariantMap defaults = {
-            {"masaadi", ""},     {"pax", 0},       {"waiter", ""},      {"waipwd", ""},   {"gelissaat", ""},
-            {"HESADI", ""},      {"Adsno", 0},     {"adisyaz", 0},      {"subtotal", 0},  {"total", 0},
-            {"servpercent", 0},  {"servtotal", 0}, {"indpercent", 0},   {"indtotal", 0},  {"manser", 0},
-            {"manindyuz", 0},    {"kuv_tut", 0},   {"harici_kuv_tut", 0}, {"on_odeme", 0}, {"RNK", "0"},
+            {"masaadi", ""},    {"pax", 0},       {"waiter", ""},        {"waipwd", ""},  {"gelissaat", ""},
+            {"HESADI", ""},     {"Adsno", 0},     {"adisyaz", 0},        {"subtotal", 0}, {"total", 0},
+            {"servpercent", 0}, {"servtotal", 0}, {"indpercent", 0},     {"indtotal", 0}, {"manser", 0},
+            {"manindyuz", 0},   {"kuv_tut", 0},   {"harici_kuv_tut", 0}, {"on_odeme", 0}, {"RNK", "0"},
             {"ma_baslik", 0}};
         for (auto it = defaults.begin(); it != defaults.end(); ++it)
             if (!columns.contains(it.key()))
@@ -80,10 +80,17 @@ struct BillingFixture {
     void add_line(const QString& masa, const QString& name, double quantity, double total, QVariantMap columns = {},
                   const QString& hall = kHall)
     {
-        const QVariantMap defaults = {{"ReceteKodu", ""}, {"ozellik", ""},   {"categori", "Yiyecek"},
-                                      {"department", "Mutfak"}, {"mal", 0}, {"bfiyat", quantity ? total / quantity : 0},
-                                      {"yaz", 1},       {"sip_time", "12:00:00"}, {"fatura", "YEMEK"},
-                                      {"waiter", "Ali"}, {"sil", ++line_code_}};
+        const QVariantMap defaults = {{"ReceteKodu", ""},
+                                      {"ozellik", ""},
+                                      {"categori", "Yiyecek"},
+                                      {"department", "Mutfak"},
+                                      {"mal", 0},
+                                      {"bfiyat", quantity ? total / quantity : 0},
+                                      {"yaz", 1},
+                                      {"sip_time", "12:00:00"},
+                                      {"fatura", "YEMEK"},
+                                      {"waiter", "Ali"},
+                                      {"sil", ++line_code_}};
         for (auto it = defaults.begin(); it != defaults.end(); ++it)
             if (!columns.contains(it.key()))
                 columns.insert(it.key(), it.value());

@@ -1,12 +1,12 @@
 // The billing screens driven through their named controls.
+#include "app/anamenu_frm.h"
 #include "billing/carisec_frm.h"
 #include "billing/hizlihesap_frm.h"
 #include "billing/indt_frm.h"
-#include "billing/touch_keyboard.h"
 #include "billing/yenimusteri_frm.h"
 #include "billing_fixture.h"
-#include "tables/anamenu_frm.h"
 #include "widget_app.h"
+#include "widgets/touch_keyboard.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,8 +20,7 @@ using namespace quil::test;
 
 namespace {
 
-template <typename T>
-T* control(QWidget& screen, const QString& name)
+template <typename T> T* control(QWidget& screen, const QString& name)
 {
     T* found = screen.findChild<T*>(name);
     if (!found)

@@ -1,7 +1,7 @@
 // Attaching, removing and registering customer accounts.
 #include "billing/customer_accounts.h"
+#include "billing/main_buttons.h"
 #include "billing_fixture.h"
-#include "tables/main_buttons.h"
 
 using namespace quil;
 using namespace quil::test;
@@ -96,8 +96,13 @@ TEST(CustomerAccounts, CariIptalRemovesCustomerDiscountAndService)
     Customers f;
     f.add_hall();
     f.add_customer("1", "Ali Bey", "MUSTERI");
-    f.add_table("5", {{"waiter", "Ali"}, {"HESADI", "Ali Bey"}, {"total", 300}, {"subtotal", 270}, {"indpercent", 10},
-                      {"indtotal", 30}, {"servtotal", 4}});
+    f.add_table("5", {{"waiter", "Ali"},
+                      {"HESADI", "Ali Bey"},
+                      {"total", 300},
+                      {"subtotal", 270},
+                      {"indpercent", 10},
+                      {"indtotal", 30},
+                      {"servtotal", 4}});
     f.add_line("5", "Kebap", 2, 300);
     f.select("5");
     CustomerSelection selection(f.t());
@@ -151,10 +156,16 @@ TEST(CustomerAccounts, NewCustomerRules)
          NewCustomer::Result::Stored,
          {"0555|Can|MUSTERI|0555||-1||"},
          nullptr},
-        {"a long name with a phone", {.unv = long_name, .tel = "0555"}, NewCustomer::Result::Stored,
-         {"0555|" + long_name + "|MUSTERI|0555|0555|-1||"}, nullptr},
+        {"a long name with a phone",
+         {.unv = long_name, .tel = "0555"},
+         NewCustomer::Result::Stored,
+         {"0555|" + long_name + "|MUSTERI|0555|0555|-1||"},
+         nullptr},
         {"no name", {.tel = "0555"}, NewCustomer::Result::NameMissing, {}, nullptr},
-        {"a long name without a phone", {.unv = long_name}, NewCustomer::Result::NameTooLong, {},
+        {"a long name without a phone",
+         {.unv = long_name},
+         NewCustomer::Result::NameTooLong,
+         {},
          "Telefonu Girilmeyen Müşterinin Adı 20 Karakterden Uzun Olamaz"},
     };
     for (const Case& c : cases) {
@@ -168,8 +179,9 @@ TEST(CustomerAccounts, NewCustomerRules)
 
         EXPECT_EQ(f.stored_customers(), c.stored);
         EXPECT_EQ(f.tt.ui.messages.size(), c.message ? 1u : 0u);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(f.tt.ui.messages[0].text, QString::fromUtf8(c.message));
+        }
         if (c.result == NewCustomer::Result::Stored) {
             EXPECT_EQ(customer.fields.unv, "") << "the name is cleared for the next one";
             EXPECT_EQ(customer.fields.tel, c.stored[0].section('|', 3, 3)) << "the phone field is kept";

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/terminal.h"
-#include "tables/table_queries.h"
+#include "terminal/table_queries.h"
+#include "terminal/terminal.h"
 #include "test_terminal.h"
 
 #include <QFile>
@@ -92,7 +92,8 @@ protected:
 
     QString table_text(const QString& column)
     {
-        return t().db.first("SELECT * FROM Q_master_table WHERE hall_name = ? AND Masa = ?", {kHall, kTable})
+        return t()
+            .db.first("SELECT * FROM Q_master_table WHERE hall_name = ? AND Masa = ?", {kHall, kTable})
             .text(column);
     }
 

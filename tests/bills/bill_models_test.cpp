@@ -3,9 +3,9 @@
 // an item, all adjustments, deposit, currencies and VAT groups.
 #include "bill_fixture.h"
 
-#include "printing/bill_layouts.h"
-#include "printing/bill_print.h"
-#include "tables/hall_settings.h"
+#include "bills/bill_layouts.h"
+#include "bills/bill_print.h"
+#include "terminal/hall_settings.h"
 
 using namespace quil;
 using namespace quil::test;
@@ -113,124 +113,61 @@ protected:
                  blanks(5) + QStringList{"Karisik Izgara Taba    2    450.00"} +
                  // counter: 6, less the discount and service fields, plus one item
                  blanks(25 - 5) +
-                 QStringList{"  Toplam        :  " + sp(8) + "450.00",
-                             S35,
-                             "  Indirim %10.00 :  " + sp(9) + "45.00",
-                             S35,
-                             "  Servis %       :  " + sp(12) + "10",
-                             S42,
-                             mode(0x11),
-                             "   GENEL   TOPLAM  : " + sp(12) + "1,234.50",
-                             mode(0x0E),
-                             Thanks13,
-                             esc({0x1B, 0x65, 0x35}),
-                             E,
-                             ""}},
+                 QStringList{"  Toplam        :  " + sp(8) + "450.00", S35, "  Indirim %10.00 :  " + sp(9) + "45.00",
+                             S35, "  Servis %       :  " + sp(12) + "10", S42, mode(0x11),
+                             "   GENEL   TOPLAM  : " + sp(12) + "1,234.50", mode(0x0E), Thanks13,
+                             esc({0x1B, 0x65, 0x35}), E, ""}},
             {3, "zarnadisyon.txt", SendMode::Plain,
              QStringList{mode(0x18)} + captions +
                  QStringList{mode(0x0A), pos_line, "", "Adisyon: 12", date_line, "Garson : Ayse"} + full_customer +
-                 QStringList{H40,
-                             S40,
-                             "Karisik Izgara Tabag   2" + sp(10) + "450.00",
-                             S40,
-                             "  Ara Toplam     :  " + sp(14) + "450.00",
-                             S40,
-                             "  Indirim %10.00 :  " + sp(18) + "10",
-                             S40,
-                             "  Servis %       :  " + sp(18) + "10",
-                             S42,
-                             mode(0x14),
-                             " GENEL   TOPLAM  :   1,234.50",
-                             mode(0x0A)} +
+                 QStringList{H40, S40, "Karisik Izgara Tabag   2" + sp(10) + "450.00", S40,
+                             "  Ara Toplam     :  " + sp(14) + "450.00", S40, "  Indirim %10.00 :  " + sp(18) + "10",
+                             S40, "  Servis %       :  " + sp(18) + "10", S42, mode(0x14),
+                             " GENEL   TOPLAM  :   1,234.50", mode(0x0A)} +
                  currencies(22, {"36", "32", "45"}, S42) + QStringList{Thanks13, "Iyi gunler"} + blanks(4) +
                  QStringList{esc_e, esc_bang, E, cut, esc({0x1B, 0x64, 0x33}), ""}},
             {4, "epson.txt", SendMode::Paced,
              blanks(5) +
-                 QStringList{pos_line, "", "Adisyon: 12", date_line, "Garson : Ayse Kuver: 4", short_customer, H35,
-                             S35, "Karisik Izgara Taba    2    450.00"} +
+                 QStringList{pos_line, "", "Adisyon: 12", date_line, "Garson : Ayse Kuver: 4", short_customer, H35, S35,
+                             "Karisik Izgara Taba    2    450.00"} +
                  blanks(21 - 5) +
-                 QStringList{"  Indirim %10.00 :  " + sp(9) + "45.00", S35, "  Servis %       :  " + sp(12) + "10",
-                             S42, mode(0x11), "   GENEL   TOPLAM  : " + sp(12) + "1,234.50", mode(0x0E),
+                 QStringList{"  Indirim %10.00 :  " + sp(9) + "45.00", S35, "  Servis %       :  " + sp(12) + "10", S42,
+                             mode(0x11), "   GENEL   TOPLAM  : " + sp(12) + "1,234.50", mode(0x0E),
                              esc({0x1B, 0x65, 0x35}), E}},
             {5, "zarnadisyon.txt", SendMode::Plain,
              QStringList{mode(0x18)} + captions +
-                 QStringList{mode(0x0A), mode(0x0C), pos_line, "", "Adisyon: 12", date_line,
-                             "Garson : Ayse Kuver: 4"} +
+                 QStringList{mode(0x0A), mode(0x0C), pos_line, "", "Adisyon: 12", date_line, "Garson : Ayse Kuver: 4"} +
                  full_customer +
-                 QStringList{H40,
-                             S40,
-                             "Karisik Izgara Tabag   2" + sp(10) + "450.00",
-                             S40,
-                             "  Ara Toplam     :  " + sp(14) + "450.00",
-                             S40,
-                             "  Indirim %10.00 :  " + sp(15) + "45.00",
-                             S40,
-                             "  Servis %       :  " + sp(18) + "10",
-                             S42,
-                             "  Kuver        :  " + sp(18) + "20",
-                             S42,
-                             mode(0x14),
-                             " GENEL   TOPLAM  :   1,234.50",
-                             mode(0x0A),
-                             Thanks13,
-                             "Iyi gunler"} +
+                 QStringList{H40, S40, "Karisik Izgara Tabag   2" + sp(10) + "450.00", S40,
+                             "  Ara Toplam     :  " + sp(14) + "450.00", S40, "  Indirim %10.00 :  " + sp(15) + "45.00",
+                             S40, "  Servis %       :  " + sp(18) + "10", S42, "  Kuver        :  " + sp(18) + "20",
+                             S42, mode(0x14), " GENEL   TOPLAM  :   1,234.50", mode(0x0A), Thanks13, "Iyi gunler"} +
                  blanks(4) + QStringList{esc_e, esc_bang, E, cut, ""}},
             {6, "zarnadisyon.txt", SendMode::Plain,
              QStringList{mode(0x1A)} + captions +
                  QStringList{mode(0x0E), pos_line, "", "Adisyon: 12", date_line, "Garson : Ayse"} + full_customer +
-                 QStringList{H48,
-                             S48,
-                             "Karisik Izgara Tabagi Buy   2" + sp(12) + "450.00",
-                             S48,
-                             "  Ara Toplam     :  " + sp(14) + "450.00",
-                             S40,
-                             "  Indirim %10.00 :  " + sp(19) + "45.00",
-                             S48,
-                             "  Servis %       :  " + sp(18) + "10",
-                             S42,
-                             "  Kuver        :  " + sp(18) + "20",
-                             S42,
-                             mode(0x18),
-                             "   GENEL   TOPLAM  : " + sp(10) + "1,234.50",
-                             mode(0x0E)} +
+                 QStringList{H48, S48, "Karisik Izgara Tabagi Buy   2" + sp(12) + "450.00", S48,
+                             "  Ara Toplam     :  " + sp(14) + "450.00", S40, "  Indirim %10.00 :  " + sp(19) + "45.00",
+                             S48, "  Servis %       :  " + sp(18) + "10", S42, "  Kuver        :  " + sp(18) + "20",
+                             S42, mode(0x18), "   GENEL   TOPLAM  : " + sp(10) + "1,234.50", mode(0x0E)} +
                  currencies(22, over_rates) +
                  QStringList{Thanks13, "Iyi gunler", "", "", esc_e, esc_bang, E, cut, "", ""}},
             {7, "zarnadisyon.txt", SendMode::Framed,
              QStringList{mode(0x0B)} + captions +
                  QStringList{mode(0x0A), "", "", pos_line, "", "Adisyon: 12", date_line, "Garson : Ayse Kuver: 4"} +
                  full_customer +
-                 QStringList{H40,
-                             S42,
-                             "Karisik Izgara Tabag   2" + sp(12) + "450.00",
-                             S42,
-                             "  Ara Toplam     :  " + sp(12) + "450.00",
-                             S42,
-                             "  Indirim %10.00 :  " + sp(13) + "45.00",
-                             S42,
-                             "  Servis %       :  " + sp(16) + "10",
-                             S42,
-                             mode(0x14),
-                             "GENEL TOPLAM  : 1,234.50",
-                             mode(0x0A),
-                             "",
-                             ""} +
+                 QStringList{H40, S42, "Karisik Izgara Tabag   2" + sp(12) + "450.00", S42,
+                             "  Ara Toplam     :  " + sp(12) + "450.00", S42, "  Indirim %10.00 :  " + sp(13) + "45.00",
+                             S42, "  Servis %       :  " + sp(16) + "10", S42, mode(0x14), "GENEL TOPLAM  : 1,234.50",
+                             mode(0x0A), "", ""} +
                  currencies(18, over_rates) + QStringList(5, " ") + QStringList{"Iyi gunler", esc_bang, E, cut}},
             {8, "zarnadisyon.txt", SendMode::Plain,
              QStringList{mode(0x14)} + captions +
                  QStringList{mode(0x0E), pos_line, "", "Adisyon: 12", date_line, "Garson : Ayse Kuver: 4"} +
                  full_customer +
-                 QStringList{H40,
-                             S42,
-                             "Karisik Izgara Taba   2" + sp(12) + "450.00",
-                             S42,
-                             "  Ara Toplam     :  " + sp(12) + "450.00",
-                             S42,
-                             "  Indirim %10.00 :  " + sp(13) + "45.00",
-                             S42,
-                             "  Servis %       :  " + sp(16) + "10",
-                             S42,
-                             mode(0x14),
-                             "GENEL TOPLAM  : 1,234.50",
+                 QStringList{H40, S42, "Karisik Izgara Taba   2" + sp(12) + "450.00", S42,
+                             "  Ara Toplam     :  " + sp(12) + "450.00", S42, "  Indirim %10.00 :  " + sp(13) + "45.00",
+                             S42, "  Servis %       :  " + sp(16) + "10", S42, mode(0x14), "GENEL TOPLAM  : 1,234.50",
                              mode(0x0A)} +
                  currencies(18, over_rates) + QStringList{Thanks12, "Iyi gunler"}},
         };

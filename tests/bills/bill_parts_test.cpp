@@ -3,9 +3,9 @@
 // counter of the sheet printers.
 #include "bill_fixture.h"
 
+#include "bills/bill_layouts.h"
 #include "core/error.h"
-#include "printing/bill_layouts.h"
-#include "tables/hall_settings.h"
+#include "terminal/hall_settings.h"
 
 using namespace quil;
 using namespace quil::test;
@@ -33,11 +33,15 @@ protected:
     {
         switch (model) {
         case 3:
-        case 5: return S40;
-        case 6: return S48;
+        case 5:
+            return S40;
+        case 6:
+            return S48;
         case 2:
-        case 4: return S35;
-        default: return S42;
+        case 4:
+            return S35;
+        default:
+            return S42;
         }
     }
     static QString grand_total_mode(int model)
@@ -77,7 +81,8 @@ TEST_F(BillParts, ItemLinesCutTheNameAndAlignQuantityAndAmount)
         {1, "Pide", 12.5, 1250, "Pide" + sp(17) + "12.5" + sp(10) + "1,250.00"},
         {3, "Lahmacun", 3, 90, "Lahmacun" + sp(13) + sp(2) + "3" + sp(11) + "90.00"},
         {4, "Çay", 3, 45, "Cay" + sp(16) + " " + sp(3) + "3" + sp(5) + "45.00"},
-        {2, "Adana Kebap Acılı Porsiyon", 1, 12345.5, QString("Adana Kebap Acili P") + " " + sp(3) + "1" + " 12,345.50"},
+        {2, "Adana Kebap Acılı Porsiyon", 1, 12345.5,
+         QString("Adana Kebap Acili P") + " " + sp(3) + "1" + " 12,345.50"},
         {6, "Mercimek Çorbası", 1, 60, "Mercimek Corbasi" + sp(10) + sp(2) + "1" + sp(13) + "60.00"},
         {8, "%50 İndirimli Tatlı", 2, 80, "%50 Indirimli Tatli " + sp(2) + "2" + sp(13) + "80.00"},
     };
@@ -98,7 +103,8 @@ TEST_F(BillParts, ItemAmountsOfOneNameAreSummed)
     add_item("Ayran", 1, 15);
     add_item("Ayran", 2, 30);
     const PrintJob lines = job(1);
-    EXPECT_EQ(lines.mid(lines.indexOf(H40) + 2, 2), (QStringList{"Ayran" + sp(16) + sp(2) + "3" + sp(13) + "45.00", S42}));
+    EXPECT_EQ(lines.mid(lines.indexOf(H40) + 2, 2),
+              (QStringList{"Ayran" + sp(16) + sp(2) + "3" + sp(13) + "45.00", S42}));
 }
 
 TEST_F(BillParts, CustomerLinesDependOnTheFormAndTheHallSetting)
@@ -120,9 +126,13 @@ TEST_F(BillParts, CustomerLinesDependOnTheFormAndTheHallSetting)
     const Case cases[] = {
         {1, false, a100, {}},
         {1, true, "", {"Adres: 0532 111"}},
-        {1, true, "Çarşı Cad. " + QString(59, 'x'),
+        {1,
+         true,
+         "Çarşı Cad. " + QString(59, 'x'),
          {"Adres: 0532 111", "+ Carsi Cad. " + QString(22, 'x'), "+ " + QString(33, 'x'), "+ xxxx"}},
-        {1, true, a100,
+        {1,
+         true,
+         a100,
          {"Adres: 0532 111", "+ " + QString(33, 'a'), "+ " + QString(33, 'b'), "+ " + QString(33, 'c'), "+ d"}},
         {7, true, a250, QStringList{"Adres: 0532 111"} + pieces250},
         {2, true, a100, {}},
@@ -236,13 +246,13 @@ TEST_F(BillParts, SheetCounterDecidesTheOverflowAndTheFill)
         int fill;
     };
     const Case cases[] = {
-        {2, 16, "0", true, 12},     // 6 + 16 = 22
-        {2, 15, "0", false, 4},     // 21
-        {2, 16, "0.00", false, 4},  // the formatted zero counts: 5 + 16 = 21
-        {2, 17, "0.00", true, 12},  // 22
-        {4, 12, "0", false, 3},     // 18
-        {4, 13, "0", true, 8},      // 19
-        {4, 30, "0", true, 8},      // one change of sheet only
+        {2, 16, "0", true, 12},    // 6 + 16 = 22
+        {2, 15, "0", false, 4},    // 21
+        {2, 16, "0.00", false, 4}, // the formatted zero counts: 5 + 16 = 21
+        {2, 17, "0.00", true, 12}, // 22
+        {4, 12, "0", false, 3},    // 18
+        {4, 13, "0", true, 8},     // 19
+        {4, 30, "0", true, 8},     // one change of sheet only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.model << " " << c.items << " " << c.discount_field.toStdString());
@@ -259,9 +269,13 @@ TEST_F(BillParts, SheetCounterDecidesTheOverflowAndTheFill)
         QStringList overflow;
         if (c.overflow && c.model == 2)
             overflow = QStringList{S35, "   Sayfa Toplam  : " + sp(12 - page_sum.size()) + page_sum, "0x030"} +
-                       QStringList(4, QString()) +
-                       QStringList{"Tarih/Saat   : 13.12.2026  / 12:30:00", "Kasiyer : KASA",
-                                   "Garson  : AhmetP.O.S:Bahçe", "Masa:5--", "", H35, S35};
+                       QStringList(4, QString()) + QStringList{"Tarih/Saat   : 13.12.2026  / 12:30:00",
+                                                               "Kasiyer : KASA",
+                                                               "Garson  : AhmetP.O.S:Bahçe",
+                                                               "Masa:5--",
+                                                               "",
+                                                               H35,
+                                                               S35};
         if (c.overflow && c.model == 4)
             overflow = QStringList{S35, "   Ara Toplam  : " + sp(12 - page_sum.size()) + page_sum, "0x030"} +
                        QStringList(6, QString()) +

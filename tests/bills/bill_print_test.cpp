@@ -2,7 +2,7 @@
 // the checks that stop a print.
 #include "bill_fixture.h"
 
-#include "printing/bill_print.h"
+#include "bills/bill_print.h"
 
 #include <QFile>
 #include <latch>
@@ -326,8 +326,9 @@ TEST_F(BillPrint, TwoTerminalsPrintingAtTheSameMomentNeverShareANumber)
         EXPECT_FALSE(station.failed);
         for (int i = 1; i <= kTables; ++i) {
             numbers.insert(station.numbers[i - 1]);
-            EXPECT_EQ(t().db.first("SELECT Adsno FROM Q_master_table WHERE hall_name = ? AND Masa = ?",
-                                   {station.hall, QString("T%1").arg(i)})
+            EXPECT_EQ(t().db
+                          .first("SELECT Adsno FROM Q_master_table WHERE hall_name = ? AND Masa = ?",
+                                 {station.hall, QString("T%1").arg(i)})
                           .text("Adsno"),
                       station.numbers[i - 1]);
         }

@@ -1,9 +1,9 @@
 // The closing receipt on the bill printer and the fiscal slip on the second printer.
 #include "bill_fixture.h"
 
-#include "billing/closing_receipt.h"
+#include "bills/closing_receipt.h"
 #include "core/error.h"
-#include "tables/hall_settings.h"
+#include "terminal/hall_settings.h"
 
 using namespace quil;
 using namespace quil::test;
@@ -139,13 +139,14 @@ TEST_F(ClosingReceipt, AnEmptyNumericColumnEndsTheReceiptBeforeAnythingIsSent)
 TEST_F(ClosingReceipt, FiscalSlipGoesToTheSecondPrinter)
 {
     t().f.edtodemetipi1 = "Nakit";
-    const QStringList expected = {"", "", "", "Odeme:...Nakit", "Kapanis Saati: 12:30:00", esc({0x1B, 0x65, 0x35}),
-                                  esc({0x1B})};
+    const QStringList expected = {
+        "", "", "", "Odeme:...Nakit", "Kapanis Saati: 12:30:00", esc({0x1B, 0x65, 0x35}), esc({0x1B})};
     EXPECT_EQ(fiscal_slip_job(t()), expected);
 
     mali_yazhesapkapat(t());
     EXPECT_EQ(QString::fromLatin1(file("slip.prn")),
-              QString::fromLatin1("\r\n\r\n\r\nOdeme:...Nakit\r\nKapanis Saati: 12:30:00\r\n\x1B" "e5\r\n\x1B\r\n"));
+              QString::fromLatin1("\r\n\r\n\r\nOdeme:...Nakit\r\nKapanis Saati: 12:30:00\r\n\x1B"
+                                  "e5\r\n\x1B\r\n"));
     EXPECT_EQ(file("ba.txt"), file("slip.prn"));
     EXPECT_FALSE(exists("bill.prn"));
     EXPECT_EQ(tt.ui.busy_depth, 0);

@@ -20,7 +20,6 @@ TEST(ErrorLog, EachErrorAppendsOneLineAndNothingEscapes)
 
     QFile file(log.path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(file.readAll()),
-              "04.03.2026 09:05:07 : '' is not a valid floating point value\n"
-              "04.03.2026 09:05:07 : second\n");
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), "04.03.2026 09:05:07 : '' is not a valid floating point value\n"
+                                                 "04.03.2026 09:05:07 : second\n");
 }

@@ -1,5 +1,5 @@
+#include "bills/bill_print.h"
 #include "orders/order_entry.h"
-#include "printing/bill_print.h"
 #include "store/demo_data.h"
 #include "tables/grid.h"
 #include "tables/table_selection.h"

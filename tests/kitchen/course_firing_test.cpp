@@ -1,8 +1,8 @@
 #include "kitchen/course_firing.h"
 #include "kitchen/mars_frm.h"
 #include "kitchen_fixture.h"
-#include "widget_app.h"
 #include "printing/print_channel.h"
+#include "widget_app.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -45,9 +45,9 @@ protected:
 
     static QByteArray fire_ticket_bytes()
     {
-        return bytes_of({control({0x1B, 0x21, 0x10}), "----MARS----", "POS :Teras Ust  Masa: 7", control({0x1B, 0x21, 0x0E}),
-                         "Izgara Köfte    Adet:..2", "", "", control({0x1B, 0x65}), control({0x1B, 0x21}), control({0x1B}),
-                         control({0x1B, 0x69}), "-------------", "", "", ""});
+        return bytes_of({control({0x1B, 0x21, 0x10}), "----MARS----", "POS :Teras Ust  Masa: 7",
+                         control({0x1B, 0x21, 0x0E}), "Izgara Köfte    Adet:..2", "", "", control({0x1B, 0x65}),
+                         control({0x1B, 0x21}), control({0x1B}), control({0x1B, 0x69}), "-------------", "", "", ""});
     }
 
     const QString kHall = "Teras Üst";
@@ -63,7 +63,9 @@ TEST_F(CourseFiringTest, FiringTheSecondItemPrintsAndRemovesOnlyIt)
     firing.fire(t());
 
     EXPECT_EQ(printed("mutfak"), fire_ticket_bytes());
-    EXPECT_TRUE(printed("mutfak").contains("K\xF6" "fte")) << "the item name goes out as stored, in the code page";
+    EXPECT_TRUE(printed("mutfak").contains("K\xF6"
+                                           "fte"))
+        << "the item name goes out as stored, in the code page";
     EXPECT_EQ(spool("marsla.txt"), fire_ticket_bytes());
     EXPECT_EQ(reserved(), (QStringList{"7 Kuzu Şiş", "8 Kuzu Şiş"}));
 

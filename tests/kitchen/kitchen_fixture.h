@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/terminal.h"
-#include "tables/table_queries.h"
+#include "terminal/table_queries.h"
+#include "terminal/terminal.h"
 #include "test_terminal.h"
 
 #include <QDir>

@@ -22,19 +22,33 @@ const QString kListRule = "---------------------------       ----";
 // A department ticket as the kitchen printer must receive it.
 QByteArray kitchen_bytes(const QString& pos_line, const QString& waiter_line, const QStringList& items)
 {
-    QStringList lines{control({0x1B, 0x21, 0x10}), pos_line, waiter_line, control({0x1B, 0x21, 0x0E}),
+    QStringList lines{control({0x1B, 0x21, 0x10}),        pos_line, waiter_line, control({0x1B, 0x21, 0x0E}),
                       "Tarih:" + kDate + "     " + kTime, ""};
-    lines << items << "" << "" << "" << control({0x1B, 0x21}) << control({0x1B}) << control({0x1B, 0x69})
-          << control({0x1B, 0x43, 0x03, 0x02, 0x03}) << "" << "" << "";
+    lines << items << ""
+          << ""
+          << "" << control({0x1B, 0x21}) << control({0x1B}) << control({0x1B, 0x69})
+          << control({0x1B, 0x43, 0x03, 0x02, 0x03}) << ""
+          << ""
+          << "";
     return bytes_of(lines);
 }
 
 QByteArray return_bytes(const QString& pos_line, const QString& waiter_line, const QStringList& items)
 {
-    QStringList lines{control({0x1B, 0x21, 0x14}), "            I A D E   ", "", control({0x1B, 0x21, 0x0C}), pos_line,
-                      waiter_line, "Tarih Saat:" + kDate + " / " + kTime, kListHeader, kListRule};
-    lines << items << "" << "" << "" << "" << control({0x1B, 0x65}) << control({0x1B, 0x21}) << control({0x1B})
-          << control({0x1B, 0x69}) << "" << "";
+    QStringList lines{control({0x1B, 0x21, 0x14}),
+                      "            I A D E   ",
+                      "",
+                      control({0x1B, 0x21, 0x0C}),
+                      pos_line,
+                      waiter_line,
+                      "Tarih Saat:" + kDate + " / " + kTime,
+                      kListHeader,
+                      kListRule};
+    lines << items << ""
+          << ""
+          << ""
+          << "" << control({0x1B, 0x65}) << control({0x1B, 0x21}) << control({0x1B}) << control({0x1B, 0x69}) << ""
+          << "";
     return bytes_of(lines);
 }
 
@@ -42,7 +56,8 @@ class KitchenSend : public KitchenFixture {
 protected:
     int unsent_lines(const QString& table = "7")
     {
-        return db().first("SELECT COUNT(*) AS n FROM Q_master_detay WHERE masa = ? AND yaz = 0", {table})
+        return db()
+            .first("SELECT COUNT(*) AS n FROM Q_master_detay WHERE masa = ? AND yaz = 0", {table})
             .value("n")
             .toInt();
     }
@@ -57,11 +72,10 @@ TEST_F(KitchenSend, TwoDepartmentsPrintOnTheirOwnPrintersInMenuGroupOrder)
 
     btnGonderClick(t());
 
-    EXPECT_EQ(printed("mutfak"), kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Veli",
-                                               {"Mercimek Corbasi" + dots(19) + "    2",
-                                                "Adana Kebap" + dots(24) + "    1"}));
-    EXPECT_EQ(printed("bar"),
-              kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Ayran" + dots(25) + "    3"}));
+    EXPECT_EQ(printed("mutfak"),
+              kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Veli",
+                            {"Mercimek Corbasi" + dots(19) + "    2", "Adana Kebap" + dots(24) + "    1"}));
+    EXPECT_EQ(printed("bar"), kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Ayran" + dots(25) + "    3"}));
     EXPECT_EQ(queued_names(), QStringList{"Kola"});
     EXPECT_EQ(unsent_lines("7"), 0);
     EXPECT_EQ(unsent_lines("8"), 1);
@@ -99,8 +113,7 @@ TEST_F(KitchenSend, ReturnInOneDepartmentAndNewItemsInAnother)
 
     EXPECT_EQ(printed("mutfak"),
               kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Kofte" + dots(25) + "    1"}));
-    EXPECT_EQ(printed("bar"),
-              return_bytes("P.O.S.:Salon", "Garson: Ali Masa:7", {"Ayran" + dots(25) + "    2"}));
+    EXPECT_EQ(printed("bar"), return_bytes("P.O.S.:Salon", "Garson: Ali Masa:7", {"Ayran" + dots(25) + "    2"}));
     EXPECT_TRUE(queued_names().isEmpty());
     EXPECT_TRUE(QFile::exists(tt.database.path("iade.txt")));
     EXPECT_TRUE(spool("iade.txt").isEmpty()) << "the return spool file is emptied after the ticket";
@@ -113,16 +126,15 @@ TEST_F(KitchenSend, TurkishLettersOfHallAndWaiterAreTransliteratedTableAndQuanti
     route("Mutfak", "MUTFAK", hall);
     route("Bar", "BAR", hall);
     select_table(hall, "12   "); // as taken from the grid cell
-    add({.name = "Çoban Salatası", .quantity = 1.5, .options = "Acısız, bol limonlu", .waiter = "Gülşen"}, hall,
-        "12");
+    add({.name = "Çoban Salatası", .quantity = 1.5, .options = "Acısız, bol limonlu", .waiter = "Gülşen"}, hall, "12");
     add({.name = "Şalgam", .department = "Bar", .iade = 1}, hall, "12");
 
     btnGonderClick(t());
 
     EXPECT_EQ(printed("mutfak"), kitchen_bytes("P.O.S.:Bahce Sisli Masa:12   --4", "Garson: Gulsen",
                                                {"Coban Salatasi" + dots(21) + "  1.5", "+ Acisiz, bol limonlu"}));
-    EXPECT_EQ(printed("bar"), return_bytes("P.O.S.:Bahce Sisli", "Garson: Omer Masa:12   ",
-                                           {"Salgam" + dots(25) + "    1"}));
+    EXPECT_EQ(printed("bar"),
+              return_bytes("P.O.S.:Bahce Sisli", "Garson: Omer Masa:12   ", {"Salgam" + dots(25) + "    1"}));
     EXPECT_TRUE(queued_names().isEmpty());
 }
 
@@ -191,9 +203,9 @@ TEST_F(KitchenSend, FailedPrinterLosesNothingAndTheNextSendPrintsOnce)
 
     struct Printer {
         const char* what;
-        QString offline;                    // PRNT_PATH of the unreachable printer
-        std::function<void()> come_back;    // makes it reachable
-        std::function<QByteArray()> take;   // what it received since the last take
+        QString offline;                  // PRNT_PATH of the unreachable printer
+        std::function<void()> come_back;  // makes it reachable
+        std::function<QByteArray()> take; // what it received since the last take
     };
     const Printer printers_under_test[] = {
         {"device in a folder that does not exist", "YOK",
@@ -312,8 +324,7 @@ TEST_F(FoodTicket, ListsTheFoodItemsOnlyAndComesFirst)
     EXPECT_EQ(spool("abiyer.txt"), bytes_of(food));
     EXPECT_EQ(printed("bar"), kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Ayran" + dots(25) + "    1"}));
     EXPECT_EQ(printed("mutfak").count("Mercimek Corbasi"), 1);
-    EXPECT_EQ(printed("izgara"),
-              return_bytes("P.O.S.:Salon", "Garson: Ali Masa:7", {"Kofte" + dots(25) + "    1"}));
+    EXPECT_EQ(printed("izgara"), return_bytes("P.O.S.:Salon", "Garson: Ali Masa:7", {"Kofte" + dots(25) + "    1"}));
     EXPECT_EQ(queued_names(), QStringList{"Sutlac"});
 }
 

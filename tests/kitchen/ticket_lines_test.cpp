@@ -48,9 +48,11 @@ TEST(TicketLines, OptionsAreCutIntoPiecesOf33)
         {"empty: no line", "", {}},
         {"33: one line", hundred.left(33), {"+ " + hundred.left(33)}},
         {"40: two lines", hundred.left(40), {"+ " + hundred.left(33), "+ " + hundred.mid(33, 7)}},
-        {"70: 33, 33 and 4", hundred.left(70),
+        {"70: 33, 33 and 4",
+         hundred.left(70),
          {"+ " + hundred.left(33), "+ " + hundred.mid(33, 33), "+ " + hundred.mid(66, 4)}},
-        {"100: the last piece holds character 100 alone", hundred,
+        {"100: the last piece holds character 100 alone",
+         hundred,
          {"+ " + hundred.left(33), "+ " + hundred.mid(33, 33), "+ " + hundred.mid(66, 33), "+ " + hundred.mid(99)}},
         {"blanks are kept", "  az ", {"+   az "}},
     };

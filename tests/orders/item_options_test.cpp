@@ -52,7 +52,8 @@ TEST(ItemOptions, ListsTheGroupsOptionsAndTheItemsDetails)
         EXPECT_TRUE(o.options().type_text("Buzsuz"));
         o.options().take();
     });
-    o.tt.sql("INSERT INTO Q_Admin_Second (hall_name, GRUP, DEPARTMENT, articel_id) VALUES ('Salon', 'Tatlı', 'MUTFAK', 4)");
+    o.tt.sql(
+        "INSERT INTO Q_Admin_Second (hall_name, GRUP, DEPARTMENT, articel_id) VALUES ('Salon', 'Tatlı', 'MUTFAK', 4)");
     o.tt.sql("INSERT INTO Q_ITEMS (KODU, ADI, GRUP, SFIYAT, URUN) VALUES ('SU', 'Sütlaç', 'Tatlı', 4, 1)");
     o.entry.show();
     o.select("Sütlaç", "Tatlı");
@@ -94,9 +95,7 @@ TEST(ItemOptions, FlagDecidesWhetherTheTextReachesTheLine)
              o.options().take();
          },
          "Soğansız"},
-        {"typed after an add, Kapat",
-         [](OptionsTable& o) { o.options().type_text("Soğansız"); },
-         ""},
+        {"typed after an add, Kapat", [](OptionsTable& o) { o.options().type_text("Soğansız"); }, ""},
         {"Temizle after picks",
          [](OptionsTable& o) {
              o.options().pick_detail(0);

@@ -1,5 +1,6 @@
 #include "store/journal.h"
-#include "tables/table_queries.h"
+#include "terminal/journal_entry.h"
+#include "terminal/table_queries.h"
 #include "test_terminal.h"
 
 #include <gtest/gtest.h>
@@ -68,11 +69,10 @@ TEST(Journal, EmptyTextsAreStoredEmptyNotNull)
     t.journal = {"indirim geri", QString(), QString(), QString()};
     gunluk(t);
 
-    const QStringList columns = {"GUN", "ZAMAN", "Garson", "sebep", "URUN_ADI", "ADET", "hall_name", "masa",
-                                 "username", "total", "adisyon", "item_trans", "bill_trans", "deta"};
+    const QStringList columns = {"GUN",  "ZAMAN",    "Garson", "sebep",   "URUN_ADI",   "ADET",       "hall_name",
+                                 "masa", "username", "total",  "adisyon", "item_trans", "bill_trans", "deta"};
     for (const QString& column : columns)
-        EXPECT_EQ(t.db.first(QStringLiteral("SELECT COUNT(*) AS n FROM Q_bugs WHERE %1 IS NULL").arg(column))
-                      .text("n"),
+        EXPECT_EQ(t.db.first(QStringLiteral("SELECT COUNT(*) AS n FROM Q_bugs WHERE %1 IS NULL").arg(column)).text("n"),
                   "0")
             << column.toStdString();
 }

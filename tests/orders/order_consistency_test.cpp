@@ -1,6 +1,6 @@
-#include "billing/bill_totals.h"
 #include "core/error.h"
 #include "order_table.h"
+#include "totals/bill_totals.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -68,9 +68,8 @@ namespace {
 // One more terminal on its own connection, in the thread that runs it.
 struct OtherTerminal {
     explicit OtherTerminal(const quil::test::TestDatabase& database)
-        : db(database.connect()),
-          t(*db, TestTerminal::default_station(), Settings{}, clock, ui,
-            ErrorLog(database.path("other.error.log"), clock)),
+        : db(database.connect()), t(*db, TestTerminal::default_station(), Settings{}, clock, ui,
+                                    ErrorLog(database.path("other.error.log"), clock)),
           entry(t)
     {
         t.f.pos_ed = "Salon";

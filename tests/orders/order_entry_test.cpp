@@ -1,6 +1,6 @@
-#include "order_table.h"
+#include "core/keypad.h"
 #include "core/numbers.h"
-#include "app/keypad.h"
+#include "order_table.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +22,13 @@ TEST(QuantityKeypad, FollowsTheKeypadRules)
         const char* after;
     };
     const Case cases[] = {
-        {"0", "5", "5"},         {"0", "0", "0"},         {"0", ".", "0."},        {"0", "00", "00"},
+        {"0", "5", "5"},         {"0", "0", "0"},         {"0", ".", "0."},       {"0", "00", "00"},
         {"00", "7", "007"},      {"00", "0", "000"},      {"1234", "5", "12345"}, {"1234", ".", "1234."},
-        {"12345", "6", "12345"}, {"12345", ".", "12345"}, {"1,", ".", "1,"},       {"1.", ".", "1.."},
+        {"12345", "6", "12345"}, {"12345", ".", "12345"}, {"1,", ".", "1,"},      {"1.", ".", "1.."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(keypad_press(c.before, c.key, keypad_rules(KeypadKind::OrderEntry).limit), c.after) << c.before << " + " << c.key;
+        EXPECT_EQ(keypad_press(c.before, c.key, keypad_rules(KeypadKind::OrderEntry).limit), c.after)
+            << c.before << " + " << c.key;
 }
 
 TEST(OrderEntry, AddWritesQueueRowOrderLineTotalsAndJournal)
@@ -83,10 +84,10 @@ TEST(OrderEntry, AddWritesQueueRowOrderLineTotalsAndJournal)
 
     const Rows journal = o.journal();
     ASSERT_EQ(journal.size(), 1);
-    const QStringList expected = {"13.12.2026", "12:30:00", "Ali", "Ekle", "Köfte", "2", "Salon", "5    ",
-                                  "Ali", "25.00000", "12", "", "", "Ekle"};
-    const QStringList columns = {"GUN", "ZAMAN", "Garson", "sebep", "URUN_ADI", "ADET", "hall_name", "masa",
-                                 "username", "total", "adisyon", "item_trans", "bill_trans", "deta"};
+    const QStringList expected = {"13.12.2026", "12:30:00", "Ali",      "Ekle", "Köfte", "2", "Salon",
+                                  "5    ",      "Ali",      "25.00000", "12",   "",      "",  "Ekle"};
+    const QStringList columns = {"GUN",  "ZAMAN",    "Garson", "sebep",   "URUN_ADI",   "ADET",       "hall_name",
+                                 "masa", "username", "total",  "adisyon", "item_trans", "bill_trans", "deta"};
     for (int i = 0; i < columns.size(); ++i)
         EXPECT_EQ(journal[0].text(columns[i]), expected[i]) << columns[i].toStdString();
 
@@ -131,16 +132,13 @@ TEST(OrderEntry, QuantityRules)
 {
     struct Case {
         const char* typed;
-        int answer;         // button chosen on the large-quantity dialog
+        int answer; // button chosen on the large-quantity dialog
         bool asks;
         const char* stored; // "" when nothing is added
     };
     const Case cases[] = {
-        {"0", 0, false, "1"},
-        {"10", 0, false, "10"},
-        {"10.5", 0, true, "10.5"},
-        {"10.5", 1, true, ""},
-        {"0.5", 0, false, "0.5"},
+        {"0", 0, false, "1"},  {"10", 0, false, "10"},   {"10.5", 0, true, "10.5"},
+        {"10.5", 1, true, ""}, {"0.5", 0, false, "0.5"},
     };
     for (const Case& c : cases) {
         OrderTable o;
@@ -461,15 +459,25 @@ TEST(OrderEntry, EmptyTextsAreStoredEmptyNotNull)
         const char* table;
         const char* column;
     } cases[] = {
-        {"Q_master_delete", "ozellik"},  {"Q_master_delete", "category"}, {"Q_master_delete", "department"},
-        {"Q_master_detay", "ozellik"},   {"Q_master_detay", "categori"},  {"Q_master_detay", "Department"},
-        {"Q_master_detay", "fatura"},    {"Q_master_detay", "waiter"},    {"Q_master_table", "waiter"},
-        {"Q_master_table", "waipwd"},    {"Q_bugs", "Garson"},            {"Q_bugs", "username"},
-        {"Q_bugs", "item_trans"},        {"Q_bugs", "bill_trans"},
+        {"Q_master_delete", "ozellik"},
+        {"Q_master_delete", "category"},
+        {"Q_master_delete", "department"},
+        {"Q_master_detay", "ozellik"},
+        {"Q_master_detay", "categori"},
+        {"Q_master_detay", "Department"},
+        {"Q_master_detay", "fatura"},
+        {"Q_master_detay", "waiter"},
+        {"Q_master_table", "waiter"},
+        {"Q_master_table", "waipwd"},
+        {"Q_bugs", "Garson"},
+        {"Q_bugs", "username"},
+        {"Q_bugs", "item_trans"},
+        {"Q_bugs", "bill_trans"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(o.t.db.first(QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE %2 IS NULL")
-                                   .arg(QLatin1String(c.table), QLatin1String(c.column)))
+        EXPECT_EQ(o.t.db
+                      .first(QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE %2 IS NULL")
+                                 .arg(QLatin1String(c.table), QLatin1String(c.column)))
                       .text("n"),
                   "0")
             << c.table << "." << c.column;

@@ -4,11 +4,11 @@
 
 namespace quil::test {
 
-OrderTable::OrderTable(StationConfig station)
-    : tt(std::move(station)), t(tt.t()), ui(tt.ui), entry(tt.t())
+OrderTable::OrderTable(StationConfig station) : tt(std::move(station)), t(tt.t()), ui(tt.ui), entry(tt.t())
 {
     tt.sql("INSERT INTO Q_Admin (hall_name, auto_print, aqua) VALUES ('Salon', 0, 0)");
-    tt.sql("INSERT INTO Q_Admin_Second (hall_name, GRUP, DEPARTMENT, articel_id) VALUES ('Salon', 'Izgara', 'MUTFAK', 3)");
+    tt.sql(
+        "INSERT INTO Q_Admin_Second (hall_name, GRUP, DEPARTMENT, articel_id) VALUES ('Salon', 'Izgara', 'MUTFAK', 3)");
     tt.sql("INSERT INTO Q_Admin_Second (hall_name, GRUP, DEPARTMENT, articel_id) VALUES ('Salon', 'İçecek', 'BAR', 1)");
     tt.sql("INSERT INTO Q_Grups (GRUP, CATEGORY, fatura) VALUES ('Izgara', 'Yiyecek', 'A')");
     tt.sql("INSERT INTO Q_Grups (GRUP, CATEGORY, fatura) VALUES ('İçecek', 'İçecek', 'B')");

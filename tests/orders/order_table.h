@@ -13,10 +13,10 @@ struct MenuItem {
     QVariant price = 10.0; // SFIYAT; QVariant() for NULL
     QString code;          // KODU, defaults to the name
     QString group = QStringLiteral("Izgara");
-    bool options = false;  // secenek
-    double remaining = 0;  // bgnsat
+    bool options = false; // secenek
+    double remaining = 0; // bgnsat
     bool fixed_menu = false;
-    double cost = 0;       // MALIYET
+    double cost = 0; // MALIYET
 };
 
 // Order entry on hall "Salon", table "5" (selected with the trailing blanks the grid

@@ -26,8 +26,7 @@ void ensure_application()
         new QApplication(argc, argv);
 }
 
-template <typename T>
-T* control(QWidget& screen, const char* name)
+template <typename T> T* control(QWidget& screen, const char* name)
 {
     T* found = screen.findChild<T*>(QString::fromLatin1(name));
     if (!found)
@@ -35,7 +34,10 @@ T* control(QWidget& screen, const char* name)
     return found;
 }
 
-void click(QWidget& screen, const char* button) { QTest::mouseClick(control<QPushButton>(screen, button), Qt::LeftButton); }
+void click(QWidget& screen, const char* button)
+{
+    QTest::mouseClick(control<QPushButton>(screen, button), Qt::LeftButton);
+}
 
 QPoint cell_centre(QTableWidget* list, const QString& text)
 {
@@ -72,9 +74,9 @@ TEST(PhoneKeypad, KeysCycleThroughTheirLetters)
         const char* after;
     };
     const Case cases[] = {
-        {"", "2", false, "a"},     {"a", "2", true, "b"},      {"c", "2", true, "ç"},   {"ç", "2", true, "2"},
-        {"2", "2", true, "a"},     {"a", "2", false, "aa"},    {"az", "0", false, "az "}, {"ab", "Back", false, "a"},
-        {"", "Back", false, ""},   {"x", "*", true, "x*"},     {"g", "4", true, "h"},   {"ı", "4", true, "i"},
+        {"", "2", false, "a"},   {"a", "2", true, "b"},   {"c", "2", true, "ç"},     {"ç", "2", true, "2"},
+        {"2", "2", true, "a"},   {"a", "2", false, "aa"}, {"az", "0", false, "az "}, {"ab", "Back", false, "a"},
+        {"", "Back", false, ""}, {"x", "*", true, "x*"},  {"g", "4", true, "h"},     {"ı", "4", true, "i"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(phone_tap(c.before, c.key, c.repeat), c.after) << c.before << " " << c.key;

@@ -33,8 +33,8 @@ TEST(CodePage, Windows1254BytesWithSimilarLettersOrQuestionMark)
         {"ŞİıĞ", "\xDE\xDD\xFD\xD0"},
         {"Â é ß €", "\xC2 \xE9 \xDF \x80"},
         {"中", "?"},
-        {"😀", "?"},                        // one character outside the BMP, one byte
-        {"āŁő", "aLo"},                     // similar letters where the code page lacks them
+        {"😀", "?"},     // one character outside the BMP, one byte
+        {"āŁő", "aLo"}, // similar letters where the code page lacks them
         {"−‐", "--"},
         {control({0x1B, 0x21, 0x0E, 0x00, 0x1F, 0x0D, 0x0A}), QByteArray("\x1B\x21\x0E\x00\x1F\x0D\x0A", 7)},
         {"", ""},

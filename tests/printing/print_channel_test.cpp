@@ -87,7 +87,11 @@ protected:
     Probe probe;
     ProbeClock clock{probe};
     ProbeUi ui{probe};
-    Terminal probed{tt.database.db(), TestTerminal::default_station(), Settings{}, clock, ui,
+    Terminal probed{tt.database.db(),
+                    TestTerminal::default_station(),
+                    Settings{},
+                    clock,
+                    ui,
                     ErrorLog(tt.database.path("probe.error.log"), clock)};
 };
 
@@ -221,9 +225,9 @@ TEST_F(PrintChannel, AliasesMapDatabaseNamesToPrinterPaths)
     settings.printer_aliases = {{"LPT1", lpt}, {"KASA", kasa}, {"\\\\KASA\\EPSON", epson}};
     TestTerminal aliased(TestTerminal::default_station(), settings);
     const std::vector<std::pair<QString, QString>> cases = {
-        {"lpt1  ", lpt},                // case and trailing blanks do not matter
-        {"\\\\KASA\\EPSON", epson},     // the full share name wins over its host
-        {"\\\\kasa\\ZEBRA", kasa},      // any other share of that host
+        {"lpt1  ", lpt},            // case and trailing blanks do not matter
+        {"\\\\KASA\\EPSON", epson}, // the full share name wins over its host
+        {"\\\\kasa\\ZEBRA", kasa},  // any other share of that host
     };
     for (const auto& [name, path] : cases) {
         QFile::remove(path);

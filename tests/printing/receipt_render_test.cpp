@@ -18,10 +18,14 @@ namespace {
 std::string show(const PaperLine& line)
 {
     switch (line.kind) {
-    case PaperLine::Kind::Feed: return QStringLiteral("feed %1: %2").arg(line.feed_dots).arg(line.note).toStdString();
-    case PaperLine::Kind::Cut: return "cut: " + line.note.toStdString();
-    case PaperLine::Kind::Event: return "event: " + line.note.toStdString();
-    case PaperLine::Kind::Text: break;
+    case PaperLine::Kind::Feed:
+        return QStringLiteral("feed %1: %2").arg(line.feed_dots).arg(line.note).toStdString();
+    case PaperLine::Kind::Cut:
+        return "cut: " + line.note.toStdString();
+    case PaperLine::Kind::Event:
+        return "event: " + line.note.toStdString();
+    case PaperLine::Kind::Text:
+        break;
     }
     QString text = QStringLiteral("text");
     if (line.align != Align::Left)
@@ -46,11 +50,7 @@ std::string show(const PaperLine& line)
 }
 
 // Bytes of a literal, NULs included.
-template <size_t N>
-QByteArray raw(const char (&text)[N])
-{
-    return QByteArray(text, N - 1);
-}
+template <size_t N> QByteArray raw(const char (&text)[N]) { return QByteArray(text, N - 1); }
 
 std::vector<std::string> decoded(const QByteArray& bytes)
 {
@@ -67,14 +67,29 @@ TEST(ReceiptDecode, SizesAndEmphasisOfTheTicketCodes)
     const std::vector<std::pair<QByteArray, std::vector<std::string>>> cases = {
         // ESC ! n: bit 0 font B, bit 3 emphasized, bit 4 double height, bit 5 double width, bit 7 underline.
         {"\x1B!\x10MASA 5\r\n", {"text {1x2}MASA 5"}},
-        {"\x1B!\x0E" "2 KOFTE\r\n", {"text {bold}2 KOFTE"}},
+        {"\x1B!\x0E"
+         "2 KOFTE\r\n",
+         {"text {bold}2 KOFTE"}},
         {"\x1B!\x11x\r\n\x1B!\x18y\r\n\x1B!\xB0z\r\n", {"text {B,1x2}x", "text {bold,1x2}y", "text {ul,2x2}z"}},
         // ESC ! followed by CR LF: the CR (13) is the mode: font B, emphasized.
         {"\x1B!\r\nAfter\r\n", {"text", "text {B,bold}After"}},
-        {raw("A\x1B!\x20" "B\x1B!\x00" "C\n"), {"text {}A {2x1}B {}C"}},
-        {raw("\x1B" "E\x01" "b\x1B" "E\x00\x1B-\x01u\x1B-0\x1D" "B\x01r\n"), {"text {bold}b {ul}u {rev}r"}},
-        {"\x1D!\x11" "big\x1B@small\n", {"text {2x2}big {}small"}},
-        {"\x1B" "a\x01title\n\x1B" "a2total\n", {"text centre {}title", "text right {}total"}},
+        {raw("A\x1B!\x20"
+             "B\x1B!\x00"
+             "C\n"),
+         {"text {}A {2x1}B {}C"}},
+        {raw("\x1B"
+             "E\x01"
+             "b\x1B"
+             "E\x00\x1B-\x01u\x1B-0\x1D"
+             "B\x01r\n"),
+         {"text {bold}b {ul}u {rev}r"}},
+        {"\x1D!\x11"
+         "big\x1B@small\n",
+         {"text {2x2}big {}small"}},
+        {"\x1B"
+         "a\x01title\n\x1B"
+         "a2total\n",
+         {"text centre {}title", "text right {}total"}},
         {"\xF0\xDE\xFD\n", {"text {}ğŞı"}},
         {"no line feed at the end", {"text {}no line feed at the end"}},
     };
@@ -86,17 +101,31 @@ TEST(ReceiptDecode, CutsFeedsDrawerPulsesAndUnknownCodes)
 {
     const std::vector<std::pair<QByteArray, std::vector<std::string>>> cases = {
         {"\x1Bi\r\n", {"cut: partial cut (ESC i)", "text"}},
-        {raw("end\x1D" "V\x00"), {"text {}end", "cut: full cut (GS V)"}},
-        {"\x1D" "VB\x10", {"feed 16: feed 16 dots (GS V)", "cut: partial cut (GS V)"}},
-        {"\x1B" "d3\r\n", {"feed 1530: feed 51 lines (ESC d)", "text"}},
-        {"last\x1B" "d\x02", {"text {}last", "feed 60: feed 2 lines (ESC d)"}},
-        {"\x1B" "e\r\n", {"event: reverse feed 13 lines (ESC e)", "text"}},
+        {raw("end\x1D"
+             "V\x00"),
+         {"text {}end", "cut: full cut (GS V)"}},
+        {"\x1D"
+         "VB\x10",
+         {"feed 16: feed 16 dots (GS V)", "cut: partial cut (GS V)"}},
+        {"\x1B"
+         "d3\r\n",
+         {"feed 1530: feed 51 lines (ESC d)", "text"}},
+        {"last\x1B"
+         "d\x02",
+         {"text {}last", "feed 60: feed 2 lines (ESC d)"}},
+        {"\x1B"
+         "e\r\n",
+         {"event: reverse feed 13 lines (ESC e)", "text"}},
         {"\x1Bp0d\r\n\x1Bp1d\r\n",
          {"event: drawer pulse, pin 2: 200 ms on, 26 ms off (ESC p)", "text",
           "event: drawer pulse, pin 5: 200 ms on, 26 ms off (ESC p)", "text"}},
         {"\x1B\r\n", {"text | ESC 0D"}},
-        {"\x1B" "C\x03\x02\x03\r\n", {"text | ESC C 03 02 03"}},
-        {"a\x81" "b\x1Cp\x1Dz\n", {"text {}ab | 81 FS p GS z"}},
+        {"\x1B"
+         "C\x03\x02\x03\r\n",
+         {"text | ESC C 03 02 03"}},
+        {"a\x81"
+         "b\x1Cp\x1Dz\n",
+         {"text {}ab | 81 FS p GS z"}},
         {"x\x1B!", {"text {}x | ESC !"}},
     };
     for (const auto& [bytes, expected] : cases)
@@ -122,7 +151,11 @@ TEST(ReceiptDecode, LongLinesWrapAtThePaperWidth)
 
 TEST(ReceiptDecode, LineHeightsFollowTheLargestCharacters)
 {
-    const auto lines = decode("\x1B!\x30" "BIG\n\n\x1B" "3\x10" "x\n", *CodePage::named("windows-1254"));
+    const auto lines = decode("\x1B!\x30"
+                              "BIG\n\n\x1B"
+                              "3\x10"
+                              "x\n",
+                              *CodePage::named("windows-1254"));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(line_height(lines[0]), 48);
     EXPECT_EQ(line_height(lines[1]), kLineSpacing);
@@ -136,7 +169,9 @@ TEST(ReceiptTool, DrawsAPngOfAFile)
     QTemporaryDir dir;
     const QString input = dir.filePath("siparis.txt");
     const QString output = dir.filePath("siparis.png");
-    quil::test::write_file(input, "\x1B!\x30MASA 12\r\n\x1B!\x0E" "2 ADANA\r\n\x1B" "d\x03\x1Bi\r\n");
+    quil::test::write_file(input, "\x1B!\x30MASA 12\r\n\x1B!\x0E"
+                                  "2 ADANA\r\n\x1B"
+                                  "d\x03\x1Bi\r\n");
 
     QProcess run;
     run.start(tool, {"--codepage", "windows-1254", input, output});

@@ -1,5 +1,6 @@
-#include "app/settings.h"
-#include "app/station_config.h"
+#include "core/settings.h"
+#include "core/station_config.h"
+#include "store/connection_spec.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,9 +14,8 @@ QByteArray lines(const QStringList& content) { return content.join("\r\n").toUtf
 // Ten lines in the station's usual form; tests replace single lines.
 QStringList usual_file()
 {
-    return {"[POS]",          "Modul=WAITER",       "Server=SRV01",     "",
-            "DataBase=dororari", "KRKT   =1",       "TUMYAZ =0",        "SAT    =6",
-            "GAR    =",       "PPOS   =Salon"};
+    return {"[POS]",     "Modul=WAITER", "Server=SRV01", "",         "DataBase=dororari",
+            "KRKT   =1", "TUMYAZ =0",    "SAT    =6",    "GAR    =", "PPOS   =Salon"};
 }
 
 } // namespace
@@ -29,7 +29,10 @@ TEST(StationConfig, CutsFixedColumnsWithoutTrimming)
         std::function<void(const StationConfig&)> check;
     };
     const std::vector<Case> cases = {
-        {"usual file", 0, {}, [](const StationConfig& c) {
+        {"usual file",
+         0,
+         {},
+         [](const StationConfig& c) {
              EXPECT_EQ(c.Modul, "WAITER");
              EXPECT_EQ(c.Server, "SRV01");
              EXPECT_EQ(c.DataBase, "dororari");
@@ -61,11 +64,12 @@ TEST(StationConfig, CutsFixedColumnsWithoutTrimming)
 TEST(StationConfig, MissingLinesGiveEmptyValuesAndLaterLinesAreIgnored)
 {
     const StationConfig one_line = parse_pos_ini("[POS]");
-    for (const QString& value : {one_line.Modul, one_line.Server, one_line.DataBase, one_line.krkt,
-                                 one_line.tumyaz, one_line.sat, one_line.gar, one_line.ppos})
+    for (const QString& value : {one_line.Modul, one_line.Server, one_line.DataBase, one_line.krkt, one_line.tumyaz,
+                                 one_line.sat, one_line.gar, one_line.ppos})
         EXPECT_EQ(value, "");
     QStringList file = usual_file();
-    file << "PPOS   =Other" << "more";
+    file << "PPOS   =Other"
+         << "more";
     EXPECT_EQ(parse_pos_ini(lines(file)).ppos, "Salon");
     EXPECT_EQ(parse_pos_ini("a\nModul=LF-ONLY\n").Modul, "LF-ONLY");
 }

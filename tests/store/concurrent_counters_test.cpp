@@ -1,7 +1,7 @@
 #include "test_terminal.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 

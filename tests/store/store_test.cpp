@@ -12,10 +12,10 @@ TEST(Store, TableNumbersCompareWithoutTrailingBlanksAndCase)
     TestDatabase t;
     t.db().exec("INSERT INTO Q_master_table (hall_name, Masa, sira, subtotal) VALUES (?, ?, 1, 12.5)",
                 {"Bahçe", "7    "});
-    for (const QString& table : {"7", "7    ", "7 "}) {
-        const Rows rows = t.db().select("SELECT * FROM Q_master_table WHERE Masa = ? AND hall_name = ?",
-                                        {table, "BAHÇE"});
-        ASSERT_EQ(rows.size(), 1) << table.toStdString();
+    for (const char* table : {"7", "7    ", "7 "}) {
+        const Rows rows =
+            t.db().select("SELECT * FROM Q_master_table WHERE Masa = ? AND hall_name = ?", {table, "BAHÇE"});
+        ASSERT_EQ(rows.size(), 1) << table;
         EXPECT_EQ(rows[0].text("masa"), "7    ");
         EXPECT_EQ(rows[0].text("SUBTOTAL"), "12.5");
         EXPECT_EQ(rows[0].text("total"), "");
@@ -87,6 +87,7 @@ TEST(Store, EmptyTextsAreStoredAsEmptyNotNull)
 {
     TestDatabase t;
     t.db().exec("INSERT INTO Q_bugs (sebep, URUN_ADI, deta) VALUES (?, ?, ?)", {QString(), QString(""), QVariant()});
-    const Row row = t.db().first("SELECT COUNT(*) AS n FROM Q_bugs WHERE sebep = '' AND URUN_ADI = '' AND deta IS NULL");
+    const Row row =
+        t.db().first("SELECT COUNT(*) AS n FROM Q_bugs WHERE sebep = '' AND URUN_ADI = '' AND deta IS NULL");
     EXPECT_EQ(row.text("n"), "1");
 }

@@ -51,8 +51,9 @@ TEST(TextComparison, CaseAndTrailingBlanks)
             t.db().select("SELECT HESADI FROM Q_Customer WHERE HESADI = ? AND HESNO = ?", {c.looked_up, hesno});
         const bool expected = on_postgres(t) ? c.same_postgres : c.same_embedded;
         ASSERT_EQ(rows.size(), expected ? 1 : 0) << c.stored.toStdString() << " / " << c.looked_up.toStdString();
-        if (expected)
+        if (expected) {
             EXPECT_EQ(rows[0].text("HESADI").toStdString(), c.stored.toStdString());
+        }
         EXPECT_EQ(compare_text(c.stored, c.looked_up) == 0, c.same_embedded) << c.stored.toStdString();
     }
 }
@@ -70,7 +71,8 @@ TEST(TextComparison, TableLookupUsesItsIndex)
     QStringList plan;
     for (const Row& row : t.db().select(explain, {"7 ", "BAHÇE"}))
         plan.append(row.text(on_postgres(t) ? "QUERY PLAN" : "detail"));
-    EXPECT_TRUE(plan.join('\n').contains("ix_master_table_table", Qt::CaseInsensitive)) << plan.join('\n').toStdString();
+    EXPECT_TRUE(plan.join('\n').contains("ix_master_table_table", Qt::CaseInsensitive))
+        << plan.join('\n').toStdString();
 }
 
 // Every backend gives the same texts for the same stored values: the general number
@@ -114,7 +116,8 @@ TEST(ValueTexts, SameOnEveryBackend)
         t.db().exec(QStringLiteral("DELETE FROM %1").arg(c.table));
         t.db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(c.table, c.column), {c.value});
         const Row row = t.db().first(QStringLiteral("SELECT %2 FROM %1").arg(c.table, c.column));
-        EXPECT_EQ(row.text(c.column).toStdString(), c.text.toStdString()) << where.toStdString() << " = " << c.value.toString().toStdString();
+        EXPECT_EQ(row.text(c.column).toStdString(), c.text.toStdString())
+            << where.toStdString() << " = " << c.value.toString().toStdString();
     }
 }
 

@@ -59,9 +59,8 @@ TestDatabase::TestDatabase()
         spec_.sqlite_path = dir_.filePath(QStringLiteral("test.db"));
         db_ = Database::open(spec_);
     } else {
-        spec_.backend = qEnvironmentVariable("QUIL_TEST_FLAVOUR") == QLatin1String("sqlserver")
-                            ? Backend::SqlServer
-                            : Backend::Postgres;
+        spec_.backend = qEnvironmentVariable("QUIL_TEST_FLAVOUR") == QLatin1String("sqlserver") ? Backend::SqlServer
+                                                                                                : Backend::Postgres;
         spec_.odbc_connection_string = odbc;
         db_ = Database::open(spec_);
     }
@@ -82,8 +81,7 @@ StationConfig TestTerminal::default_station()
     return station;
 }
 
-TestTerminal::TestTerminal(StationConfig station, Settings settings)
-    : previous_directory_(QDir::currentPath())
+TestTerminal::TestTerminal(StationConfig station, Settings settings) : previous_directory_(QDir::currentPath())
 {
     QDir::setCurrent(database.folder());
     terminal = std::make_unique<Terminal>(database.db(), std::move(station), std::move(settings), clock, ui,

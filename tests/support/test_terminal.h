@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/terminal.h"
 #include "fixed_clock.h"
 #include "scripted_ui.h"
+#include "terminal/terminal.h"
 
 #include <QTemporaryDir>
 #include <memory>

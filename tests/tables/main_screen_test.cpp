@@ -1,10 +1,10 @@
+#include "app/anamenu_frm.h"
 #include "table_fixture.h"
-#include "tables/anamenu_frm.h"
 #include "tables/detayfrm.h"
 #include "tables/grid.h"
-#include "tables/grid_view.h"
 #include "tables/main_screen.h"
 #include "widget_app.h"
+#include "widgets/grid_view.h"
 
 #include <QComboBox>
 #include <QFile>

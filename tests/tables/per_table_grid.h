@@ -2,9 +2,9 @@
 
 #include "core/error.h"
 #include "core/numbers.h"
-#include "core/terminal.h"
 #include "tables/grid.h"
 #include "tables/time_of_day.h"
+#include "terminal/terminal.h"
 
 #include <cmath>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/code_prompt.h"
+#include "prompt/code_prompt.h"
 #include "test_terminal.h"
 
 #include <QVariantMap>
@@ -12,8 +12,7 @@ namespace quil::test {
 inline void insert_row(TestTerminal& tt, const QString& table, const QVariantMap& columns)
 {
     QStringList marks(columns.size(), QStringLiteral("?"));
-    tt.sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-               .arg(table, columns.keys().join(','), marks.join(',')),
+    tt.sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.keys().join(','), marks.join(',')),
            columns.values());
 }
 
@@ -28,9 +27,9 @@ inline void add_hall(TestTerminal& tt, const QString& hall, QVariantMap columns 
 // A table row of Q_master_table with the usual zeros of an empty table.
 inline void add_table(TestTerminal& tt, const QString& hall, const QString& masa, int sira, QVariantMap columns = {})
 {
-    const QVariantMap defaults = {{"waiter", ""},   {"RNK", "0"},      {"adisyaz", 0},  {"subtotal", 0},
-                                  {"total", 0},     {"Adsno", 0},      {"pax", 0},      {"HESADI", ""},
-                                  {"indtotal", 0},  {"servtotal", 0},  {"on_odeme", 0}, {"masaadi", ""}};
+    const QVariantMap defaults = {{"waiter", ""},  {"RNK", "0"},     {"adisyaz", 0},  {"subtotal", 0},
+                                  {"total", 0},    {"Adsno", 0},     {"pax", 0},      {"HESADI", ""},
+                                  {"indtotal", 0}, {"servtotal", 0}, {"on_odeme", 0}, {"masaadi", ""}};
     for (auto it = defaults.begin(); it != defaults.end(); ++it)
         if (!columns.contains(it.key()))
             columns.insert(it.key(), it.value());
@@ -54,8 +53,9 @@ inline void add_order_line(TestTerminal& tt, const QString& hall, const QString&
 
 inline void add_waiting_line(TestTerminal& tt, const QString& hall, const QString& masa)
 {
-    insert_row(tt, "Q_master_delete", {{"hall_name", hall}, {"masa", masa}, {"ReceteKodu", "1"},
-                                       {"adet", 1}, {"gndr", "gonder"}, {"iade", 0}});
+    insert_row(
+        tt, "Q_master_delete",
+        {{"hall_name", hall}, {"masa", masa}, {"ReceteKodu", "1"}, {"adet", 1}, {"gndr", "gonder"}, {"iade", 0}});
 }
 
 inline void add_user(TestTerminal& tt, const QString& name, const QString& code, const QString& role)

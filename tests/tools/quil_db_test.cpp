@@ -35,11 +35,12 @@ TEST(QuilDb, CreatesTheSchemaAndAFilledDemoRestaurant)
         with_covers += hall.flag("kuversor");
         with_service += hall.flag("servisac");
         takeaway += hall.flag("takeaway");
-        if (!hall.flag("takeaway"))
+        if (!hall.flag("takeaway")) {
             EXPECT_GE(db->first("SELECT COUNT(*) AS n FROM Q_master_table WHERE hall_name = ? AND Masa <> '0'",
                                 {hall.text("hall_name")})
                           .number("n"),
                       20);
+        }
     }
     EXPECT_EQ(with_covers, 1);
     EXPECT_EQ(with_service, 1);

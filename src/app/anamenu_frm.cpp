@@ -1,0 +1,145 @@
+#include "app/anamenu_frm.h"
+
+#include "billing/main_buttons.h"
+#include "bills/bill_print.h"
+#include "kitchen/course_firing.h"
+#include "kitchen/kitchen_send.h"
+#include "tables/bill_transfer.h"
+#include "tables/grid.h"
+#include "tables/main_screen.h"
+#include "tables/table_selection.h"
+#include "terminal/terminal.h"
+#include "widgets/grid_view.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quil {
+
+namespace {
+
+constexpr int kButtonHeight = 72;
+constexpr int kButtonPointSize = 18;
+
+QWidget* button_row(QWidget* parent, const QString& name)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(name);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    return row;
+}
+
+} // namespace
+
+anamenu_frm::anamenu_frm(Terminal& t, QWidget* parent)
+    : QDialog(parent), t_(t), possecim_(new QComboBox(this)), grid_(new GridView(this))
+{
+    setObjectName(QStringLiteral("anamenu_frm"));
+    setWindowTitle(QStringLiteral("ZarnQUIL"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    possecim_->setStyleSheet(QStringLiteral("QComboBox::drop-down { width: 64px; }"));
+    possecim_->setObjectName(QStringLiteral("possecim"));
+    possecim_->setMinimumHeight(kButtonHeight);
+    QFont chooser_font = possecim_->font();
+    chooser_font.setPointSize(kButtonPointSize);
+    possecim_->setFont(chooser_font);
+    connect(possecim_, &QComboBox::activated, this,
+            [this](int index) { run([this, index] { choose_hall(t_, possecim_->itemText(index)); }); });
+
+    QWidget* pnl4 = button_row(this, QStringLiteral("pnl4"));
+    btnFis_ = add_button(QStringLiteral("btnFis"), QStringLiteral("Adisyon"), pnl4, btnFisClick);
+    add_button(QStringLiteral("btn1"), QStringLiteral("Masa Detay"), pnl4, btn1Click);
+    add_button(QStringLiteral("btn18"), QStringLiteral("Marş"), pnl4, btn18Click);
+    // The send runs from order entry; the main screen keeps it out of sight.
+    btnGonder_ = add_button(QStringLiteral("btnGonder"), QStringLiteral("Gönde&r"), pnl4, btnGonderClick);
+    btnGonder_->hide();
+
+    // Bill transfer, customer account, discount, closing and covers are kept out
+    // of the waiters' reach unless quil.conf asks for them.
+    QWidget* extended = button_row(this, QStringLiteral("pnlExtended"));
+    add_button(QStringLiteral("btn_hes_trans"), QStringLiteral("H.Trns"), extended, btn_hes_transClick);
+    add_button(QStringLiteral("btnHizliHesapKes"), QStringLiteral("Cari"), extended, btnHizliHesapKesClick);
+    add_button(QStringLiteral("btn13"), QStringLiteral("ind"), extended, btn13Click);
+    add_button(QStringLiteral("btnyenihsp"), QStringLiteral("Hsp"), extended, btnyenihspClick);
+    // The covers and cover charge fields take a tap; in this row they are buttons.
+    add_button(QStringLiteral("kuv_ed"), QStringLiteral("Kuver"), extended, kuv_edClick);
+    add_button(QStringLiteral("ktp"), QStringLiteral("Kuver Fiyatı"), extended, ktpClick);
+    extended->setVisible(t_.settings.extended_buttons);
+
+    connect(grid_, &QTableWidget::cellClicked, this,
+            [this](int row, int column) { run([this, row, column] { gridClickCell(t_, column, row); }); });
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { run([this] { gridDblClickCell(t_); }); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(8);
+    layout->addWidget(possecim_);
+    layout->addWidget(pnl4);
+    layout->addWidget(extended);
+    layout->addWidget(grid_, 1);
+
+    tmr_.setInterval(kRefreshIntervalMs);
+    connect(&tmr_, &QTimer::timeout, this, [this] { run([this] { refresh_tick(t_); }); });
+}
+
+QPushButton* anamenu_frm::add_button(const QString& name, const QString& caption, QWidget* row,
+                                     const std::function<void(Terminal&)>& action)
+{
+    auto* button = new QPushButton(caption, row);
+    button->setObjectName(name);
+    button->setMinimumHeight(kButtonHeight);
+    button->setFocusPolicy(Qt::NoFocus);
+    QFont button_font = button->font();
+    button_font.setPointSize(kButtonPointSize);
+    button_font.setBold(true);
+    button->setFont(button_font);
+    row->layout()->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, action] { run([this, action] { action(t_); }); });
+    return button;
+}
+
+void anamenu_frm::show_for(const QString& hall)
+{
+    possecim_->setPlaceholderText(hall);
+    possecim_->setCurrentIndex(-1);
+    run([this, hall] {
+        const MainScreenView view = main_screen_show(t_, hall);
+        possecim_->addItems(view.halls);
+        possecim_->setCurrentIndex(possecim_->findText(hall));
+        possecim_->setVisible(view.hall_chooser_visible);
+    });
+    run([this] { sayfa(t_); });
+}
+
+void anamenu_frm::run(const std::function<void()>& handler)
+{
+    t_.handle(handler);
+    show_state();
+}
+
+void anamenu_frm::show_state()
+{
+    grid_->show_model(t_.grid);
+    btnFis_->setEnabled(t_.f.bill_enabled);
+    btnGonder_->setEnabled(t_.f.send_enabled);
+    if (!t_.refresh_timer_on)
+        tmr_.stop();
+    else if (!tmr_.isActive())
+        tmr_.start();
+}
+
+void anamenu_frm::grid_rebuilt()
+{
+    grid_->show_model(t_.grid);
+    if (t_.refresh_timer_on)
+        tmr_.start();
+}
+
+// The main screen stays open for the whole run.
+void anamenu_frm::reject() {}
+
+} // namespace quil

@@ -1,0 +1,52 @@
+#include "bills/bill_print.h"
+
+#include "bills/bill_layouts.h"
+#include "bills/bill_number.h"
+#include "store/journal.h"
+#include "terminal/hall_settings.h"
+#include "terminal/journal_entry.h"
+#include "terminal/terminal.h"
+
+namespace quil {
+
+namespace {
+
+void show_no_printer_model(Terminal& t)
+{
+    t.ui.message(QStringLiteral("Lütfen Yönetim Salon Tanımlarından Printer Seçimi Yapınız  !"), kWarningTitle,
+                 Ui::Icon::Warning);
+}
+
+// The layouts in the order of the hall's which_prnt values "1" to "8".
+constexpr void (*kLayouts[])(Terminal&) = {samsung350termal, starsp298,     samsung275CG,  epsonyazici,
+                                           epsonM225A,       SAMSUNGSRP372, samsungstp103, starSP200};
+
+} // namespace
+
+void btnFisClick(Terminal& t)
+{
+    if (t.f.masano.isEmpty())
+        return;
+    const QString model = HallSettings::load(t).text(QStringLiteral("which_prnt"));
+    if (model.isEmpty() || model == QLatin1String("None")) {
+        show_no_printer_model(t);
+        return;
+    }
+    if (t.f.adi_ed.isEmpty() || t.f.adi_ed == QLatin1String("0"))
+        ensure_bill_number(t);
+
+    const QString total = t.masahar.has(QStringLiteral("total")) ? t.masahar.text(QStringLiteral("total")) : QString();
+    t.journal = {QStringLiteral("Adisyon Yaz"), QStringLiteral("Ads: ") + t.f.adi_ed, total, QString()};
+    gunluk(t);
+
+    for (int i = 0; i < int(std::size(kLayouts)); ++i) {
+        if (model == QString::number(i + 1)) {
+            BusyCursor busy(t.ui);
+            kLayouts[i](t);
+            return;
+        }
+    }
+    show_no_printer_model(t);
+}
+
+} // namespace quil

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+namespace quil {
+
+// What POS.INI does not hold: quil.conf (INI), found through QUIL_CONF or beside
+// the executable. Missing file or keys give the defaults below.
+struct Settings {
+    // [connection]
+    QString backend = QStringLiteral("embedded");  // embedded | odbc
+    QString flavour = QStringLiteral("sqlserver"); // odbc server kind: sqlserver | postgres
+    QString driver = QStringLiteral("FreeTDS");
+    QString server = QStringLiteral("localhost"); // POS.INI's Server overrides it
+    int port = 1433;
+    QString user = QStringLiteral("zarn");
+    QString password; // never logged or shown
+    QString password_env = QStringLiteral("QUIL_DB_PASSWORD");
+    int login_timeout = 5; // seconds
+    // [printing]
+    QString codepage = QStringLiteral("windows-1254");
+    int printer_timeout = 3; // seconds, network printers
+    // [printers]: a printer name stored in the database = a Linux printer path
+    QMap<QString, QString> printer_aliases;
+    // [screen]
+    bool extended_buttons = false;
+};
+
+// QUIL_CONF, else quil.conf beside the executable.
+QString settings_path();
+Settings load_settings(const QString& path);
+
+} // namespace quil

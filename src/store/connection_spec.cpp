@@ -1,0 +1,50 @@
+#include "store/connection_spec.h"
+
+#include "core/settings.h"
+#include "core/station_config.h"
+
+#include <QDir>
+#include <QStringList>
+
+namespace quil {
+
+namespace {
+
+// ODBC connection-string value, braced when it holds a separator.
+QString odbc_value(const QString& value)
+{
+    if (!value.contains(';') && !value.contains('{') && !value.contains('}'))
+        return value;
+    return '{' + QString(value).replace('}', QStringLiteral("}}")) + '}';
+}
+
+} // namespace
+
+ConnectionSpec connection_spec(const Settings& settings, const StationConfig& station, const QString& working_directory)
+{
+    ConnectionSpec spec;
+    spec.login_timeout_seconds = settings.login_timeout;
+    const QString server = station.Server.isEmpty() ? settings.server : station.Server;
+    const QString database = station.DataBase;
+    if (settings.backend != QLatin1String("odbc")) {
+        spec.backend = Backend::Sqlite;
+        spec.sqlite_path = QDir(working_directory).filePath(database);
+        return spec;
+    }
+    spec.backend = settings.flavour == QLatin1String("postgres") ? Backend::Postgres : Backend::SqlServer;
+    QString password = settings.password;
+    if (password.isEmpty() && !settings.password_env.isEmpty())
+        password = qEnvironmentVariable(settings.password_env.toUtf8().constData());
+    QStringList parts = {
+        QStringLiteral("DRIVER={%1}").arg(settings.driver), QStringLiteral("SERVER=") + odbc_value(server),
+        QStringLiteral("PORT=%1").arg(settings.port),       QStringLiteral("DATABASE=") + odbc_value(database),
+        QStringLiteral("UID=") + odbc_value(settings.user), QStringLiteral("PWD=") + odbc_value(password),
+    };
+    if (spec.backend == Backend::SqlServer)
+        parts << QStringLiteral("TDS_Version=7.4") << QStringLiteral("ClientCharset=UTF-8")
+              << QStringLiteral("Timeout=%1").arg(settings.login_timeout);
+    spec.odbc_connection_string = parts.join(';');
+    return spec;
+}
+
+} // namespace quil

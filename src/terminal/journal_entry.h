@@ -1,0 +1,10 @@
+#pragma once
+
+namespace quil {
+
+class Terminal;
+
+// Writes one Q_bugs row from the journal slots and the working fields.
+void gunluk(Terminal& t);
+
+} // namespace quil

@@ -1,0 +1,59 @@
+#include "terminal/table_queries.h"
+
+#include "terminal/terminal.h"
+
+namespace quil {
+
+Row read_table_row(Database& db, const QString& hall, const QString& table)
+{
+    return db.first(QStringLiteral("SELECT * FROM Q_master_table WHERE hall_name = ? AND masa = ?"), {hall, table});
+}
+
+const Row& load_table_row(Terminal& t)
+{
+    t.masahar = read_table_row(t.db, t.f.pos_ed, t.f.masano);
+    return t.masahar;
+}
+
+void lock_table(Terminal& t, const QString& hall, const QString& table)
+{
+    t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = adisyaz WHERE masa = ? AND hall_name = ?"),
+              {table, hall});
+}
+
+const Row& lock_table_row(Terminal& t)
+{
+    lock_table(t, t.f.pos_ed, t.f.masano);
+    return load_table_row(t);
+}
+
+const Rows& load_order_lines(Terminal& t)
+{
+    t.masadetay =
+        t.db.select(QStringLiteral("SELECT * FROM Q_master_detay WHERE masa = ? AND hall_name = ? ORDER BY QD_ID"),
+                    {t.f.masano, t.f.pos_ed});
+    t.masadetay_open = true;
+    return t.masadetay;
+}
+
+Rows load_waiting_lines(Terminal& t, const QString& hall, const QString& table)
+{
+    return t.db.select(
+        QStringLiteral("SELECT ReceteKodu, adet, QT_ID FROM Q_master_delete WHERE masa = ? AND hall_name = ?"),
+        {table, hall});
+}
+
+Rows load_grid_tables(Terminal& t, bool with_last_order)
+{
+    const QString last_order =
+        with_last_order ? QStringLiteral(", (SELECT MAX(s.sonsip) FROM Q_table_time s "
+                                         "WHERE s.hall_name = m.hall_name AND s.masa = m.Masa) AS last_order")
+                        : QString();
+    return t.db.select(QStringLiteral("SELECT m.*, CASE WHEN m.Masa <> '0' THEN 1 ELSE 0 END AS grid_shown, "
+                                      "(SELECT COUNT(*) FROM Q_master_delete d "
+                                      "WHERE d.masa = m.Masa AND d.hall_name = m.hall_name) AS waiting_lines") +
+                           last_order + QStringLiteral(" FROM Q_master_table m WHERE m.hall_name = ? ORDER BY m.sira"),
+                       {t.f.pos_ed});
+}
+
+} // namespace quil

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/clock.h"
+#include "core/error_log.h"
+#include "core/settings.h"
+#include "core/station_config.h"
+#include "core/ui.h"
+#include "store/database.h"
+#include "store/row.h"
+#include "terminal/grid_model.h"
+#include "terminal/working_fields.h"
+
+#include <QStringList>
+
+namespace quil {
+
+// The program-wide context, one per process: the database, the station
+// configuration, the main screen's working fields and the few program-wide values.
+// Logic takes a Terminal&; nothing else is global.
+class Terminal {
+public:
+    Terminal(Database& database, StationConfig station_config, Settings conf, Clock& time, Ui& screens,
+             ErrorLog error_log)
+        : db(database), station(std::move(station_config)), settings(std::move(conf)), clock(time), ui(screens),
+          log(std::move(error_log))
+    {
+    }
+
+    Database& db;
+    const StationConfig station;
+    const Settings settings;
+    Clock& clock;
+    Ui& ui;
+    const ErrorLog log;
+
+    WorkingFields f;
+    JournalSlots journal;
+    OptionsValues options;
+    // The user name order entry writes on new lines (set by the waiter-code prompt).
+    QString order_waiter;
+    PromptUser prompt_user;
+
+    // What the main screen's table-row query (masahar) and order-line query
+    // (masadetay) last loaded; later actions work on these.
+    Row masahar;
+    Rows masadetay;
+    bool masadetay_open = false;
+
+    // The table grid as the last rebuild (sayfa) left it, and its refresh timer.
+    GridModel grid;
+    bool refresh_timer_on = false;
+
+    // The amount-entry screen (indt_frm) keeps its mode and value between showings.
+    int indt_mode = 0;
+    QString indt_value = QStringLiteral("0");
+
+    // Pending printer output error (0: none), see the printer channel, and what
+    // failed (for the error log line when it is raised).
+    int pending_output_error = 0;
+    QString pending_output_detail;
+
+    // Runs a screen handler inside the error guard.
+    bool handle(const std::function<void()>& handler) { return guard(log, handler); }
+};
+
+} // namespace quil

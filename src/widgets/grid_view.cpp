@@ -1,0 +1,71 @@
+#include "widgets/grid_view.h"
+
+#include <QHeaderView>
+
+namespace quil {
+
+namespace {
+
+// Lines of a cell are separated by a lone CR and the table number is followed by
+// blanks; the view breaks lines at LF and centres each line without its blanks.
+QString shown_text(const QString& text)
+{
+    QStringList lines = text.split(QChar('\r'));
+    for (QString& line : lines)
+        while (line.endsWith(' '))
+            line.chop(1);
+    return lines.join(QChar('\n'));
+}
+
+} // namespace
+
+GridView::GridView(QWidget* parent) : QTableWidget(parent)
+{
+    setObjectName(QStringLiteral("grid"));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setWordWrap(false);
+    setStyleSheet(QStringLiteral("QTableWidget { background: white; gridline-color: #808080; }"
+                                 "QTableWidget::item:selected { background: lime; color: red; }"
+                                 "QScrollBar:vertical { width: 36px; }"));
+    QFont cell_font = font();
+    cell_font.setPointSize(kPointSize);
+    cell_font.setBold(true);
+    setFont(cell_font);
+}
+
+QColor GridView::colour(int number) { return QColor(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF); }
+
+void GridView::show_model(const GridModel& model)
+{
+    setColumnCount(model.columns);
+    setRowCount(model.rows);
+    QFont small = font();
+    small.setPointSize(kPointSize - 4);
+    for (int row = 0; row < model.rows; ++row) {
+        for (int column = 0; column < model.columns; ++column) {
+            const GridCell& cell = model.at(column, row);
+            QTableWidgetItem* cell_item = item(row, column);
+            if (!cell_item) {
+                cell_item = new QTableWidgetItem;
+                cell_item->setTextAlignment(Qt::AlignCenter);
+                cell_item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                setItem(row, column, cell_item);
+            }
+            cell_item->setText(shown_text(cell.text));
+            cell_item->setData(Qt::UserRole, cell.text);
+            cell_item->setBackground(cell.colour < 0 ? QBrush() : QBrush(colour(cell.colour)));
+            cell_item->setFont(cell.small_number ? small : font());
+        }
+    }
+}
+
+} // namespace quil

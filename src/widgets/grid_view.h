@@ -1,0 +1,27 @@
+#pragma once
+
+#include "terminal/grid_model.h"
+
+#include <QTableWidget>
+
+namespace quil {
+
+// The table grid on screen: one touchable cell per table, coloured by its state;
+// the selected cell is lime with red text. The selection keeps its position when
+// the grid is repainted.
+class GridView : public QTableWidget {
+    Q_OBJECT
+
+public:
+    explicit GridView(QWidget* parent = nullptr);
+
+    void show_model(const GridModel& model);
+
+    // The colour of a colour number (blue, green, red from the high byte).
+    static QColor colour(int number);
+
+    static constexpr int kRowHeight = 96;
+    static constexpr int kPointSize = 15;
+};
+
+} // namespace quil

@@ -1,0 +1,118 @@
+#include "widgets/qt_ui.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace quil {
+
+namespace {
+
+QWidget* active_parent(QWidget* parent)
+{
+    if (parent)
+        return parent;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+const QString kExpandCaption = QStringLiteral("Click to see more");
+const QString kCollapseCaption = QStringLiteral("Click to hide");
+
+} // namespace
+
+void QtUi::message(const QString& text, const QString& title, Icon icon)
+{
+    QMessageBox box(active_parent(parent_));
+    box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
+    box.setText(text);
+    box.setIcon(icon == Icon::Warning       ? QMessageBox::Warning
+                : icon == Icon::Information ? QMessageBox::Information
+                                            : QMessageBox::NoIcon);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+QList<QAbstractButton*> set_up_task_box(QMessageBox& box, const Ui::TaskDialog& dialog)
+{
+    box.setWindowTitle(dialog.title);
+    box.setText(dialog.instruction);
+    box.setInformativeText(dialog.content);
+    box.setDetailedText(dialog.expanded);
+    box.setIcon(QMessageBox::Warning);
+    QList<QAbstractButton*> buttons;
+    for (const QString& caption : dialog.buttons) {
+        QPushButton* button = box.addButton(caption, QMessageBox::ActionRole);
+        button->setMinimumHeight(56);
+        buttons.append(button);
+    }
+    if (!buttons.isEmpty())
+        box.setDefaultButton(static_cast<QPushButton*>(buttons.first()));
+    // The expander keeps the system's own captions; Qt relabels its details
+    // button on each click, so ours are set again after that.
+    for (QAbstractButton* expander : box.buttons()) {
+        if (buttons.contains(expander))
+            continue;
+        expander->setText(kExpandCaption);
+        expander->setMinimumWidth(expander->fontMetrics().horizontalAdvance(kExpandCaption) + 32);
+        QObject::connect(expander, &QAbstractButton::clicked, expander, [expander, open = false]() mutable {
+            open = !open;
+            expander->setText(open ? kCollapseCaption : kExpandCaption);
+        });
+    }
+    return buttons;
+}
+
+int QtUi::task_dialog(const TaskDialog& dialog)
+{
+    QMessageBox box(active_parent(parent_));
+    const QList<QAbstractButton*> buttons = set_up_task_box(box, dialog);
+    box.exec();
+    const int index = int(buttons.indexOf(box.clickedButton()));
+    return index < 0 ? int(buttons.size()) - 1 : index;
+}
+
+void QtUi::set_busy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+QString QtUi::run_prompt(int mode) { return prompt_runner_ ? prompt_runner_(mode) : QStringLiteral("0"); }
+
+void QtUi::show_screen(Screen screen)
+{
+    const auto it = screens_.constFind(screen);
+    if (it == screens_.constEnd())
+        return;
+    if (it->sizing == Sizing::Maximized)
+        size_maximized(it->dialog);
+    it->dialog->exec();
+}
+
+void size_maximized(QWidget* screen)
+{
+    if (QScreen* display = screen->screen())
+        screen->setGeometry(display->availableGeometry());
+    screen->setWindowState(screen->windowState() | Qt::WindowMaximized);
+}
+
+void show_maximized(QWidget* screen)
+{
+    size_maximized(screen);
+    screen->show();
+}
+
+void QtUi::grid_changed()
+{
+    if (grid_listener_)
+        grid_listener_();
+}
+
+} // namespace quil

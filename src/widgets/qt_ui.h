@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/ui.h"
+
+#include <QHash>
+#include <QList>
+#include <functional>
+
+class QAbstractButton;
+class QDialog;
+class QMessageBox;
+class QWidget;
+
+namespace quil {
+
+// The Ui port on real Qt widgets. Screens are created once and registered here;
+// show_screen shows the registered dialog modally.
+class QtUi : public Ui {
+public:
+    using PromptRunner = std::function<QString(int mode)>;
+    using GridListener = std::function<void()>;
+
+    enum class Sizing {
+        AsDesigned,
+        Maximized
+    };
+
+    void register_screen(Screen screen, QDialog* dialog, Sizing sizing = Sizing::AsDesigned)
+    {
+        screens_.insert(screen, {dialog, sizing});
+    }
+    void set_prompt_runner(PromptRunner runner) { prompt_runner_ = std::move(runner); }
+    void set_grid_listener(GridListener listener) { grid_listener_ = std::move(listener); }
+    // Parent of message boxes and dialogs (the active screen when null).
+    void set_parent(QWidget* parent) { parent_ = parent; }
+
+    void message(const QString& text, const QString& title, Icon icon) override;
+    int task_dialog(const TaskDialog& dialog) override;
+    void set_busy(bool busy) override;
+    QString run_prompt(int mode) override;
+    void show_screen(Screen screen) override;
+    void grid_changed() override;
+
+private:
+    struct Registered {
+        QDialog* dialog;
+        Sizing sizing;
+    };
+    QHash<Screen, Registered> screens_;
+    PromptRunner prompt_runner_;
+    GridListener grid_listener_;
+    QWidget* parent_ = nullptr;
+};
+
+// Fills a message box as the task dialog `dialog` (title, texts, the expander with
+// its captions, the buttons with the first as default) and returns its buttons in
+// the dialog's order.
+QList<QAbstractButton*> set_up_task_box(QMessageBox& box, const Ui::TaskDialog& dialog);
+
+// Shows a screen over the whole available screen area, also where no window
+// manager maximizes it (a kiosk station).
+void show_maximized(QWidget* screen);
+// The same for a screen about to be shown modally: exec() then shows it full-size.
+void size_maximized(QWidget* screen);
+
+} // namespace quil
