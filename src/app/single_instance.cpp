@@ -20,9 +20,12 @@ bool is_private_folder(const QString& path)
            info.st_uid == getuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// The lock's folder where the session has no runtime folder.
+QString home_lock_folder_path() { return QDir::home().filePath(QStringLiteral(".local/state/quil")); }
+
 QString home_lock_folder()
 {
-    const QString folder = QDir::home().filePath(QStringLiteral(".local/state/quil"));
+    const QString folder = home_lock_folder_path();
     if (QDir().mkpath(folder))
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return folder;
@@ -57,7 +60,7 @@ SingleInstance::Outcome SingleInstance::acquire()
 {
     if (lock_path_.isEmpty()) {
         problem_ = QStringLiteral("no private folder for the single-instance lock (runtime folder or %1)")
-                       .arg(QDir::home().filePath(QStringLiteral(".local/state/quil")));
+                       .arg(home_lock_folder_path());
         return Outcome::Unavailable;
     }
     lock_ = std::make_unique<QLockFile>(lock_path_);
