@@ -106,10 +106,15 @@ void delete_unroutable_returns(Terminal& t)
 
 void delete_queue_rows(Terminal& t, const QueueRows& rows)
 {
-    t.db.transaction([&] {
-        for (const QueueRow& row : rows)
-            t.db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE QT_ID = ?"), {row.id});
-    });
+    if (rows.isEmpty())
+        return;
+    QStringList marks;
+    QVariantList ids;
+    for (const QueueRow& row : rows) {
+        marks.append(QStringLiteral("?"));
+        ids.append(row.id);
+    }
+    t.db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE QT_ID IN (%1)").arg(marks.join(',')), ids);
 }
 
 TicketHead table_head(Terminal& t)

@@ -78,8 +78,8 @@ struct Refusal {
     } reason;
 };
 
-// Stores one line: count, course request, line code, queue row, order line, the
-// table's provisional totals and the journal row, all in one transaction.
+// Stores one line: count, course request, the table's provisional totals, the
+// journal row, line code, queue row and order line, all in one transaction.
 // Throws Refusal (nothing stored) when the credit or the count ran out meanwhile.
 void store_line(Terminal& t, const LineDraft& line)
 {
@@ -106,22 +106,6 @@ void store_line(Terminal& t, const LineDraft& line)
         if (line.reservation)
             t.db.exec(QStringLiteral("INSERT INTO Q_Mars (hall_name, Masa, MADI, adet) VALUES (?, ?, ?, ?)"),
                       {hall, table, line.item_name, quantity});
-
-        const double line_code = double(t.db.next_line_code());
-        t.db.exec(QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, "
-                                 "ReceteAdi, adet, category, department, articel_id) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {line_code, QStringLiteral("gonder"), line.options_text, hall, table, item_code, line.item_name,
-                   quantity, line.category, line.department, stored_int(line.articel_id)});
-
-        const QString cost = num::general(line.item.number(QStringLiteral("MALIYET")) * quantity);
-        t.db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, masa, ozellik, ReceteKodu, ReceteAdi, "
-                                 "categori, Department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {line_code, hall, table, line.options_text, item_code, line.item_name, line.category, line.department,
-                   num::parse(cost), num::parse(line.unit_price), quantity, num::parse(line.amount), 0,
-                   t.clock.time_text(), line.invoice_class, line.line_waiter});
-
         // Provisional totals; the cover charge comes with the first money on the table.
         const QString subtotal = bill.text(QStringLiteral("subtotal"));
         const bool first_money = subtotal.isEmpty() || subtotal == QLatin1String("0");
@@ -148,6 +132,22 @@ void store_line(Terminal& t, const LineDraft& line)
                                  .item_trans = QString(),
                                  .bill_trans = QString(),
                                  .deta = QStringLiteral("Ekle")});
+
+        // The line code last: its counter row is the most wanted lock of all terminals.
+        const double line_code = double(t.db.next_line_code());
+        t.db.exec(QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, "
+                                 "ReceteAdi, adet, category, department, articel_id) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {line_code, QStringLiteral("gonder"), line.options_text, hall, table, item_code, line.item_name,
+                   quantity, line.category, line.department, stored_int(line.articel_id)});
+
+        const QString cost = num::general(line.item.number(QStringLiteral("MALIYET")) * quantity);
+        t.db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, masa, ozellik, ReceteKodu, ReceteAdi, "
+                                 "categori, Department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {line_code, hall, table, line.options_text, item_code, line.item_name, line.category, line.department,
+                   num::parse(cost), num::parse(line.unit_price), quantity, num::parse(line.amount), 0,
+                   t.clock.time_text(), line.invoice_class, line.line_waiter});
     });
 }
 
@@ -305,9 +305,14 @@ bool OrderEntry::add_line(bool reservation)
     line.quantity = quantity_;
     const double quantity = num::parse(line.quantity);
 
-    line.item = t_.db.first(QStringLiteral("SELECT KODU, ADI, MALIYET, GRUP, SFIYAT, SIRA, secenek, bgnsat, fixmenu "
-                                           "FROM Q_ITEMS WHERE URUN = ? AND GRUP = ? AND ADI = ?"),
-                            {1, group_, item_});
+    // The item with its group's department and category, and whether the table has lines.
+    line.item = t_.db.first(
+        QStringLiteral("SELECT i.KODU, i.ADI, i.MALIYET, i.GRUP, i.SFIYAT, i.SIRA, i.secenek, i.bgnsat, i.fixmenu, "
+                       "s.DEPARTMENT, g.CATEGORY, g.fatura, "
+                       "(SELECT COUNT(*) FROM Q_master_detay d WHERE d.masa = ? AND d.hall_name = ?) AS table_lines "
+                       "FROM Q_ITEMS i LEFT JOIN Q_Admin_Second s ON s.hall_name = ? AND s.GRUP = ? "
+                       "LEFT JOIN Q_Grups g ON g.GRUP = ? WHERE i.URUN = ? AND i.GRUP = ? AND i.ADI = ?"),
+        {t_.f.masano, t_.f.pos_ed, t_.f.pos_ed, group_, group_, 1, group_, item_});
     if (line.item.empty())
         throw Error(QStringLiteral("Item '%1' of group '%2' not found").arg(item_, group_));
 
@@ -338,18 +343,14 @@ bool OrderEntry::add_line(bool reservation)
 
     line.options_text = t_.options.flag != QLatin1String("0") ? t_.options.text : QString();
 
-    const Row department = t_.db.first(QStringLiteral("SELECT * FROM Q_Admin_Second WHERE hall_name = ? AND GRUP = ?"),
-                                       {t_.f.pos_ed, group_});
-    line.department = department.empty() ? QString() : department.text(QStringLiteral("DEPARTMENT"));
-    const Row category =
-        t_.db.first(QStringLiteral("SELECT GRUP, CATEGORY, fatura FROM Q_Grups WHERE GRUP = ?"), {group_});
-    line.category = category.empty() ? QString() : category.text(QStringLiteral("CATEGORY"));
-    line.invoice_class = category.empty() ? QString() : category.text(QStringLiteral("fatura"));
+    line.department = line.item.text(QStringLiteral("DEPARTMENT"));
+    line.category = line.item.text(QStringLiteral("CATEGORY"));
+    line.invoice_class = line.item.text(QStringLiteral("fatura"));
 
     if (line.item.flag(QStringLiteral("fixmenu")))
         line.unit_price = QStringLiteral("0");
 
-    if (load_order_lines(t_).isEmpty()) {
+    if (line.item.number(QStringLiteral("table_lines")) == 0) {
         const Row constant = t_.db.first(QStringLiteral("SELECT * FROM Q_CONSTANT"));
         const double rule = constant.empty() ? 0 : constant.number(QStringLiteral("CONSTANT"));
         if (rule > 0)

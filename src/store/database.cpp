@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "store/dialects.h"
+#include "store/driver_options.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,11 +12,6 @@
 namespace quil {
 
 namespace {
-
-QString describe(const QSqlError& error, const QString& sql)
-{
-    return error.text().trimmed() + QStringLiteral(" [") + sql.simplified() + ']';
-}
 
 // The statements of the shared database write an empty text as '' (the cash desk
 // tests columns against ''), never as NULL: a null QString is bound as an empty one.
@@ -30,12 +26,14 @@ QVariant bound_value(const QVariant& value)
 } // namespace
 
 Database::Database(QString connection_name, Backend backend)
-    : connection_name_(std::move(connection_name)), backend_(backend), dialect_(make_dialect(backend))
+    : connection_name_(std::move(connection_name)), prepared_(connection_name_), backend_(backend),
+      dialect_(make_dialect(backend))
 {
 }
 
 Database::~Database()
 {
+    prepared_.clear(); // the statements go before their connection
     {
         QSqlDatabase db = QSqlDatabase::database(connection_name_, false);
         if (db.isOpen())
@@ -56,7 +54,7 @@ std::unique_ptr<Database> Database::open(const ConnectionSpec& spec)
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         } else {
             db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
-            db.setDatabaseName(spec.odbc_connection_string);
+            db.setDatabaseName(with_driver_options(spec.odbc_connection_string, spec.backend));
             db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
                                      .arg(spec.login_timeout_seconds));
         }
@@ -72,26 +70,33 @@ std::unique_ptr<Database> Database::open(const ConnectionSpec& spec)
 
 QSqlDatabase Database::handle() const { return QSqlDatabase::database(connection_name_, false); }
 
-QSqlQuery Database::run(const QString& sql, const QVariantList& params, bool forward_only)
+QSqlQuery& Database::run(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery query(handle());
-    query.setForwardOnly(forward_only);
-    if (!query.prepare(sql))
-        throw Error(describe(query.lastError(), sql));
-    for (const QVariant& value : params)
-        query.addBindValue(bound_value(value));
+    QSqlQuery& query = prepared_.query(sql);
+    for (qsizetype i = 0; i < params.size(); ++i)
+        query.bindValue(int(i), bound_value(params[i]));
     ++statements_;
-    if (!query.exec())
-        throw Error(describe(query.lastError(), sql));
+    if (!query.exec()) {
+        const QString error = statement_error(query.lastError(), sql);
+        prepared_.forget(sql);
+        throw Error(error);
+    }
     return query;
 }
 
 Rows Database::select(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery query = run(sql, params, true);
+    QSqlQuery& query = run(sql, params);
+    const auto columns = std::make_shared<const Columns>(query.record());
     Rows rows;
-    while (query.next())
-        rows.append(Row(query.record()));
+    while (query.next()) {
+        QVariantList values;
+        values.reserve(columns->size());
+        for (int i = 0; i < columns->size(); ++i)
+            values.append(query.value(i));
+        rows.append(Row(columns, std::move(values)));
+    }
+    query.finish();
     return rows;
 }
 
@@ -101,7 +106,13 @@ Row Database::first(const QString& sql, const QVariantList& params)
     return rows.isEmpty() ? Row() : rows.first();
 }
 
-int Database::exec(const QString& sql, const QVariantList& params) { return run(sql, params, false).numRowsAffected(); }
+int Database::exec(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery& query = run(sql, params);
+    const int affected = query.numRowsAffected();
+    query.finish();
+    return affected;
+}
 
 void Database::transaction(const std::function<void()>& work)
 {

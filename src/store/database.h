@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/row.h"
+#include "store/statement_cache.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -63,10 +64,12 @@ public:
 
 private:
     Database(QString connection_name, Backend backend);
-    // Prepares, binds and runs one statement; throws Error when it fails.
-    QSqlQuery run(const QString& sql, const QVariantList& params, bool forward_only);
+    // Binds and runs one statement, prepared on its first run; throws Error when it
+    // fails. The caller reads the result and finishes the query.
+    QSqlQuery& run(const QString& sql, const QVariantList& params);
 
     QString connection_name_;
+    StatementCache prepared_;
     Backend backend_;
     std::unique_ptr<Dialect> dialect_;
     int transaction_depth_ = 0;

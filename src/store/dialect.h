@@ -30,6 +30,9 @@ public:
     virtual void commit(Database& db) const = 0;
     virtual void rollback(Database& db) const = 0;
     virtual qint64 next_line_code(Database& db) const = 0;
+    // "SELECT * FROM `table` WHERE `condition`" that also locks the rows it reads
+    // against other writers until the transaction ends.
+    virtual QString locking_select(const QString& table, const QString& condition) const = 0;
     virtual qint64 next_bill_number(Database& db) const = 0;
     // DDL of one column; `size` for Text and Char.
     virtual QString column_definition(const QString& name, ColumnType type, int size) const = 0;

@@ -54,12 +54,14 @@ public:
 
     qint64 next_line_code(Database& db) const override
     {
-        qint64 code = 0;
-        db.transaction([&] {
-            db.exec(QStringLiteral("UPDATE Q_SETUP SET SILME_NO = COALESCE(SILME_NO, 0) + 1"));
-            code = qint64(db.first(QStringLiteral("SELECT SILME_NO FROM Q_SETUP")).number("SILME_NO"));
-        });
-        return code;
+        return qint64(db.first(QStringLiteral("UPDATE Q_SETUP SET SILME_NO = COALESCE(SILME_NO, 0) + 1 "
+                                              "RETURNING SILME_NO"))
+                          .number("SILME_NO"));
+    }
+    // A writing transaction holds the whole file (BEGIN IMMEDIATE): a plain read.
+    QString locking_select(const QString& table, const QString& condition) const override
+    {
+        return QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, condition);
     }
     qint64 next_bill_number(Database& db) const override
     {
@@ -128,6 +130,11 @@ public:
                                               "OUTPUT inserted.SILME_NO"))
                           .number("SILME_NO"));
     }
+    // An update lock: other writers wait, readers do not.
+    QString locking_select(const QString& table, const QString& condition) const override
+    {
+        return QStringLiteral("SELECT * FROM %1 WITH (UPDLOCK, ROWLOCK) WHERE %2").arg(table, condition);
+    }
     qint64 next_bill_number(Database& db) const override
     {
         return qint64(db.first(QStringLiteral("INSERT INTO Q_adisyon (adisyon) OUTPUT inserted.adisyon "
@@ -181,6 +188,10 @@ public:
         return qint64(db.first(QStringLiteral("UPDATE Q_SETUP SET SILME_NO = COALESCE(SILME_NO, 0) + 1 "
                                               "RETURNING SILME_NO"))
                           .number("SILME_NO"));
+    }
+    QString locking_select(const QString& table, const QString& condition) const override
+    {
+        return QStringLiteral("SELECT * FROM %1 WHERE %2 FOR UPDATE").arg(table, condition);
     }
     qint64 next_bill_number(Database& db) const override
     {

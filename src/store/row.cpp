@@ -4,15 +4,38 @@
 #include "core/numbers.h"
 
 #include <QDateTime>
+#include <QSqlRecord>
 
 namespace quil {
 
+Columns::Columns(const QSqlRecord& record)
+{
+    // The first of two columns of one name is the one found, as in a record.
+    const auto add = [this](const QString& name, int position) {
+        if (!positions_.contains(name))
+            positions_.insert(name, position);
+    };
+    for (int i = 0; i < record.count(); ++i) {
+        names_.append(record.fieldName(i));
+        add(names_.last(), i);
+        add(names_.last().toLower(), i);
+    }
+}
+
+int Columns::position(const QString& column) const
+{
+    auto found = positions_.constFind(column);
+    if (found == positions_.constEnd())
+        found = positions_.constFind(column.toLower());
+    return found == positions_.constEnd() ? -1 : *found;
+}
+
 QVariant Row::value(const QString& column) const
 {
-    const int index = record_.indexOf(column);
+    const int index = columns_ ? columns_->position(column) : -1;
     if (index < 0)
         throw Error(QStringLiteral("Field '%1' not found").arg(column));
-    return record_.value(index);
+    return values_[index];
 }
 
 QString value_text(const QVariant& value)

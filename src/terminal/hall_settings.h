@@ -6,8 +6,9 @@ namespace quil {
 
 class Terminal;
 
-// The current hall's Q_Admin row (query qryportbul). It is re-read before every use:
-// load it, read what is needed, drop it. A hall without a row reads as flags false,
+// The current hall's Q_Admin row (query qryportbul). Load it before every use, read
+// what is needed, drop it: it is read once per touch (Terminal::handle) and before
+// every use outside one. A hall without a row reads as flags false,
 // texts empty and numbers 0.
 class HallSettings {
 public:

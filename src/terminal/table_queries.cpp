@@ -1,5 +1,6 @@
 #include "terminal/table_queries.h"
 
+#include "store/dialect.h"
 #include "terminal/terminal.h"
 
 namespace quil {
@@ -15,16 +16,23 @@ const Row& load_table_row(Terminal& t)
     return t.masahar;
 }
 
-void lock_table(Terminal& t, const QString& hall, const QString& table)
+namespace {
+
+Row read_locked_table_row(Terminal& t, const QString& hall, const QString& table)
 {
-    t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = adisyaz WHERE masa = ? AND hall_name = ?"),
-              {table, hall});
+    return t.db.first(
+        t.db.dialect().locking_select(QStringLiteral("Q_master_table"), QStringLiteral("masa = ? AND hall_name = ?")),
+        {table, hall});
 }
+
+} // namespace
+
+void lock_table(Terminal& t, const QString& hall, const QString& table) { read_locked_table_row(t, hall, table); }
 
 const Row& lock_table_row(Terminal& t)
 {
-    lock_table(t, t.f.pos_ed, t.f.masano);
-    return load_table_row(t);
+    t.masahar = read_locked_table_row(t, t.f.pos_ed, t.f.masano);
+    return t.masahar;
 }
 
 const Rows& load_order_lines(Terminal& t)

@@ -14,13 +14,14 @@ Row read_table_row(Database& db, const QString& hall, const QString& table);
 // t.masahar and returns it (empty when the table has no row).
 const Row& load_table_row(Terminal& t);
 
-// Inside a transaction: takes the write lock on a table's row with a write that
-// changes nothing; it is held until the transaction ends. Every read-modify-write of
+// Inside a transaction: reads a table's row with a lock that keeps other writers
+// out until the transaction ends (readers go on). Every read-modify-write of
 // a table (adds, corrections, totals, bill numbers, transfers, closings) takes it
 // first, so no terminal loses another's change, and in the same order everywhere.
 void lock_table(Terminal& t, const QString& hall, const QString& table);
 
-// lock_table for the selected table, then load_table_row.
+// lock_table for the selected table, storing the row it read in t.masahar, as
+// load_table_row does.
 const Row& lock_table_row(Terminal& t);
 
 // The selected table's order lines (masadetay) in QD_ID order, stored in

@@ -10,6 +10,7 @@
 #include "terminal/grid_model.h"
 #include "terminal/working_fields.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace quil {
@@ -59,8 +60,23 @@ public:
     int pending_output_error = 0;
     QString pending_output_detail;
 
-    // Runs a screen handler inside the error guard.
-    bool handle(const std::function<void()>& handler) { return guard(log, handler); }
+    // What the current touch has read once for all its steps: the hall settings
+    // rows by hall. A touch is an outermost handler with the modal screens it opens;
+    // outside a touch nothing is kept.
+    struct TouchReads {
+        int depth = 0;
+        QHash<QString, Row> halls;
+    } touch;
+
+    // Runs a screen handler inside the error guard, as (part of) one touch.
+    bool handle(const std::function<void()>& handler)
+    {
+        ++touch.depth;
+        const bool done = guard(log, handler);
+        if (--touch.depth == 0)
+            touch.halls.clear();
+        return done;
+    }
 };
 
 } // namespace quil

@@ -91,7 +91,7 @@ int run_worker(const Options& options, int index, const QString& log_path)
             ++errors;
         ++steps;
     }
-    QJsonObject report{{"steps", steps}, {"errors", errors}};
+    QJsonObject report{{"steps", steps}, {"errors", errors}, {"statements", qint64(db->statement_count())}};
     for (auto it = road.actions().cbegin(); it != road.actions().cend(); ++it)
         report.insert(it.key(), it.value());
     std::puts(QJsonDocument(report).toJson(QJsonDocument::Compact).constData());
@@ -121,7 +121,7 @@ int run_load(const Options& options, const QStringList& worker_arguments)
         process->waitForFinished(-1);
         const QJsonObject report = QJsonDocument::fromJson(process->readAllStandardOutput()).object();
         for (auto it = report.constBegin(); it != report.constEnd(); ++it)
-            total.insert(it.key(), total.value(it.key()).toInt() + it.value().toInt());
+            total.insert(it.key(), total.value(it.key()).toDouble() + it.value().toDouble());
         delete process;
     }
     const double seconds = clock.elapsed() / 1000.0;
@@ -143,6 +143,8 @@ int run_load(const Options& options, const QStringList& worker_arguments)
     for (auto it = total.constBegin(); it != total.constEnd(); ++it)
         std::printf("  %-12s %8d\n", qPrintable(it.key()), it.value().toInt());
     std::printf("actions per second %.1f\n", (total.value("steps").toInt()) / seconds);
+    std::printf("statements per step %.1f\n",
+                total.value("statements").toDouble() / std::max(1, total.value("steps").toInt()));
     std::printf("errors %d\n", errors);
     for (const QString& line : error_lines.mid(0, 10))
         std::printf("  %s\n", qPrintable(line));

@@ -147,9 +147,9 @@ struct BillingFixture {
             QStringList rows;
             for (const Row& row : db().select("SELECT * FROM " + table.name)) {
                 QStringList values;
-                for (int i = 0; i < row.record().count(); ++i) {
-                    const QVariant value = row.record().value(i);
-                    values << row.record().fieldName(i).toLower() + '=' +
+                for (qsizetype i = 0; i < row.size(); ++i) {
+                    const QVariant value = row.at(i);
+                    values << row.name(i).toLower() + '=' +
                                   (value.isNull() ? QStringLiteral("<null>") : value_text(value));
                 }
                 rows << values.join('|');

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Load figures of two builds side by side in one run: quil-load of each build in turn
+# (before, after, before, after...) on the embedded file and on one throwaway
+# PostgreSQL server, so both see the same machine load.
+# Usage: bench/load_compare.sh BEFORE_QUIL_LOAD AFTER_QUIL_LOAD [SECONDS] [ROUNDS]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+before="$1"
+after="$2"
+seconds="${3:-20}"
+rounds="${4:-2}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+figure() { # output-file pattern field
+  awk -v pattern="$2" -v field="$3" '$0 ~ pattern { print $field }' "$1"
+}
+
+# One line per build, backend and terminal count: the mean over the rounds.
+run_all() { # runs inside the cluster: QUIL_TEST_ODBC is set
+  for n in 1 8; do
+    for round in $(seq "$rounds"); do
+      for build in before after; do
+        binary="$before"; [ "$build" = after ] && binary="$after"
+        "$binary" --terminals "$n" --seconds "$seconds" --file "$work/load.db" --create \
+          > "$work/embedded-$n-$build-$round.txt" 2>&1 || true
+        "$binary" --terminals "$n" --seconds "$seconds" --odbc "$QUIL_TEST_ODBC" --flavour postgres --create \
+          > "$work/postgres-$n-$build-$round.txt" 2>&1 || true
+      done
+    done
+  done
+}
+export -f run_all
+export before after seconds rounds work
+"$root/scripts/pg-cluster.sh" bash -c run_all
+
+echo "| backend | terminals | build | actions/s | statements/step | violations | errors |"
+echo "|---|---|---|---|---|---|---|"
+for backend in embedded postgres; do
+  for n in 1 8; do
+    for build in before after; do
+      files=("$work/$backend-$n-$build"-*.txt)
+      aps=$(for f in "${files[@]}"; do figure "$f" '^actions per second' 4; done | awk '{ s += $1 } END { printf "%.1f", s / NR }')
+      sps=$(for f in "${files[@]}"; do figure "$f" '^statements per step' 4; done | awk '{ s += $1 } END { printf "%.1f", s / NR }')
+      violations=$(for f in "${files[@]}"; do figure "$f" '^violations' 2; done | awk '{ s += $1 } END { print s }')
+      errors=$(for f in "${files[@]}"; do figure "$f" '^errors' 2; done | awk '{ s += $1 } END { print s }')
+      echo "| $backend | $n | $build | $aps | $sps | $violations | $errors |"
+    done
+  done
+done

@@ -1,0 +1,158 @@
+// Statements and database round trips per waiter action (table touch, add, send,
+// bill print, closing, grid rebuild) on the demo restaurant. The embedded file by
+// default; with QUIL_TEST_ODBC (scripts/pg-cluster.sh) on the server, through a
+// relay that counts the round trips:
+//   scripts/pg-cluster.sh build/round_trips_bench
+#include "billing/bill_closing.h"
+#include "bills/bill_print.h"
+#include "load/load_ui.h"
+#include "orders/order_entry.h"
+#include "round_trip_relay.h"
+#include "store/demo_data.h"
+#include "tables/grid.h"
+#include "tables/table_selection.h"
+#include "test_terminal.h"
+
+#include <QRegularExpression>
+#include <benchmark/benchmark.h>
+#include <optional>
+
+using namespace quil;
+
+namespace {
+
+std::optional<bench::RoundTripRelay> relay;
+
+// The demo restaurant on the test database, worked by a terminal without screens
+// whose printers are files.
+struct Restaurant {
+    Restaurant()
+    {
+        fill_demo_data(database.db());
+        Settings settings;
+        for (const char* name : {"MUTFAK", "IZGARA", "BAR", "KASA", "FIS"})
+            settings.printer_aliases.insert(name, database.path(QString::fromLatin1(name) + ".prn"));
+        t = std::make_unique<Terminal>(database.db(), test::TestTerminal::default_station(), settings, clock, ui,
+                                       ErrorLog(database.path("quil.error.log"), clock));
+        t->f.pos_ed = "Salon";
+        ui.prompt_answers = {{100, "2"}, {9992, "1111"}, {601, "1"}};
+        ui.on_waiter_code = [this] { t->order_waiter = "Ahmet"; };
+        sayfa(*t);
+    }
+
+    // Touches the cell of `table` as the grid shows it.
+    void touch(const QString& table)
+    {
+        for (int row = 0; row < t->grid.rows; ++row)
+            for (int column = 0; column < t->grid.columns; ++column)
+                if (t->grid.at(column, row).text.section('\r', 0, 0).trimmed() == table)
+                    return gridClickCell(*t, column, row);
+    }
+
+    test::TestDatabase database;
+    SystemClock clock;
+    LoadUi ui;
+    std::unique_ptr<Terminal> t;
+};
+
+// Statements and round trips of each action, summed over the iterations.
+class Counts {
+public:
+    Counts(benchmark::State& state, Database& db) : state_(state), db_(db) {}
+    ~Counts()
+    {
+        for (const auto& [action, sum] : sums_) {
+            state_.counters[action + " statements"] = per_action(sum.statements, sum.runs);
+            if (relay)
+                state_.counters[action + " round trips"] = per_action(sum.round_trips, sum.runs);
+        }
+    }
+
+    // Runs one action as a handler of the terminal (as a touch on a screen runs).
+    void run(Terminal& t, const std::string& action, const std::function<void()>& work)
+    {
+        const quint64 statements = db_.statement_count();
+        const quint64 round_trips = relay ? relay->round_trips() : 0;
+        if (!t.handle(work))
+            state_.SkipWithError(("action failed: " + action).c_str());
+        Sum& sum = sums_[action];
+        sum.statements += db_.statement_count() - statements;
+        sum.round_trips += (relay ? relay->round_trips() : 0) - round_trips;
+        ++sum.runs;
+    }
+
+private:
+    struct Sum {
+        quint64 statements = 0;
+        quint64 round_trips = 0;
+        quint64 runs = 0;
+    };
+    static benchmark::Counter per_action(quint64 sum, quint64 runs)
+    {
+        return benchmark::Counter(double(sum) / double(runs ? runs : 1));
+    }
+
+    benchmark::State& state_;
+    Database& db_;
+    std::map<std::string, Sum> sums_;
+};
+
+// One guest: a free table touched, three lines ordered and sent, the table touched
+// again, its bill printed and closed, the grid rebuilt.
+void BM_Guest(benchmark::State& state)
+{
+    Restaurant r;
+    Terminal& t = *r.t;
+    const QString payment = payment_types(t.db).first().text("odemetipi");
+    t.handle([&] { // the demo's table 3 is occupied: free it for the first guest
+        r.touch("3");
+        close_bill(t, payment);
+    });
+    Counts counts(state, t.db);
+    for (auto _ : state) {
+        counts.run(t, "touch free table", [&] { r.touch("3"); });
+        OrderEntry entry(t);
+        counts.run(t, "show order entry", [&] {
+            entry.show();
+            entry.select_group(0);
+        });
+        for (int line = 0; line < 3; ++line) {
+            counts.run(t, "select item", [&] { entry.select_item(line % int(entry.items().size())); });
+            entry.press_key("2");
+            counts.run(t, "add", [&] { entry.add(); });
+        }
+        counts.run(t, "send", [&] { entry.send(); });
+        counts.run(t, "touch occupied table", [&] { r.touch("3"); });
+        counts.run(t, "bill print", [&] { btnFisClick(t); });
+        counts.run(t, "closing", [&] { close_bill(t, payment); });
+        counts.run(t, "grid rebuild", [&] { sayfa(t); });
+    }
+}
+
+// Points QUIL_TEST_ODBC at a relay before the server that counts round trips.
+void start_relay()
+{
+    QString odbc = qEnvironmentVariable("QUIL_TEST_ODBC");
+    if (odbc.isEmpty())
+        return;
+    const QRegularExpression server(R"((?i)SERVER=([^;]*))");
+    const QRegularExpression port(R"((?i)PORT=(\d+))");
+    relay.emplace(server.match(odbc).captured(1), port.match(odbc).captured(1).toInt());
+    odbc.replace(server, QStringLiteral("SERVER=127.0.0.1"));
+    odbc.replace(port, QStringLiteral("PORT=%1").arg(relay->port()));
+    qputenv("QUIL_TEST_ODBC", odbc.toUtf8());
+}
+
+} // namespace
+
+BENCHMARK(BM_Guest)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    start_relay();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    relay.reset();
+    return 0;
+}
