@@ -12,6 +12,7 @@
 #include "terminal/selected_table.h"
 #include "terminal/table_queries.h"
 #include "terminal/terminal.h"
+#include "totals/bill_totals.h"
 #include "totals/customer_lookup.h"
 
 namespace quil {
@@ -124,6 +125,8 @@ bool post_closing(Terminal& t, const QString& payment_type)
 {
     bool posted = false;
     t.db.transaction([&] {
+        // Totals recomputed from the lines under the lock: a drift is never billed.
+        recalculate_for_billing(t);
         const Row bill = lock_table_row(t);
         const Rows lines = load_order_lines(t);
         if (bill.empty() || lines.isEmpty())

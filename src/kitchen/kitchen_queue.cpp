@@ -1,5 +1,6 @@
 #include "kitchen/kitchen_queue.h"
 
+#include "terminal/table_queries.h"
 #include "terminal/terminal.h"
 
 namespace quil {
@@ -98,7 +99,10 @@ QString department_printer(Terminal& t, const QString& hall, const QString& depa
 
 void delete_queue_rows(Terminal& t, const QueueRows& rows)
 {
+    // The table's lock first, as every writer of the table takes it: two actions
+    // on one table wait on each other instead of locking rows in crossing orders.
     t.db.transaction([&] {
+        lock_table(t, t.f.pos_ed, t.f.masano);
         for (const QueueRow& row : rows)
             t.db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE QT_ID = ?"), {row.id});
     });
