@@ -142,9 +142,12 @@ QSqlQuery Database::run_once(const QString& sql, const QVariantList& params, boo
         fail(query, sql, false);
     for (const QVariant& value : params)
         query.addBindValue(bound_value(value));
-    dialect_->limit_time(query, std::max(1, spec_.query_timeout_seconds - kServerLimitAhead));
+    // A query timeout of 0 or less sets no limit.
+    const bool limited = spec_.query_timeout_seconds > 0;
+    if (limited)
+        dialect_->limit_time(query, std::max(1, spec_.query_timeout_seconds - kServerLimitAhead));
     ++statements_;
-    if (watchdog_)
+    if (watchdog_ && limited)
         watchdog_->arm(std::chrono::seconds(spec_.query_timeout_seconds));
     const bool done = query.exec();
     const bool timed_out = watchdog_ && watchdog_->disarm();
