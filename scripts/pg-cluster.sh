@@ -9,6 +9,8 @@
 #   QUIL_TEST_ODBC     ODBC connection string (psqlODBC) of the empty database quil_test
 #   QUIL_TEST_FLAVOUR  postgres
 #   PGHOST PGPORT PGUSER PGPASSWORD, and the server's programs (createdb, psql) on PATH
+#   QUIL_PG_DATA QUIL_PG_OWNER QUIL_PG_OPTIONS  the data folder, the user the server runs
+#                      as (empty: this one) and its start options (bench/pg-restart.sh)
 set -euo pipefail
 if (($# == 0)); then
   echo "usage: $0 COMMAND [ARGS...]" >&2
@@ -63,9 +65,8 @@ for _ in 1 2 3 4 5 6 7 8 9 10; do
     continue
   fi
   # Durability is of no use for a database that is deleted afterwards.
-  if as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 \
-    -o "-c listen_addresses=127.0.0.1 -p $port -k $folder -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
-    start >/dev/null; then
+  options="-c listen_addresses=127.0.0.1 -p $port -k $folder -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+  if as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 -o "$options" start >/dev/null; then
     started=yes
     break
   fi
@@ -78,6 +79,7 @@ if [ -z "$started" ]; then
 fi
 
 export PGHOST=127.0.0.1 PGPORT="$port" PGUSER=quil PGPASSWORD="$password" PATH="$bin:$PATH"
+export QUIL_PG_DATA="$folder/data" QUIL_PG_OWNER="$owner" QUIL_PG_OPTIONS="$options"
 createdb quil_test
 export QUIL_TEST_FLAVOUR=postgres
 export QUIL_TEST_ODBC="DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=$port;DATABASE=quil_test;UID=quil;PWD=$password;"

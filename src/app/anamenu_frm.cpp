@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -36,7 +37,8 @@ QWidget* button_row(QWidget* parent, const QString& name)
 } // namespace
 
 anamenu_frm::anamenu_frm(Terminal& t, QWidget* parent)
-    : QDialog(parent), t_(t), possecim_(new QComboBox(this)), grid_(new GridView(this))
+    : QDialog(parent), t_(t), possecim_(new QComboBox(this)), grid_(new GridView(this)),
+      out_of_reach_(new QLabel(kServerOutOfReachText, this))
 {
     setObjectName(QStringLiteral("anamenu_frm"));
     setWindowTitle(QStringLiteral("ZarnQUIL"));
@@ -75,15 +77,21 @@ anamenu_frm::anamenu_frm(Terminal& t, QWidget* parent)
             [this](int row, int column) { run([this, row, column] { gridClickCell(t_, column, row); }); });
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { run([this] { gridDblClickCell(t_); }); });
 
+    out_of_reach_->setObjectName(QStringLiteral("lblServerOutOfReach"));
+    out_of_reach_->setAlignment(Qt::AlignCenter);
+    out_of_reach_->setStyleSheet(QStringLiteral("background: #c62828; color: white; font-weight: bold; padding: 8px;"));
+    out_of_reach_->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(8);
+    layout->addWidget(out_of_reach_);
     layout->addWidget(possecim_);
     layout->addWidget(pnl4);
     layout->addWidget(extended);
     layout->addWidget(grid_, 1);
 
     tmr_.setInterval(kRefreshIntervalMs);
-    connect(&tmr_, &QTimer::timeout, this, [this] { run([this] { refresh_tick(t_); }); });
+    connect(&tmr_, &QTimer::timeout, this, [this] { run([this] { refresh_tick(t_); }, true); });
 }
 
 QPushButton* anamenu_frm::add_button(const QString& name, const QString& caption, QWidget* row,
@@ -115,14 +123,15 @@ void anamenu_frm::show_for(const QString& hall)
     run([this] { sayfa(t_); });
 }
 
-void anamenu_frm::run(const std::function<void()>& handler)
+void anamenu_frm::run(const std::function<void()>& handler, bool quiet)
 {
-    t_.handle(handler);
+    t_.handle(handler, quiet);
     show_state();
 }
 
 void anamenu_frm::show_state()
 {
+    out_of_reach_->setVisible(t_.server_out_of_reach());
     grid_->show_model(t_.grid);
     btnFis_->setEnabled(t_.f.bill_enabled);
     btnGonder_->setEnabled(t_.f.send_enabled);

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 
 namespace quil {
@@ -35,12 +36,13 @@ private:
     QPushButton* add_button(const QString& name, const QString& caption, QWidget* row,
                             const std::function<void(Terminal&)>& action);
     // Runs a handler in the error guard, then shows what it changed.
-    void run(const std::function<void()>& handler);
+    void run(const std::function<void()>& handler, bool quiet = false);
     void show_state();
 
     Terminal& t_;
     QComboBox* possecim_;
     GridView* grid_;
+    QLabel* out_of_reach_; // shown while the database server is out of reach
     QPushButton* btnFis_ = nullptr;
     QPushButton* btnGonder_ = nullptr;
     QTimer tmr_;

@@ -90,11 +90,13 @@ void btn13Click(Terminal& t)
 
     const QString value = t.indt_value;
     // "Vazgeç" and a cancelled password both leave "0": the table's discount goes.
-    if (num::parse(value) > 0)
-        apply_discount(t, value, ask_manager ? t.prompt_user.username : t.f.cash_ed);
-    else
-        remove_discount(t);
-    servis_auto(t);
+    t.db.transaction([&] {
+        if (num::parse(value) > 0)
+            apply_discount(t, value, ask_manager ? t.prompt_user.username : t.f.cash_ed);
+        else
+            remove_discount(t);
+        servis_auto(t);
+    });
     masa_yenile(t);
 }
 
@@ -141,8 +143,8 @@ void ktpClick(Terminal& t)
         t.db.exec(QStringLiteral("UPDATE Q_master_table SET kuv_tut = ?, harici_kuv_tut = ? "
                                  "WHERE Masa = ? AND hall_name = ?"),
                   {cover, per_cover, t.f.masano, t.f.pos_ed});
+        servis_auto(t);
     });
-    servis_auto(t);
     masa_yenile(t);
 }
 

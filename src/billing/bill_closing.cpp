@@ -11,6 +11,7 @@
 #include "terminal/journal_entry.h"
 #include "terminal/table_queries.h"
 #include "terminal/terminal.h"
+#include "totals/bill_totals.h"
 #include "totals/customer_lookup.h"
 
 namespace quil {
@@ -142,6 +143,8 @@ bool post_closing(Terminal& t, const QString& payment_type)
 {
     bool posted = false;
     t.db.transaction([&] {
+        // Totals recomputed from the lines under the lock: a drift is never billed.
+        recalculate_for_billing(t);
         const Row bill = lock_table_row(t);
         const Rows lines = load_order_lines(t);
         if (!holds_bill(bill, lines))

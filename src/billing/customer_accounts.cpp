@@ -42,9 +42,12 @@ void btnHizliHesapKesClick(Terminal& t)
     // cari_ed held the table's customer before, so "&Kapat" writes it again.
     if (t.f.cari_ed.isEmpty())
         return;
-    t.db.exec(QStringLiteral("UPDATE Q_master_table SET HESADI = ? WHERE Masa = ? AND hall_name = ?"),
-              {t.f.cari_ed, t.f.masano, t.f.pos_ed});
-    servis_auto(t);
+    t.db.transaction([&] {
+        lock_table(t, t.f.pos_ed, t.f.masano);
+        t.db.exec(QStringLiteral("UPDATE Q_master_table SET HESADI = ? WHERE Masa = ? AND hall_name = ?"),
+                  {t.f.cari_ed, t.f.masano, t.f.pos_ed});
+        servis_auto(t);
+    });
     sayfa(t);
 }
 
@@ -81,9 +84,9 @@ void CustomerSelection::cancel_account()
         t_.db.exec(QStringLiteral("UPDATE Q_master_table SET indpercent = ?, indtotal = ?, subtotal = ?, "
                                   "servtotal = ?, servpercent = ?, total = ? WHERE Masa = ? AND hall_name = ?"),
                    {0, 0, total, 0, 0, total, t_.f.masano, t_.f.pos_ed});
+        servis_auto(t_);
     });
     t_.f.cari_ed.clear();
-    servis_auto(t_);
     sayfa(t_);
     close();
 }

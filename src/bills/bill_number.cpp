@@ -2,6 +2,7 @@
 
 #include "terminal/table_queries.h"
 #include "terminal/terminal.h"
+#include "totals/bill_totals.h"
 
 namespace quil {
 
@@ -9,6 +10,8 @@ void ensure_bill_number(Terminal& t)
 {
     QString number;
     t.db.transaction([&] {
+        // The totals the bill will show are recomputed under the same lock.
+        recalculate_for_billing(t);
         number = lock_table_row(t).text(QStringLiteral("Adsno"));
         if (!number.isEmpty() && number != QLatin1String("0"))
             return;

@@ -13,6 +13,21 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
+// The database connection broke or the server did not answer within the statement
+// time limit. The transaction that was running is rolled back whole; the Database
+// opens a new connection for the next statement.
+class ConnectionLost : public Error {
+public:
+    using Error::Error;
+};
+
+// The server did not answer within the statement time limit. Such a statement is
+// not tried again: that would double the wait.
+class NoAnswer : public ConnectionLost {
+public:
+    using ConnectionLost::ConnectionLost;
+};
+
 // A text that should hold a number and does not.
 class ConversionError : public Error {
 public:

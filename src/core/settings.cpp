@@ -31,6 +31,7 @@ Settings load_settings(const QString& path)
     s.password = ini.value("password", s.password).toString();
     s.password_env = ini.value("password_env", s.password_env).toString();
     s.login_timeout = ini.value("login_timeout", s.login_timeout).toInt();
+    s.query_timeout = ini.value("query_timeout", s.query_timeout).toInt();
     ini.endGroup();
     ini.beginGroup(QStringLiteral("printing"));
     s.codepage = ini.value("codepage", s.codepage).toString();

@@ -18,7 +18,8 @@ struct Settings {
     QString user = QStringLiteral("zarn");
     QString password; // never logged or shown
     QString password_env = QStringLiteral("QUIL_DB_PASSWORD");
-    int login_timeout = 5; // seconds
+    int login_timeout = 5;  // seconds
+    int query_timeout = 10; // seconds, every statement
     // [printing]
     QString codepage = QStringLiteral("windows-1254");
     int printer_timeout = 3; // seconds, network printers

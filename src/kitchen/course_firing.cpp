@@ -2,6 +2,7 @@
 
 #include "kitchen/kitchen_queue.h"
 #include "terminal/hall_settings.h"
+#include "terminal/table_queries.h"
 #include "terminal/terminal.h"
 
 namespace quil {
@@ -57,7 +58,10 @@ void CourseFiring::fire(Terminal& t)
     const TicketItem item{row.text(QStringLiteral("MADI")), row.text(QStringLiteral("adet")), {}};
     const PrintJob job = fire_ticket(row.text(QStringLiteral("hall_name")), row.text(QStringLiteral("Masa")), item);
     if (send_print_job(t, job, QStringLiteral("marsla.txt"), item_printer(t, item.name), false, SendMode::Plain))
-        t.db.exec(QStringLiteral("DELETE FROM Q_Mars WHERE MDY_ID = ?"), {row.value(QStringLiteral("MDY_ID"))});
+        t.db.transaction([&] {
+            lock_table(t, row.text(QStringLiteral("hall_name")), row.text(QStringLiteral("Masa")));
+            t.db.exec(QStringLiteral("DELETE FROM Q_Mars WHERE MDY_ID = ?"), {row.value(QStringLiteral("MDY_ID"))});
+        });
 }
 
 } // namespace quil

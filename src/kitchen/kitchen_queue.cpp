@@ -1,5 +1,6 @@
 #include "kitchen/kitchen_queue.h"
 
+#include "terminal/table_queries.h"
 #include "terminal/terminal.h"
 
 namespace quil {
@@ -114,7 +115,12 @@ void delete_queue_rows(Terminal& t, const QueueRows& rows)
         marks.append(QStringLiteral("?"));
         ids.append(row.id);
     }
-    t.db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE QT_ID IN (%1)").arg(marks.join(',')), ids);
+    // The table's lock first, as every writer of the table takes it: two actions
+    // on one table wait on each other instead of locking rows in crossing orders.
+    t.db.transaction([&] {
+        lock_table(t, t.f.pos_ed, t.f.masano);
+        t.db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE QT_ID IN (%1)").arg(marks.join(',')), ids);
+    });
 }
 
 TicketHead table_head(Terminal& t)

@@ -4,6 +4,7 @@
 #include "kitchen/food_ticket.h"
 #include "kitchen/kitchen_queue.h"
 #include "tables/grid.h"
+#include "terminal/table_queries.h"
 #include "terminal/terminal.h"
 
 #include <QFile>
@@ -76,8 +77,11 @@ void btnGonderClick(Terminal& t)
         return;
     if (food_ticket_on(t.station))
         abiyer(t);
-    t.db.exec(QStringLiteral("UPDATE Q_master_detay SET yaz = ? WHERE hall_name = ? AND masa = ?"),
-              {1, t.f.pos_ed, t.f.masano});
+    t.db.transaction([&] {
+        lock_table(t, t.f.pos_ed, t.f.masano);
+        t.db.exec(QStringLiteral("UPDATE Q_master_detay SET yaz = ? WHERE hall_name = ? AND masa = ?"),
+                  {1, t.f.pos_ed, t.f.masano});
+    });
     send_new_items(t);
     send_returns(t);
     masa_yenile(t);

@@ -17,26 +17,22 @@ void duplicates(Terminal& t, const QString& invariant, const QString& sql, const
             {invariant, column + ' ' + row.text(column) + QStringLiteral(" appears %1 times").arg(row.text("n"))});
 }
 
+// Reads only: a second check finds what the first one found.
 void open_table_totals(Terminal& t, const QString& hall, QList<Violation>& out)
 {
     const Rows tables = t.db.select(
         QStringLiteral("SELECT Masa, total, subtotal FROM Q_master_table WHERE hall_name = ? AND waiter <> ''"),
         {hall});
-    const WorkingFields saved = t.f;
     for (const Row& table : tables) {
-        t.f.pos_ed = hall;
-        t.f.masano = table.text("Masa");
-        servis_auto(t);
-        const Row after =
-            t.db.first(QStringLiteral("SELECT total, subtotal FROM Q_master_table WHERE hall_name = ? AND Masa = ?"),
-                       {hall, t.f.masano});
-        if (after.text("total") != table.text("total") || after.text("subtotal") != table.text("subtotal"))
-            out.append(
-                {QStringLiteral("stored totals"), QStringLiteral("table %1: stored %2 / %3, recalculated %4 / %5")
-                                                      .arg(t.f.masano, table.text("total"), table.text("subtotal"),
-                                                           after.text("total"), after.text("subtotal"))});
+        const QString number = table.text("Masa");
+        const BillTotals expected = recalculate_totals(t, hall, number);
+        const QString total = num::general(expected.total);
+        const QString subtotal = num::general(expected.subtotal);
+        if (num::general(table.number("total")) != total || num::general(table.number("subtotal")) != subtotal)
+            out.append({QStringLiteral("stored totals"),
+                        QStringLiteral("table %1: stored %2 / %3, recalculated %4 / %5")
+                            .arg(number, table.text("total"), table.text("subtotal"), total, subtotal)});
     }
-    t.f = saved;
 }
 
 void closed_bills_have_one_cash_line(Terminal& t, QList<Violation>& out)

@@ -403,15 +403,16 @@ void OrderEntry::send()
 void OrderEntry::keep()
 {
     t_.db.transaction([&] {
+        lock_table(t_, t_.f.pos_ed, t_.f.masano);
         t_.db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE masa = ? AND hall_name = ?"),
                    {t_.f.masano, t_.f.pos_ed});
         t_.db.exec(QStringLiteral("UPDATE Q_master_detay SET yaz = ? WHERE hall_name = ? AND masa = ?"),
                    {1, t_.f.pos_ed, t_.f.masano});
+        servis_auto(t_);
     });
     t_.options.flag = QStringLiteral("0");
     t_.options.extra_price = QStringLiteral("0");
     t_.order_waiter.clear();
-    servis_auto(t_);
     sayfa(t_);
     queue_.clear();
 }

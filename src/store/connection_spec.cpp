@@ -24,6 +24,7 @@ ConnectionSpec connection_spec(const Settings& settings, const StationConfig& st
 {
     ConnectionSpec spec;
     spec.login_timeout_seconds = settings.login_timeout;
+    spec.query_timeout_seconds = settings.query_timeout;
     const QString server = station.Server.isEmpty() ? settings.server : station.Server;
     const QString database = station.DataBase;
     if (settings.backend != QLatin1String("odbc")) {
@@ -45,6 +46,13 @@ ConnectionSpec connection_spec(const Settings& settings, const StationConfig& st
               << QStringLiteral("Timeout=%1").arg(settings.login_timeout);
     spec.odbc_connection_string = parts.join(';');
     return spec;
+}
+
+QString with_environment_password(const QString& odbc_connection_string)
+{
+    const QString password = qEnvironmentVariable("QUIL_DB_PASSWORD");
+    return password.isEmpty() ? odbc_connection_string
+                              : odbc_connection_string + QStringLiteral(";PWD=") + odbc_value(password);
 }
 
 } // namespace quil

@@ -14,4 +14,8 @@ struct StationConfig;
 ConnectionSpec connection_spec(const Settings& settings, const StationConfig& station,
                                const QString& working_directory);
 
+// An ODBC connection string given to a tool, with the password from
+// QUIL_DB_PASSWORD added when it is set (a password never goes on a command line).
+QString with_environment_password(const QString& odbc_connection_string);
+
 } // namespace quil

@@ -3,15 +3,23 @@
 #include "core/error.h"
 #include "store/dialects.h"
 #include "store/driver_options.h"
+#include "store/statement_watchdog.h"
 
+#include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
+#include <mutex>
 
 namespace quil {
 
 namespace {
+
+QString describe(const QSqlError& error, const QString& sql)
+{
+    return error.text().trimmed() + QStringLiteral(" [") + sql.simplified() + ']';
+}
 
 // The statements of the shared database write an empty text as '' (the cash desk
 // tests columns against ''), never as NULL: a null QString is bound as an empty one.
@@ -23,12 +31,21 @@ QVariant bound_value(const QVariant& value)
     return value;
 }
 
+const QString kOutOfReach = QStringLiteral("The database server is out of reach");
+// A server that refused a new connection is asked again after this pause.
+constexpr std::chrono::milliseconds kReconnectPause{500};
+// The server's own time limit comes a second before the watchdog's, which ends
+// what the server cannot (a live server keeps the connection).
+constexpr int kServerLimitAhead = 1;
+
 } // namespace
 
-Database::Database(QString connection_name, Backend backend)
-    : connection_name_(std::move(connection_name)), prepared_(connection_name_), backend_(backend),
-      dialect_(make_dialect(backend))
+Database::Database(const ConnectionSpec& spec)
+    : spec_(spec), connection_name_(QStringLiteral("quil-") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      dialect_(make_dialect(spec.backend))
 {
+    if (spec.backend != Backend::Sqlite)
+        watchdog_ = std::make_unique<StatementWatchdog>();
 }
 
 Database::~Database()
@@ -44,49 +61,137 @@ Database::~Database()
 
 std::unique_ptr<Database> Database::open(const ConnectionSpec& spec)
 {
-    const QString name = QStringLiteral("quil-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    std::unique_ptr<Database> database(new Database(name, spec.backend));
+    std::unique_ptr<Database> database(new Database(spec));
     {
         QSqlDatabase db;
         if (spec.backend == Backend::Sqlite) {
-            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), database->connection_name_);
             db.setDatabaseName(spec.sqlite_path);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(spec.query_timeout_seconds * 1000));
         } else {
-            db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
-            db.setDatabaseName(with_driver_options(spec.odbc_connection_string, spec.backend));
+            db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), database->connection_name_);
+            db.setDatabaseName(with_driver_options(spec.odbc_connection_string, spec.backend) +
+                               database->dialect_->connection_options());
             db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
                                      .arg(spec.login_timeout_seconds));
         }
-        if (!db.open())
-            // The driver's text may quote the connection string; keep it out of errors.
-            throw Error(QStringLiteral("Cannot connect to the database: %1")
-                            .arg(db.lastError().databaseText().isEmpty() ? QStringLiteral("no answer")
-                                                                         : db.lastError().databaseText()));
     }
-    database->dialect_->prepare(*database);
+    database->connect();
     return database;
+}
+
+void Database::connect()
+{
+    QSqlDatabase db = handle();
+    // The sockets the driver opens are the ones the watchdog shuts down; no other
+    // connection opens meanwhile, so that they are told apart.
+    static std::mutex opening;
+    std::lock_guard lock(opening);
+    const ConnectionSockets before = ConnectionSockets::open_now();
+    if (!db.open())
+        // The driver's text may quote the connection string; keep it out of errors.
+        throw Error(QStringLiteral("Cannot connect to the database: %1")
+                        .arg(db.lastError().databaseText().isEmpty() ? QStringLiteral("no answer")
+                                                                     : db.lastError().databaseText()));
+    if (watchdog_)
+        watchdog_->watch(ConnectionSockets::opened_between(before, ConnectionSockets::open_now()));
+    dialect_->prepare(*this);
+}
+
+void Database::reconnect_if_lost()
+{
+    if (!lost_)
+        return;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now < next_reconnect_ms_)
+        throw ConnectionLost(kOutOfReach);
+    prepared_.clear();
+    handle().close();
+    lost_ = false; // the new connection's set-up statements run on it
+    try {
+        connect();
+    } catch (const Error& e) {
+        handle().close();
+        lost_ = true;
+        next_reconnect_ms_ = now + kReconnectPause.count();
+        throw ConnectionLost(kOutOfReach + QStringLiteral(": ") + e.message());
+    }
 }
 
 QSqlDatabase Database::handle() const { return QSqlDatabase::database(connection_name_, false); }
 
-QSqlQuery& Database::run(const QString& sql, const QVariantList& params)
+QSqlQuery& Database::run(const QString& sql, const QVariantList& params, bool read)
 {
-    QSqlQuery& query = prepared_.query(sql);
-    for (qsizetype i = 0; i < params.size(); ++i)
-        query.bindValue(int(i), bound_value(params[i]));
-    ++statements_;
-    if (!query.exec()) {
-        const QString error = statement_error(query.lastError(), sql);
-        prepared_.forget(sql);
-        throw Error(error);
+    try {
+        return run_once(sql, params);
+    } catch (const NoAnswer&) {
+        throw;
+    } catch (const ConnectionLost&) {
+        // A read outside a transaction changed nothing: it runs again on a new
+        // connection, so that the first touch after a server restart works.
+        if (!read || transaction_depth_ > 0)
+            throw;
+        return run_once(sql, params);
     }
-    return query;
+}
+
+QSqlQuery& Database::run_once(const QString& sql, const QVariantList& params)
+{
+    reconnect_if_lost();
+    if (statement_hook_)
+        statement_hook_(sql);
+    QSqlQuery* query = prepared_.find(sql);
+    if (!query) {
+        QSqlQuery fresh(handle());
+        fresh.setForwardOnly(true);
+        if (!fresh.prepare(sql))
+            fail(fresh, sql, false);
+        query = &prepared_.keep(sql, fresh);
+    }
+    for (qsizetype i = 0; i < params.size(); ++i)
+        query->bindValue(int(i), bound_value(params[i]));
+    // A query timeout of 0 or less sets no limit.
+    const bool limited = spec_.query_timeout_seconds > 0;
+    if (limited)
+        dialect_->limit_time(*query, std::max(1, spec_.query_timeout_seconds - kServerLimitAhead));
+    ++statements_;
+    if (watchdog_ && limited)
+        watchdog_->arm(std::chrono::seconds(spec_.query_timeout_seconds));
+    const bool done = query->exec();
+    const bool timed_out = watchdog_ && watchdog_->disarm();
+    if (!done) {
+        // A failed statement is prepared anew on its next run.
+        try {
+            fail(*query, sql, timed_out);
+        } catch (...) {
+            prepared_.forget(sql);
+            throw;
+        }
+    }
+    ++transaction_statements_;
+    return *query;
+}
+
+void Database::fail(const QSqlQuery& query, const QString& sql, bool timed_out)
+{
+    const QString no_answer =
+        QStringLiteral("The database did not answer within %1 s").arg(spec_.query_timeout_seconds);
+    if (timed_out) {
+        lost_ = true;
+        throw NoAnswer(no_answer + QStringLiteral(" [") + sql.simplified() + ']');
+    }
+    if (!handle().isOpen() || dialect_->connection_lost(*this, query)) {
+        lost_ = true;
+        throw ConnectionLost(kOutOfReach + QStringLiteral(": ") + describe(query.lastError(), sql));
+    }
+    if (dialect_->timed_out(query))
+        throw NoAnswer(no_answer + QStringLiteral(": ") + describe(query.lastError(), sql));
+    throw Error(describe(query.lastError(), sql));
 }
 
 Rows Database::select(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery& query = run(sql, params);
+    QSqlQuery& query = run(sql, params, true);
     const auto columns = std::make_shared<const Columns>(query.record());
     Rows rows;
     while (query.next()) {
@@ -108,7 +213,7 @@ Row Database::first(const QString& sql, const QVariantList& params)
 
 int Database::exec(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery& query = run(sql, params);
+    QSqlQuery& query = run(sql, params, false);
     const int affected = query.numRowsAffected();
     query.finish();
     return affected;
@@ -127,21 +232,52 @@ void Database::transaction(const std::function<void()>& work)
         --transaction_depth_;
         return;
     }
-    dialect_->begin(*this);
+    try {
+        run_transaction(work);
+    } catch (const NoAnswer&) {
+        throw;
+    } catch (const ConnectionLost&) {
+        if (transaction_statements_ > 0)
+            throw;
+        run_transaction(work);
+    }
+}
+
+void Database::run_transaction(const std::function<void()>& work)
+{
+    transaction_statements_ = 0;
+    reconnect_if_lost();
+    driver_step([&] { dialect_->begin(*this); });
     transaction_depth_ = 1;
     try {
         work();
-        dialect_->commit(*this);
+        driver_step([&] { dialect_->commit(*this); });
     } catch (...) {
         transaction_depth_ = 0;
         try {
-            dialect_->rollback(*this);
+            // A lost connection took its transaction with it.
+            if (!lost_)
+                dialect_->rollback(*this);
         } catch (...) {
             // the original error is the one worth reporting
         }
         throw;
     }
     transaction_depth_ = 0;
+}
+
+void Database::driver_step(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const ConnectionLost&) {
+        throw;
+    } catch (const Error& e) {
+        if (handle().isOpen() && !dialect_->connection_dead(*this))
+            throw;
+        lost_ = true;
+        throw ConnectionLost(kOutOfReach + QStringLiteral(": ") + e.message());
+    }
 }
 
 qint64 Database::next_line_code() { return dialect_->next_line_code(*this); }

@@ -13,6 +13,7 @@
 namespace quil {
 
 class Dialect;
+class StatementWatchdog;
 
 enum class Backend {
     Sqlite,
@@ -26,10 +27,15 @@ struct ConnectionSpec {
     QString sqlite_path;            // Sqlite
     QString odbc_connection_string; // SqlServer, Postgres; holds the password: never log it
     int login_timeout_seconds = 5;
+    int query_timeout_seconds = 10; // every statement, and the embedded file's busy wait
 };
 
 // The terminal's database connection. Every value reaches SQL as a bound
 // parameter ("?" in the statement text), never pasted into it.
+//
+// A statement that finds the connection gone (server restarted, network down, no
+// answer within the query timeout) throws ConnectionLost; the transaction that was
+// running is lost whole, and the next statement opens a new connection first.
 class Database {
 public:
     // Throws Error when the connection cannot be made.
@@ -47,7 +53,9 @@ public:
     // Runs `work` in one transaction: all of it is stored, or nothing when it
     // throws (the exception goes on). Nested calls join the outer transaction.
     // On SQLite it starts with BEGIN IMMEDIATE, so a read followed by a write
-    // never fails on a lock taken meanwhile by another connection.
+    // never fails on a lock taken meanwhile by another connection. A connection
+    // found lost at the first statement is reopened and `work` runs once more:
+    // nothing of it had reached the server.
     void transaction(const std::function<void()>& work);
     bool in_transaction() const { return transaction_depth_ > 0; }
 
@@ -56,23 +64,48 @@ public:
     qint64 next_line_code();
     qint64 next_bill_number();
 
-    Backend backend() const { return backend_; }
+    Backend backend() const { return spec_.backend; }
     const Dialect& dialect() const { return *dialect_; }
     QSqlDatabase handle() const;
     // Statements run since the connection opened (benchmarks count them).
     quint64 statement_count() const { return statements_; }
 
-private:
-    Database(QString connection_name, Backend backend);
-    // Binds and runs one statement, prepared on its first run; throws Error when it
-    // fails. The caller reads the result and finishes the query.
-    QSqlQuery& run(const QString& sql, const QVariantList& params);
+    // False from a lost connection until a new one is open.
+    bool reachable() const { return !lost_; }
+    // Called with each statement's text before it runs (tests break the
+    // connection between two statements of an action).
+    void set_statement_hook(std::function<void(const QString&)> hook) { statement_hook_ = std::move(hook); }
 
+private:
+    explicit Database(const ConnectionSpec& spec);
+    // Opens the driver's connection; throws Error when it cannot be made.
+    void connect();
+    // Reopens a lost connection, at most twice a second; throws ConnectionLost
+    // while the server stays out of reach.
+    void reconnect_if_lost();
+    // Binds and runs one statement, prepared on its first run; throws Error when it
+    // fails. The caller reads the result and finishes the query. A `read` outside a
+    // transaction that finds the connection lost runs again on a new one.
+    QSqlQuery& run(const QString& sql, const QVariantList& params, bool read);
+    QSqlQuery& run_once(const QString& sql, const QVariantList& params);
+    void run_transaction(const std::function<void()>& work);
+    // Begin and commit go through the driver, not through run(): their failure
+    // on a dead connection is a lost connection too.
+    void driver_step(const std::function<void()>& step);
+    // The error of a failed statement: ConnectionLost (and the connection
+    // marked lost) when the connection is gone, else Error.
+    [[noreturn]] void fail(const QSqlQuery& query, const QString& sql, bool timed_out);
+
+    ConnectionSpec spec_;
     QString connection_name_;
     StatementCache prepared_;
-    Backend backend_;
     std::unique_ptr<Dialect> dialect_;
+    std::unique_ptr<StatementWatchdog> watchdog_; // server backends
+    std::function<void(const QString&)> statement_hook_;
+    bool lost_ = false;
+    qint64 next_reconnect_ms_ = 0; // steady clock, after a failed reconnect
     int transaction_depth_ = 0;
+    quint64 transaction_statements_ = 0; // statements done in the open transaction
     quint64 statements_ = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QSqlQuery;
+
 namespace quil {
 
 class Database;
@@ -26,6 +28,16 @@ public:
     virtual void prepare(Database& db) const = 0;
     // Run once before the tables are created (objects the column types need).
     virtual void prepare_schema(Database&) const {}
+    // Items added to an ODBC connection string (how a dead peer is noticed).
+    virtual QString connection_options() const { return {}; }
+    // Gives a prepared statement its time limit on the server.
+    virtual void limit_time(QSqlQuery&, int /*seconds*/) const {}
+    // Whether a failed statement failed because the connection is gone.
+    virtual bool connection_lost(Database&, const QSqlQuery&) const { return false; }
+    // Whether the driver knows the connection to be dead.
+    virtual bool connection_dead(Database&) const { return false; }
+    // Whether a failed statement ran out of its time limit on a live connection.
+    virtual bool timed_out(const QSqlQuery&) const { return false; }
     virtual void begin(Database& db) const = 0;
     virtual void commit(Database& db) const = 0;
     virtual void rollback(Database& db) const = 0;

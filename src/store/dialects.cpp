@@ -4,6 +4,11 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlResult>
+#include <QStringList>
+#include <sql.h>
+#include <sqlext.h>
 #include <sqlite3.h>
 
 namespace quil {
@@ -47,6 +52,11 @@ public:
             throw Error(QStringLiteral("Cannot register the text collation"));
         db.select(QStringLiteral("PRAGMA journal_mode=WAL"));
         db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    }
+    // The busy wait on another connection's lock ran out (SQLITE_BUSY).
+    bool timed_out(const QSqlQuery& failed) const override
+    {
+        return failed.lastError().nativeErrorCode() == QLatin1String("5");
     }
     void begin(Database& db) const override { db.exec(QStringLiteral("BEGIN IMMEDIATE")); }
     void commit(Database& db) const override { db.exec(QStringLiteral("COMMIT")); }
@@ -105,10 +115,63 @@ private:
     }
 };
 
-// SQL Server and PostgreSQL over ODBC: transactions through the driver.
+// The ODBC handle behind a Qt driver or result handle.
+SQLHANDLE odbc_handle(const QVariant& handle)
+{
+    return handle.isValid() ? *static_cast<const SQLHANDLE*>(handle.data()) : SQL_NULL_HANDLE;
+}
+
+// The SQLSTATEs of a failed statement.
+QStringList sql_states(const QSqlQuery& query)
+{
+    QStringList states;
+    const SQLHANDLE statement = odbc_handle(query.result()->handle());
+    if (statement == SQL_NULL_HANDLE)
+        return states;
+    SQLCHAR state[SQL_SQLSTATE_SIZE + 1];
+    SQLINTEGER native = 0;
+    SQLCHAR text[8];
+    SQLSMALLINT length = 0;
+    for (SQLSMALLINT i = 1;
+         SQL_SUCCEEDED(SQLGetDiagRecA(SQL_HANDLE_STMT, statement, i, state, &native, text, sizeof text, &length)); ++i)
+        states << QString::fromLatin1(reinterpret_cast<const char*>(state), SQL_SQLSTATE_SIZE);
+    return states;
+}
+
+// SQL Server and PostgreSQL over ODBC: transactions through the driver; the
+// statement time limit is the driver's query timeout.
 class OdbcDialect : public Dialect {
 public:
     void prepare(Database&) const override {}
+    void limit_time(QSqlQuery& query, int seconds) const override
+    {
+        const SQLHANDLE statement = odbc_handle(query.result()->handle());
+        if (statement != SQL_NULL_HANDLE)
+            SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(seconds)), 0);
+    }
+    // Communication errors (class 08) and the server ending the session
+    // (57P01 shutdown, 57P02 crash, 57P03 not yet accepting connections).
+    bool connection_lost(Database& db, const QSqlQuery& failed) const override
+    {
+        for (const QString& state : sql_states(failed))
+            if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P0")))
+                return true;
+        return connection_dead(db);
+    }
+    bool connection_dead(Database& db) const override
+    {
+        const SQLHANDLE connection = odbc_handle(db.handle().driver()->handle());
+        SQLUINTEGER dead = SQL_CD_FALSE;
+        return connection != SQL_NULL_HANDLE &&
+               SQL_SUCCEEDED(SQLGetConnectAttr(connection, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+               dead == SQL_CD_TRUE;
+    }
+    // HYT00: the driver's timeout; 57014: the server cancelled the statement.
+    bool timed_out(const QSqlQuery& failed) const override
+    {
+        const QStringList states = sql_states(failed);
+        return states.contains(QLatin1String("HYT00")) || states.contains(QLatin1String("57014"));
+    }
     void begin(Database& db) const override
     {
         if (!db.handle().transaction())
@@ -177,6 +240,8 @@ private:
 // ICU collation; a check stands in for the declared length.
 class PostgresDialect : public OdbcDialect {
 public:
+    // TCP keepalive finds a peer that went away while the connection was idle.
+    QString connection_options() const override { return QStringLiteral(";KeepaliveTime=10;KeepaliveInterval=2"); }
     void prepare_schema(Database& db) const override
     {
         db.exec(QStringLiteral("CREATE COLLATION IF NOT EXISTS %1 "

@@ -1,10 +1,5 @@
 #include "store/statement_cache.h"
 
-#include "core/error.h"
-
-#include <QSqlDatabase>
-#include <QSqlError>
-
 namespace quil {
 
 namespace {
@@ -15,22 +10,16 @@ constexpr qsizetype kMostStatements = 500;
 
 } // namespace
 
-QString statement_error(const QSqlError& error, const QString& sql)
-{
-    return error.text().trimmed() + QStringLiteral(" [") + sql.simplified() + ']';
-}
-
-QSqlQuery& StatementCache::query(const QString& sql)
+QSqlQuery* StatementCache::find(const QString& sql)
 {
     auto found = queries_.find(sql);
-    if (found != queries_.end())
-        return *found;
+    return found == queries_.end() ? nullptr : &*found;
+}
+
+QSqlQuery& StatementCache::keep(const QString& sql, const QSqlQuery& query)
+{
     if (queries_.size() >= kMostStatements)
         queries_.clear();
-    QSqlQuery query(QSqlDatabase::database(connection_name_, false));
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw Error(statement_error(query.lastError(), sql));
     return *queries_.insert(sql, query);
 }
 

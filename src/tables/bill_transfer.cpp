@@ -195,6 +195,7 @@ Outcome transfer(Terminal& t, const TableKey& source, const TableKey& target)
             source.hall + ' ' + source.table + QStringLiteral(" Tutar ") + from.text(QStringLiteral("subtotal")) +
                 QStringLiteral(" Ads:") + from.text(QStringLiteral("Adsno"))};
         gunluk(t);
+        servis_auto(t);
         outcome = Outcome::Moved;
     });
     return outcome;
@@ -237,7 +238,6 @@ void masatransfer(Terminal& t)
     if (transfer(t, source, target) == Outcome::BothNumbered)
         return;
     clear_mark(t);
-    servis_auto(t);
     sayfa(t);
 }
 

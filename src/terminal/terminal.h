@@ -10,6 +10,7 @@
 #include "terminal/grid_model.h"
 #include "terminal/working_fields.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QStringList>
 
@@ -68,15 +69,19 @@ public:
         QHash<QString, Row> halls;
     } touch;
 
-    // Runs a screen handler inside the error guard, as (part of) one touch.
-    bool handle(const std::function<void()>& handler)
-    {
-        ++touch.depth;
-        const bool done = guard(log, handler);
-        if (--touch.depth == 0)
-            touch.halls.clear();
-        return done;
-    }
+    // Runs a screen handler inside the error guard; false when it failed. A lost
+    // database connection shows one plain message (none for a `quiet` handler such
+    // as the grid refresh) and is logged once per outage, with its end.
+    bool handle(const std::function<void()>& handler, bool quiet = false);
+    // Since a handler found the database out of reach, until one reached it again.
+    bool server_out_of_reach() const { return out_of_reach_; }
+
+private:
+    bool out_of_reach_ = false;
+    QElapsedTimer outage_;
 };
+
+// What the waiter sees while the database server is out of reach.
+inline const QString kServerOutOfReachText = QStringLiteral("Sql Server a Baglantı Saglanamadı");
 
 } // namespace quil

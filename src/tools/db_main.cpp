@@ -1,4 +1,5 @@
 #include "core/error.h"
+#include "store/connection_spec.h"
 #include "store/database.h"
 #include "store/demo_data.h"
 #include "store/schema.h"
@@ -58,10 +59,7 @@ int main(int argc, char* argv[])
                 return 2;
             }
             spec.backend = flavour == QLatin1String("postgres") ? Backend::Postgres : Backend::SqlServer;
-            spec.odbc_connection_string = parser.value(QStringLiteral("odbc"));
-            const QString password = qEnvironmentVariable("QUIL_DB_PASSWORD");
-            if (!password.isEmpty())
-                spec.odbc_connection_string += QStringLiteral(";PWD=") + password;
+            spec.odbc_connection_string = with_environment_password(parser.value(QStringLiteral("odbc")));
         } else {
             spec.sqlite_path = args[1];
             if (QFileInfo::exists(spec.sqlite_path)) {

@@ -1,14 +1,17 @@
 #include "core/clock.h"
+#include "core/error.h"
 #include "core/error_log.h"
 #include "load/invariants.h"
 #include "load/load_ui.h"
 #include "load/waiter_road.h"
+#include "store/connection_spec.h"
 #include "store/demo_data.h"
 #include "store/schema.h"
 #include "terminal/terminal.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +20,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
 
 using namespace quil;
@@ -24,7 +28,10 @@ using namespace quil;
 // quil-load: N terminal processes without screens work one hall of a shared database
 // at the same time, then the invariants of the database are checked.
 //   quil-load --terminals 8 --seconds 60 --file load.db --create
-//   quil-load --terminals 8 --seconds 60 --odbc "DRIVER={PostgreSQL Unicode};..." --flavour postgres --create
+//   QUIL_DB_PASSWORD=... quil-load --terminals 8 --seconds 60 --odbc "DRIVER={PostgreSQL Unicode};..."
+//     --flavour postgres --create [--restart-at 10 --restart-command "bench/pg-restart.sh 10"]
+// The password comes from QUIL_DB_PASSWORD only: the workers' command lines are
+// visible to every local user.
 namespace {
 
 struct Options {
@@ -35,7 +42,14 @@ struct Options {
     ConnectionSpec spec;
     bool create = false;
     unsigned seed = 1;
+    int restart_at = -1; // seconds into the run; -1: no restart
+    QString restart_command;
 };
+
+// A waiter whose touch found the server out of reach touches again after a moment.
+constexpr int kRetryPauseMs = 100;
+
+qint64 now_ms() { return QDateTime::currentMSecsSinceEpoch(); }
 
 ConnectionSpec spec_from(const QCommandLineParser& parser)
 {
@@ -43,7 +57,10 @@ ConnectionSpec spec_from(const QCommandLineParser& parser)
     if (parser.isSet(QStringLiteral("odbc"))) {
         spec.backend = parser.value(QStringLiteral("flavour")) == QLatin1String("sqlserver") ? Backend::SqlServer
                                                                                              : Backend::Postgres;
-        spec.odbc_connection_string = parser.value(QStringLiteral("odbc"));
+        const QString connection = parser.value(QStringLiteral("odbc"));
+        if (connection.contains(QLatin1String("PWD="), Qt::CaseInsensitive))
+            throw Error(QStringLiteral("give the password in QUIL_DB_PASSWORD, not in the connection string"));
+        spec.odbc_connection_string = with_environment_password(connection);
     } else {
         spec.sqlite_path = QFileInfo(parser.value(QStringLiteral("file"))).absoluteFilePath();
     }
@@ -85,13 +102,27 @@ int run_worker(const Options& options, int index, const QString& log_path)
 
     int steps = 0;
     int errors = 0;
+    qint64 recovered_ms = -1; // start of the first step that worked after the last outage
+    qint64 longest_ms = 0;    // the longest step: how long a screen would have hung
     const QDeadlineTimer deadline(std::chrono::seconds(options.seconds));
     while (options.count > 0 ? steps < options.count : !deadline.hasExpired()) {
-        if (!t.handle([&] { road.step(); }))
+        const bool was_out = t.server_out_of_reach();
+        QElapsedTimer step;
+        step.start();
+        if (!t.handle([&] { road.step(); }, true))
             ++errors;
+        longest_ms = std::max(longest_ms, step.elapsed());
+        if (was_out && !t.server_out_of_reach())
+            recovered_ms = now_ms() - step.elapsed();
+        if (t.server_out_of_reach())
+            QThread::msleep(kRetryPauseMs);
         ++steps;
     }
-    QJsonObject report{{"steps", steps}, {"errors", errors}, {"statements", qint64(db->statement_count())}};
+    QJsonObject report{{"steps", steps},
+                       {"errors", errors},
+                       {"statements", qint64(db->statement_count())},
+                       {"recovered_ms", recovered_ms},
+                       {"longest_ms", longest_ms}};
     for (auto it = road.actions().cbegin(); it != road.actions().cend(); ++it)
         report.insert(it.key(), it.value());
     std::puts(QJsonDocument(report).toJson(QJsonDocument::Compact).constData());
@@ -115,17 +146,27 @@ int run_load(const Options& options, const QStringList& worker_arguments)
                                                       work.filePath(QStringLiteral("worker-%1.error.log").arg(i))});
         workers.append(process);
     }
+    qint64 back_ms = -1;
+    if (options.restart_at >= 0) {
+        QThread::sleep(static_cast<unsigned long>(options.restart_at));
+        std::printf("restarting the server at %d s\n", options.restart_at);
+        if (QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), options.restart_command}) != 0)
+            std::printf("the restart command failed\n");
+        back_ms = now_ms();
+    }
     QJsonObject total;
-    int errors = 0;
+    QList<QJsonObject> reports;
     for (QProcess* process : workers) {
         process->waitForFinished(-1);
         const QJsonObject report = QJsonDocument::fromJson(process->readAllStandardOutput()).object();
+        reports.append(report);
         for (auto it = report.constBegin(); it != report.constEnd(); ++it)
-            total.insert(it.key(), total.value(it.key()).toDouble() + it.value().toDouble());
+            if (!it.key().endsWith(QLatin1String("_ms")))
+                total.insert(it.key(), total.value(it.key()).toDouble() + it.value().toDouble());
         delete process;
     }
     const double seconds = clock.elapsed() / 1000.0;
-    errors = total.value("errors").toInt();
+    const int errors = total.value("errors").toInt();
     QStringList error_lines;
     for (int i = 0; i < options.terminals; ++i) {
         QFile log(work.filePath(QStringLiteral("worker-%1.error.log").arg(i)));
@@ -146,6 +187,18 @@ int run_load(const Options& options, const QStringList& worker_arguments)
     std::printf("statements per step %.1f\n",
                 total.value("statements").toDouble() / std::max(1, total.value("steps").toInt()));
     std::printf("errors %d\n", errors);
+    for (int i = 0; i < reports.size(); ++i) {
+        const qint64 recovered = qint64(reports[i].value("recovered_ms").toDouble());
+        const QString back = back_ms < 0 ? QString()
+                             : recovered < 0
+                                 ? QStringLiteral(", saw no outage")
+                                 : QStringLiteral(", first good action began %1 s after the server's return")
+                                       .arg(double(recovered - back_ms) / 1000.0, 0, 'f', 2);
+        std::printf("  terminal %d: errors %d, longest action %.1f s%s\n", i, reports[i].value("errors").toInt(),
+                    reports[i].value("longest_ms").toDouble() / 1000.0, qPrintable(back));
+    }
+    std::printf("deadlocks %lld\n",
+                static_cast<long long>(error_lines.filter(QStringLiteral("deadlock"), Qt::CaseInsensitive).size()));
     for (const QString& line : error_lines.mid(0, 10))
         std::printf("  %s\n", qPrintable(line));
     std::printf("violations %lld\n", static_cast<long long>(violations.size()));
@@ -175,6 +228,11 @@ int main(int argc, char* argv[])
          QStringLiteral("postgres")},
         {QStringLiteral("create"), QStringLiteral("Create the database with the demo restaurant first.")},
         {QStringLiteral("seed"), QStringLiteral("Random seed."), QStringLiteral("n"), QStringLiteral("1")},
+        {QStringLiteral("restart-at"), QStringLiteral("Run the restart command this many seconds into the run."),
+         QStringLiteral("s")},
+        {QStringLiteral("restart-command"),
+         QStringLiteral("Shell command that stops and starts the server; it ends when the server is back."),
+         QStringLiteral("command")},
         {QStringLiteral("worker"), QStringLiteral("(internal) run as terminal number n."), QStringLiteral("n")},
         {QStringLiteral("log"), QStringLiteral("(internal) error log of a worker."), QStringLiteral("path")},
     });
@@ -184,10 +242,13 @@ int main(int argc, char* argv[])
     options.seconds = parser.value(QStringLiteral("seconds")).toInt();
     options.count = parser.value(QStringLiteral("count")).toInt();
     options.hall = parser.value(QStringLiteral("hall"));
-    options.spec = spec_from(parser);
     options.create = parser.isSet(QStringLiteral("create"));
     options.seed = parser.value(QStringLiteral("seed")).toUInt();
+    if (parser.isSet(QStringLiteral("restart-at")))
+        options.restart_at = parser.value(QStringLiteral("restart-at")).toInt();
+    options.restart_command = parser.value(QStringLiteral("restart-command"));
     try {
+        options.spec = spec_from(parser);
         if (parser.isSet(QStringLiteral("worker")))
             return run_worker(options, parser.value(QStringLiteral("worker")).toInt(),
                               parser.value(QStringLiteral("log")));

@@ -1,5 +1,6 @@
 #include "totals/bill_totals.h"
 
+#include "core/error.h"
 #include "core/numbers.h"
 #include "terminal/hall_settings.h"
 #include "terminal/table_queries.h"
@@ -33,100 +34,123 @@ QString customer_percentage(Database& db, const QString& account)
 
 } // namespace
 
+BillTotals recalculate_totals(Terminal& t, const QString& hall, const QString& table)
+{
+    Database& db = t.db;
+    BillTotals result;
+    const Row bill = read_table_row(db, hall, table);
+    if (bill.empty())
+        return result;
+    result.found = true;
+    const HallSettings settings = HallSettings::load(t, hall);
+
+    // The gross total from the order lines; a table without lines keeps its stored one.
+    const QString toplat = order_lines_sum(db, hall, table);
+    result.from_lines = !toplat.isEmpty();
+    const double total = result.from_lines ? parse(toplat) : bill.number(QStringLiteral("total"));
+    const double subtotal = result.from_lines ? parse(toplat) : bill.number(QStringLiteral("subtotal"));
+    result.total = total;
+    result.subtotal = subtotal;
+
+    const double manindyuz = bill.number(QStringLiteral("manindyuz"));
+    const double manser = bill.number(QStringLiteral("manser"));
+
+    QString service_percentage = QStringLiteral("0");
+    QString service_amount = QStringLiteral("0");
+    QString customer;
+    QString discount_amount = QStringLiteral("0");
+    QString amount_due = QStringLiteral("0");
+    bool changed = false;
+
+    const QString kuv_tut = bill.text(QStringLiteral("kuv_tut"));
+    const QString cover = kuv_tut == QLatin1String("0") ? QStringLiteral("0") : kuv_tut;
+
+    if (settings.flag(QStringLiteral("servisac")) && settings.number(QStringLiteral("serviskota")) < subtotal) {
+        service_percentage = settings.text(QStringLiteral("add_service_percent"));
+        service_amount = general(total / 100 * parse(service_percentage));
+        changed = true;
+    }
+
+    const QString account = bill.text(QStringLiteral("HESADI"));
+    if (settings.flag(QStringLiteral("auto_cust_ind")) && !account.isEmpty()) {
+        customer = customer_percentage(db, account);
+        if (!customer.isEmpty())
+            changed = true;
+    }
+
+    QString discount_percentage =
+        !customer.isEmpty() && customer != QLatin1String("0") ? customer : bill.text(QStringLiteral("indpercent"));
+    if (discount_percentage.isEmpty())
+        discount_percentage = QStringLiteral("0");
+
+    if (bill.number(QStringLiteral("servpercent")) > 0) {
+        service_percentage = bill.text(QStringLiteral("servpercent"));
+        service_amount = general(total / 100 * parse(service_percentage));
+        changed = true;
+    }
+
+    if (discount_percentage != QLatin1String("0") || manindyuz >= 0 || manser >= 0 || parse(service_amount) != 0 ||
+        parse(cover) != 0) {
+        discount_amount = general(total / 100 * parse(discount_percentage) + manindyuz);
+        amount_due = general(total - parse(discount_amount) + manser + parse(cover) + parse(service_amount));
+        changed = true;
+    }
+
+    // Discount on the lines that take one only; the others are charged in full.
+    if (settings.flag(QStringLiteral("urunind")) && discount_amount != QLatin1String("0")) {
+        const Row discounted = db.first(
+            QStringLiteral("SELECT * FROM Q_master_detay_w_n WHERE hall_name = ? AND masa = ?"), {hall, table});
+        const Row undiscounted = db.first(
+            QStringLiteral("SELECT SUM(total) AS total FROM Q_master_detay_w_y WHERE hall_name = ? AND masa = ?"),
+            {hall, table});
+        const double discounted_total = discounted.empty() ? 0 : discounted.number(QStringLiteral("total"));
+        const double undiscounted_total = undiscounted.empty() ? 0 : undiscounted.number(QStringLiteral("total"));
+        discount_amount = general(discounted_total / 100 * parse(discount_percentage) + manindyuz);
+        amount_due = general(discounted_total - parse(discount_amount) + undiscounted_total + manser + parse(cover) +
+                             parse(service_amount));
+        if (parse(amount_due) < 0)
+            return result;
+        changed = true;
+    }
+
+    if (changed) {
+        result.adjusted = true;
+        result.servpercent = parse(service_percentage);
+        result.subtotal = parse(amount_due);
+        result.indtotal = parse(discount_amount);
+    }
+    return result;
+}
+
 void servis_auto(Terminal& t)
 {
     Database& db = t.db;
     const QString hall = t.f.pos_ed;
     const QString table = t.f.masano;
-    const HallSettings settings = HallSettings::load(t);
-
-    // The gross total from the order lines. Read and written in one transaction so
-    // that a line another terminal adds meanwhile is never left out of it.
-    bool has_row = false;
+    // Under the table's lock, so that a line another terminal adds meanwhile is
+    // never left out, and in one transaction, so that a lost connection leaves the
+    // totals as they were, never half-written.
     db.transaction([&] {
-        has_row = !read_table_row(db, hall, table).empty();
-        if (!has_row)
-            return;
-        const QString toplat = order_lines_sum(db, hall, table);
-        if (!toplat.isEmpty())
+        lock_table(t, hall, table);
+        const BillTotals totals = recalculate_totals(t, hall, table);
+        if (totals.from_lines)
             db.exec(
                 QStringLiteral("UPDATE Q_master_table SET subtotal = ?, total = ? WHERE Masa = ? AND hall_name = ?"),
-                {parse(toplat), parse(toplat), table, hall});
-    });
-    if (!has_row)
-        return;
-
-    // The adjustments, on a row nobody changes until they are written.
-    db.transaction([&] {
-        const Row bill = read_table_row(db, hall, table);
-        const double total = bill.number(QStringLiteral("total"));
-        const double manindyuz = bill.number(QStringLiteral("manindyuz"));
-        const double manser = bill.number(QStringLiteral("manser"));
-
-        QString service_percentage = QStringLiteral("0");
-        QString service_amount = QStringLiteral("0");
-        QString customer;
-        QString discount_amount = QStringLiteral("0");
-        QString amount_due = QStringLiteral("0");
-        bool changed = false;
-
-        const QString kuv_tut = bill.text(QStringLiteral("kuv_tut"));
-        const QString cover = kuv_tut == QLatin1String("0") ? QStringLiteral("0") : kuv_tut;
-
-        if (settings.flag(QStringLiteral("servisac")) &&
-            settings.number(QStringLiteral("serviskota")) < bill.number(QStringLiteral("subtotal"))) {
-            service_percentage = settings.text(QStringLiteral("add_service_percent"));
-            service_amount = general(total / 100 * parse(service_percentage));
-            changed = true;
-        }
-
-        const QString account = bill.text(QStringLiteral("HESADI"));
-        if (settings.flag(QStringLiteral("auto_cust_ind")) && !account.isEmpty()) {
-            customer = customer_percentage(db, account);
-            if (!customer.isEmpty())
-                changed = true;
-        }
-
-        QString discount_percentage =
-            !customer.isEmpty() && customer != QLatin1String("0") ? customer : bill.text(QStringLiteral("indpercent"));
-        if (discount_percentage.isEmpty())
-            discount_percentage = QStringLiteral("0");
-
-        if (bill.number(QStringLiteral("servpercent")) > 0) {
-            service_percentage = bill.text(QStringLiteral("servpercent"));
-            service_amount = general(total / 100 * parse(service_percentage));
-            changed = true;
-        }
-
-        if (discount_percentage != QLatin1String("0") || manindyuz >= 0 || manser >= 0 || parse(service_amount) != 0 ||
-            parse(cover) != 0) {
-            discount_amount = general(total / 100 * parse(discount_percentage) + manindyuz);
-            amount_due = general(total - parse(discount_amount) + manser + parse(cover) + parse(service_amount));
-            changed = true;
-        }
-
-        // Discount on the lines that take one only; the others are charged in full.
-        if (settings.flag(QStringLiteral("urunind")) && discount_amount != QLatin1String("0")) {
-            const Row discounted = db.first(
-                QStringLiteral("SELECT * FROM Q_master_detay_w_n WHERE hall_name = ? AND masa = ?"), {hall, table});
-            const Row undiscounted = db.first(
-                QStringLiteral("SELECT SUM(total) AS total FROM Q_master_detay_w_y WHERE hall_name = ? AND masa = ?"),
-                {hall, table});
-            const double discounted_total = discounted.empty() ? 0 : discounted.number(QStringLiteral("total"));
-            const double undiscounted_total = undiscounted.empty() ? 0 : undiscounted.number(QStringLiteral("total"));
-            discount_amount = general(discounted_total / 100 * parse(discount_percentage) + manindyuz);
-            amount_due = general(discounted_total - parse(discount_amount) + undiscounted_total + manser +
-                                 parse(cover) + parse(service_amount));
-            if (parse(amount_due) < 0)
-                return;
-            changed = true;
-        }
-
-        if (changed)
+                {totals.total, totals.total, table, hall});
+        if (totals.adjusted)
             db.exec(QStringLiteral("UPDATE Q_master_table SET servpercent = ?, subtotal = ?, indtotal = ? "
                                    "WHERE Masa = ? AND hall_name = ?"),
-                    {parse(service_percentage), parse(amount_due), parse(discount_amount), table, hall});
+                    {totals.servpercent, totals.subtotal, totals.indtotal, table, hall});
     });
+}
+
+void recalculate_for_billing(Terminal& t)
+{
+    try {
+        servis_auto(t);
+    } catch (const ConversionError& e) {
+        t.log.append(e.message());
+    }
 }
 
 } // namespace quil

@@ -160,7 +160,9 @@ TEST(BillTotals, Recalculation)
     }
 }
 
-TEST(BillTotals, MissingNumberStopsAfterTheLineTotals)
+// The recalculation is stored whole or not at all: a number it cannot read leaves
+// the totals as they were.
+TEST(BillTotals, MissingNumberLeavesTheTotalsAsTheyWere)
 {
     struct Case {
         const char* name;
@@ -176,7 +178,7 @@ TEST(BillTotals, MissingNumberStopsAfterTheLineTotals)
     for (const Case& c : cases) {
         TableFixture table(c.bill, c.hall);
         EXPECT_THROW(servis_auto(table.tt.t()), ConversionError) << c.name;
-        expect_totals(table.row(), {"100", "100", "3", "0"}, c.name);
+        expect_totals(table.row(), {"0", "0", "3", "0"}, c.name);
     }
 }
 

@@ -334,7 +334,7 @@ TEST_F(BillPrint, TwoTerminalsPrintingAtTheSameMomentNeverShareANumber)
         }
     }
     EXPECT_EQ(numbers.size(), 2 * kTables);
-    EXPECT_EQ(counter().size(), 2 * kTables);
+    ASSERT_EQ(counter().size(), 2 * kTables);
     EXPECT_EQ(counter().last(), 2 * kTables);
 }
 

@@ -53,7 +53,9 @@ TEST(Store, TransactionRollsBackOnError)
     EXPECT_TRUE(t.db().select("SELECT * FROM Q_adisyon").isEmpty());
 }
 
-TEST(Store, CountersAreAtomicAcrossConnections)
+// Two connections drawing in turn share one counter of each kind; the concurrent
+// draws are in concurrent_counters_test.cpp.
+TEST(Store, CountersContinueAcrossConnections)
 {
     TestDatabase t;
     auto other = t.connect();

@@ -71,6 +71,23 @@ TestDatabase::~TestDatabase() = default;
 
 std::unique_ptr<Database> TestDatabase::connect() const { return Database::open(spec_); }
 
+qint64 TestDatabase::server_session(Database& db)
+{
+    if (db.backend() != Backend::Postgres)
+        return 0;
+    return qint64(db.first(QStringLiteral("SELECT pg_backend_pid() AS pid")).number(QStringLiteral("pid")));
+}
+
+void TestDatabase::break_connection(Database& victim, qint64 session) const
+{
+    if (victim.backend() != Backend::Postgres) {
+        victim.handle().close();
+        return;
+    }
+    // Waits until the session has ended.
+    connect()->first(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER), 5000) AS ended"), {session});
+}
+
 StationConfig TestTerminal::default_station()
 {
     StationConfig station;

@@ -20,6 +20,14 @@ public:
 
     // A second connection to the same database (concurrency tests).
     std::unique_ptr<Database> connect() const;
+    std::unique_ptr<Database> connect(const ConnectionSpec& spec) const { return Database::open(spec); }
+    const ConnectionSpec& spec() const { return spec_; }
+
+    // The server process behind a connection (PostgreSQL); 0 on the embedded file.
+    static qint64 server_session(Database& db);
+    // Breaks `victim`'s connection as a server restart does: the server ends the
+    // session `session` (PostgreSQL) or the connection is closed under it (file).
+    void break_connection(Database& victim, qint64 session) const;
 
     Database& db() { return *db_; }
     QString folder() const { return dir_.path(); }

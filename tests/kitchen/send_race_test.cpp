@@ -1,0 +1,38 @@
+// The kitchen send against another terminal that adds to the same table meanwhile.
+#include "kitchen/kitchen_send.h"
+#include "kitchen_fixture.h"
+
+using namespace quil;
+using namespace quil::test;
+
+namespace {
+
+class KitchenSendRace : public KitchenFixture {};
+
+} // namespace
+
+// A line ordered on another terminal while the ticket prints is not on that ticket:
+// it stays queued for the next send, and the rows that were printed leave the queue.
+TEST_F(KitchenSendRace, LineAddedWhileTheTicketPrintsStaysQueued)
+{
+    add({.name = "Corba"});
+    bool added = false;
+    // The department's printer is looked up once the ticket's rows have been read.
+    db().set_statement_hook([&](const QString& sql) {
+        if (added || !sql.contains("PRNT_PATH"))
+            return;
+        added = true;
+        auto other = tt.database.connect();
+        other->exec("INSERT INTO Q_master_delete (hall_name, masa, ReceteAdi, ozellik, adet, category, department, "
+                    "gndr, iade, sil, articel_id) VALUES ('Salon', '7', 'Pilav', '', 1, 'Yiyecek', 'Mutfak', "
+                    "'gonder', 0, 999, 1)");
+    });
+
+    ASSERT_TRUE(t().handle([&] { btnGonderClick(t()); }));
+    db().set_statement_hook({});
+
+    ASSERT_TRUE(added);
+    EXPECT_EQ(queued_names(), QStringList{"Pilav"});
+    EXPECT_TRUE(printed("mutfak").contains("Corba"));
+    EXPECT_FALSE(printed("mutfak").contains("Pilav"));
+}
