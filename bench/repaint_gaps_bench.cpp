@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
+#include <stdexcept>
 
 using namespace quil;
 using namespace quil::test;
@@ -52,7 +53,8 @@ template <typename Print> Figures measure(PaintingWindow& window, Print print)
 {
     window.clock.start();
     window.painted.clear();
-    QTest::qWaitFor([&] { return !window.painted.empty(); });
+    if (!QTest::qWaitFor([&] { return !window.painted.empty(); }))
+        throw std::runtime_error("the window never painted");
     window.clock.start();
     window.painted.clear();
     print();
@@ -71,13 +73,13 @@ template <typename Print> Figures measure(PaintingWindow& window, Print print)
 struct Scene {
     explicit Scene(Settings settings = {})
     {
-        widget_app();
         ui.set_parent(&window);
         tt.terminal = std::make_unique<Terminal>(tt.database.db(), TestTerminal::default_station(), settings, clock, ui,
                                                  ErrorLog(tt.database.path("quil.error.log"), clock));
     }
     Terminal& t() { return tt.t(); }
 
+    QApplication& app = widget_app();
     TestTerminal tt;
     SystemClock clock;
     QtUi ui;
