@@ -1,11 +1,14 @@
 #include "printing/print_channel.h"
+#include "printing_support.h"
 #include "silent_printer.h"
 #include "test_terminal.h"
 #include "widget_app.h"
 #include "widgets/qt_ui.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -92,4 +95,44 @@ TEST(PrintingScreen, WaitForASilentPrinterPaintsButTakesNoTouchAndRunsNoTimer)
     EXPECT_EQ(screen.presses, 0);
     EXPECT_EQ(screen.findChild<QLabel*>("printing_note"), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The page-change message of a sheet printer is the one thing that takes input
+// during the print; the screen's timer still waits until the print is over.
+TEST(PrintingScreen, PageChangeMessageTakesItsOkWhileTimersWait)
+{
+    widget_app();
+    MainScreen screen;
+    screen.show();
+    QtUi ui;
+    ui.set_parent(&screen);
+    TestTerminal tt;
+    Terminal t(tt.database.db(), TestTerminal::default_station(), {}, tt.clock, ui,
+               ErrorLog(tt.database.path("quil.error.log"), tt.clock));
+    bool timer_ran = false;
+    QTimer::singleShot(5, &screen, [&] { timer_ran = true; });
+    QString message;
+    bool timer_ran_while_message = true;
+    // Runs inside the message's own event loop, as the waiter's touch would.
+    QMetaObject::invokeMethod(
+        &screen,
+        [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            message = box->text();
+            QTest::qWait(30); // the timer is due and comes up meanwhile
+            timer_ran_while_message = timer_ran;
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        },
+        Qt::QueuedConnection);
+
+    const QString printer = tt.database.path("sheet.prn");
+    EXPECT_TRUE(send_print_job(t, {"X", "0x030", "Y"}, "zarnadisyon.txt", "file:" + printer, true, SendMode::Paced));
+
+    EXPECT_EQ(message, " ONCE YAZICIYA YENI KAGIT TAKINIZ SONRA OK TUSUNA BASINIZ ");
+    EXPECT_FALSE(timer_ran_while_message);
+    EXPECT_EQ(file_bytes(printer), "X\r\n0x030\r\nY\r\n");
+    QApplication::processEvents();
+    EXPECT_TRUE(timer_ran);
 }
