@@ -49,6 +49,12 @@ public:
     virtual void show_screen(Screen screen) = 0;
     // The grid model was rebuilt (sayfa); the main screen repaints it.
     virtual void grid_changed() = 0;
+    // A print is under way (calls nest): the screen shows the busy cursor, takes
+    // no input, and no timer or handler of the terminal runs until it ends.
+    virtual void set_printing(bool) {}
+    // Called every few milliseconds while a print waits (for a printer, a pause):
+    // the screen repaints and shows that it is printing, and nothing else happens.
+    virtual void keep_painting() {}
 };
 
 // Shows the busy cursor for one scope.
@@ -58,6 +64,18 @@ public:
     ~BusyCursor() { ui_.set_busy(false); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    Ui& ui_;
+};
+
+// Marks one send as printing.
+class PrintingScope {
+public:
+    explicit PrintingScope(Ui& ui) : ui_(ui) { ui_.set_printing(true); }
+    ~PrintingScope() { ui_.set_printing(false); }
+    PrintingScope(const PrintingScope&) = delete;
+    PrintingScope& operator=(const PrintingScope&) = delete;
 
 private:
     Ui& ui_;

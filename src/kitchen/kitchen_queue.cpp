@@ -105,6 +105,18 @@ void delete_unroutable_returns(Terminal& t)
               {t.f.masano, t.f.pos_ed, 1});
 }
 
+QStringList new_item_printers(Terminal& t)
+{
+    QStringList printers;
+    const Rows rows =
+        t.db.select(QStringLiteral("SELECT department FROM Q_master_delete"
+                                   " WHERE masa = ? AND hall_name = ? AND gndr = ? AND iade = ? GROUP BY department"),
+                    {t.f.masano, t.f.pos_ed, kToSend, 0});
+    for (const Row& row : rows)
+        printers << department_printer(t, t.f.pos_ed, row.text(QStringLiteral("department")));
+    return printers;
+}
+
 void delete_queue_rows(Terminal& t, const QueueRows& rows)
 {
     if (rows.isEmpty())

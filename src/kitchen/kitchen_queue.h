@@ -41,6 +41,10 @@ QString department_printer(Terminal& t, const QString& hall, const QString& depa
 // only tells the kitchen, and one without a printer would hold the bill for ever.
 void delete_unroutable_returns(Terminal& t);
 
+// The printers of the departments that have new items to send, one per
+// department (as department_printer finds it; "" without routing).
+QStringList new_item_printers(Terminal& t);
+
 // Deletes exactly these queue rows (by key), all or none.
 void delete_queue_rows(Terminal& t, const QueueRows& rows);
 

@@ -29,14 +29,18 @@ bool food_ticket_on(const StationConfig& station)
 void send_new_items(Terminal& t)
 {
     BusyCursor busy(t.ui);
+    // Every department's printer is opened at the same time: printers that do
+    // not answer cost the send one timeout, not one per department.
+    PrinterBatch printers(t, new_item_printers(t));
     for (const QString& department : queue_departments(t)) {
         const QueueRows rows = new_items(t, department);
         if (rows.isEmpty())
             continue;
         TicketHead head = table_head(t);
         head.waiter = line_waiter(t, rows.first().sil);
-        const bool printed = send_print_job(t, kitchen_ticket(head, ticket_items(rows)), QStringLiteral("siparis.txt"),
-                                            department_printer(t, t.f.pos_ed, department), false, SendMode::Plain);
+        const bool printed =
+            send_print_job(t, kitchen_ticket(head, ticket_items(rows)), QStringLiteral("siparis.txt"),
+                           department_printer(t, t.f.pos_ed, department), false, SendMode::Plain, &printers);
         // Rows leave the queue by their own keys once the printer took the ticket:
         // rows added meanwhile, and the rows of a failed ticket, wait for the next send.
         if (printed)

@@ -8,6 +8,9 @@
 
 #include <QFile>
 
+#include <future>
+#include <set>
+
 namespace quil {
 
 namespace {
@@ -65,6 +68,44 @@ QList<QByteArray> split_lines(const QByteArray& content)
     if (start < content.size())
         lines.append(content.mid(start));
     return lines;
+}
+
+// How often the screen repaints while a print waits.
+constexpr std::chrono::milliseconds kRepaintInterval{15};
+
+// Runs a step that may wait (a printer that does not answer, a print pause) on a
+// helper thread, so that the screen keeps painting meanwhile; returns what the
+// step returned and passes on what it threw. The steps touch nothing the screen
+// reads.
+template <typename Step> auto while_screen_waits(Ui& ui, Step step)
+{
+    auto done = std::async(std::launch::async, std::move(step));
+    while (done.wait_for(kRepaintInterval) != std::future_status::ready)
+        ui.keep_painting();
+    return done.get();
+}
+
+std::chrono::seconds printer_timeout(const Settings& settings)
+{
+    return std::chrono::seconds(settings.printer_timeout > 0 ? settings.printer_timeout : kDefaultTimeoutSeconds);
+}
+
+PrinterBatch::Opening open_printer(const PrinterTarget& target, std::chrono::milliseconds timeout)
+{
+    PrinterBatch::Opening opening;
+    opening.port = open_printer_port(target, timeout, &opening.error);
+    return opening;
+}
+
+// Writes lines [first, end) each followed by CR LF; returns the index of the
+// line that failed, or `end`.
+qsizetype write_lines(PrinterPort& port, const QList<QByteArray>& lines, qsizetype first, qsizetype end)
+{
+    for (qsizetype i = first; i < end; ++i) {
+        if (!port.write(lines[i] + kLineEnd))
+            return i;
+    }
+    return end;
 }
 
 QString describe_printer(const QString& name, const QString& path)
@@ -133,11 +174,44 @@ QString turkish_to_ascii(const QString& text)
 
 void print_pause(Clock& clock) { clock.pause(kPrintPause); }
 
-bool send_print_job(Terminal& t, const PrintJob& job, const QString& spool_file, const QString& printer_path,
-                    bool check_pending, SendMode mode)
+PrinterBatch::PrinterBatch(Terminal& t, const QStringList& printer_names)
 {
+    std::set<QString> paths;
+    for (const QString& name : printer_names) {
+        const QString path = resolve_printer_path(name, t.settings.printer_aliases);
+        if (!path.isEmpty())
+            paths.insert(path);
+    }
+    PrintingScope printing(t.ui);
+    const auto timeout = printer_timeout(t.settings);
+    openings_ = while_screen_waits(t.ui, [&] {
+        std::map<QString, std::future<Opening>> pending;
+        for (const QString& path : paths)
+            pending.emplace(path, std::async(std::launch::async, open_printer, printer_target(path), timeout));
+        std::map<QString, Opening> opened;
+        for (auto& [path, opening] : pending)
+            opened.emplace(path, opening.get());
+        return opened;
+    });
+}
+
+std::optional<PrinterBatch::Opening> PrinterBatch::take(const QString& path)
+{
+    const auto it = openings_.find(path);
+    if (it == openings_.end())
+        return std::nullopt;
+    std::optional<Opening> opening(std::move(it->second));
+    openings_.erase(it);
+    return opening;
+}
+
+bool send_print_job(Terminal& t, const PrintJob& job, const QString& spool_file, const QString& printer_path,
+                    bool check_pending, SendMode mode, PrinterBatch* batch)
+{
+    PrintingScope printing(t.ui);
+    const auto pause = [&] { while_screen_waits(t.ui, [&] { print_pause(t.clock); }); };
     if (mode == SendMode::Framed)
-        print_pause(t.clock);
+        pause();
 
     const auto code_page = CodePage::named(t.settings.codepage);
     write_spool_file(spool_file, spool_content(job, *code_page));
@@ -151,43 +225,53 @@ bool send_print_job(Terminal& t, const PrintJob& job, const QString& spool_file,
         throw OutputError(text);
     }
 
+    // Nobody raises the failure of a send that does not check before a later
+    // print, so it says at once which ticket did not reach which printer.
     const auto fail = [&](int code, const QString& detail) {
         t.pending_output_error = code;
         t.pending_output_detail = detail;
+        if (!check_pending)
+            t.log.append(QStringLiteral("%1 not printed: %2").arg(spool_file, detail));
         return false;
     };
 
     const QString path = resolve_printer_path(printer_path, t.settings.printer_aliases);
-    const int seconds = t.settings.printer_timeout > 0 ? t.settings.printer_timeout : kDefaultTimeoutSeconds;
-    QString why;
-    std::unique_ptr<PrinterPort> port = open_printer_port(path, std::chrono::seconds(seconds), &why);
+    std::optional<PrinterBatch::Opening> opening = batch ? batch->take(path) : std::nullopt;
+    if (!opening)
+        opening =
+            while_screen_waits(t.ui, [&] { return open_printer(printer_target(path), printer_timeout(t.settings)); });
+    std::unique_ptr<PrinterPort> port = std::move(opening->port);
     const QList<QByteArray> lines = split_lines(read_spool_file(spool_file));
     bool ok = port != nullptr;
     if (!port)
-        fail(kFileNotOpen, QStringLiteral("cannot open printer %1: %2").arg(describe_printer(printer_path, path), why));
+        fail(kFileNotOpen,
+             QStringLiteral("cannot open printer %1: %2").arg(describe_printer(printer_path, path), opening->error));
 
     // Once the output failed nothing more reaches the paper, so there is nothing
     // left to pace and no page to change either.
-    for (qsizetype i = 0; ok && i < lines.size(); ++i) {
-        if (!port->write(lines[i] + kLineEnd)) {
+    for (qsizetype first = 0; ok && first < lines.size();) {
+        const qsizetype end = mode == SendMode::Paced ? first + 1 : lines.size();
+        const qsizetype written = while_screen_waits(t.ui, [&] { return write_lines(*port, lines, first, end); });
+        if (written < end) {
             ok = fail(kWriteFault, QStringLiteral("writing to printer %1 failed at line %2: %3")
                                        .arg(describe_printer(printer_path, path))
-                                       .arg(i + 1)
+                                       .arg(written + 1)
                                        .arg(port->error()));
             port.reset();
             break;
         }
         if (mode == SendMode::Paced) {
-            if (lines[i] == kPageChangeMarker)
+            if (lines[first] == kPageChangeMarker)
                 t.ui.message(kPageChangeMessage);
-            print_pause(t.clock);
+            pause();
         }
+        first = end;
     }
 
     if (mode == SendMode::Framed)
-        print_pause(t.clock);
+        pause();
 
-    if (port && !port->close())
+    if (port && !while_screen_waits(t.ui, [&] { return port->close(); }))
         ok = fail(
             kWriteFault,
             QStringLiteral("closing printer %1 failed: %2").arg(describe_printer(printer_path, path), port->error()));

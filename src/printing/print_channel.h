@@ -1,7 +1,12 @@
 #pragma once
 
+#include "printing/printer_port.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <map>
+#include <optional>
 
 namespace quil {
 
@@ -30,6 +35,31 @@ QString turkish_to_ascii(const QString& text);
 // Waits 0.2592 s on the terminal's monotonic clock.
 void print_pause(Clock& clock);
 
+// The printers of a run of sends that do not check the pending error (the
+// tickets of one kitchen send), opened all at the same time before the first
+// send: printers that do not answer cost one timeout together, not one each.
+// Each send takes its printer's opening from here instead of opening it itself;
+// a printer is opened ahead once, for its first send. Ports no send took are
+// closed with the batch.
+class PrinterBatch {
+public:
+    struct Opening {
+        std::unique_ptr<PrinterPort> port; // null when the open failed
+        QString error;
+    };
+
+    // `printer_names` as the database or the station names them; empty names and
+    // repeats are skipped.
+    PrinterBatch(Terminal& t, const QStringList& printer_names);
+
+    // The opening of this printer path (resolved), once; nothing when it was not
+    // opened ahead or was taken already.
+    std::optional<Opening> take(const QString& path);
+
+private:
+    std::map<QString, Opening> openings_;
+};
+
 // Writes the spool file in the working directory (each line in the station's code
 // page followed by CR LF), then reads it back and writes its lines to the printer
 // path (printer_port.h), each followed by CR LF. Returns true when every byte
@@ -37,7 +67,11 @@ void print_pause(Clock& clock);
 // output error (t.pending_output_error) instead of an exception. With
 // `check_pending`, a pending error is cleared and thrown (OutputError) before the
 // printer path is opened. A spool file that cannot be written or read throws.
+// A send that does not check writes its own failure to the error log at once,
+// naming the printer and why. Waits for the printer, pauses and the page-change
+// message keep the screen painting (Ui::keep_painting) while it takes no input.
+// `batch`: printers opened ahead (only for sends that do not check).
 bool send_print_job(Terminal& t, const PrintJob& job, const QString& spool_file, const QString& printer_path,
-                    bool check_pending, SendMode mode);
+                    bool check_pending, SendMode mode, PrinterBatch* batch = nullptr);
 
 } // namespace quil

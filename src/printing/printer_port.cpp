@@ -157,25 +157,42 @@ private:
     bool socket_;
 };
 
-std::unique_ptr<PrinterPort> open_device_or_file(const QString& path, std::chrono::milliseconds timeout, QString* error)
+// Devices are opened, never created: a printer that is not plugged in is a failed
+// print, not a plain file that swallows the ticket.
+constexpr char kNoDevice[] = "no such device (a printer that is a plain file is written file:PATH in quil.conf)";
+constexpr char kNotADevice[] = "a plain file, not a device (a printer that is a plain file is written file:PATH "
+                               "in quil.conf)";
+
+std::unique_ptr<PrinterPort> open_descriptor(const PrinterTarget& target, std::chrono::milliseconds timeout,
+                                             QString* error)
 {
+    const bool file = target.kind == PrinterKind::File;
     // Non-blocking, so that neither a port waiting for its line nor a full device
     // buffer holds the terminal; writes wait with the timeout instead.
-    const QByteArray native = path.toLocal8Bit();
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const QByteArray native = target.path.toLocal8Bit();
+    const int fd =
+        ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (file ? O_CREAT : 0), 0666);
     if (fd < 0) {
-        *error = system_error(errno);
+        *error = errno == ENOENT && !file ? QString::fromLatin1(kNoDevice) : system_error(errno);
         return nullptr;
     }
     auto port = std::make_unique<DescriptorPort>(fd, timeout, false);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        *error = system_error(errno);
+        return nullptr;
+    }
+    if (!file && !S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+        *error = QString::fromLatin1(kNotADevice);
+        return nullptr;
+    }
     // One writer at a time; readers are not stopped. Truncate only once the lock
     // is ours, so a refused writer never spoils the other one's output.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         *error = errno == EWOULDBLOCK ? QStringLiteral("in use by another print job") : system_error(errno);
         return nullptr;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+    if (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
         *error = system_error(errno);
         return nullptr;
     }
@@ -251,21 +268,35 @@ QString resolve_printer_path(const QString& name, const QMap<QString, QString>& 
     return by_host.isEmpty() ? path : by_host;
 }
 
-std::unique_ptr<PrinterPort> open_printer_port(const QString& path, std::chrono::milliseconds timeout, QString* error)
+PrinterTarget printer_target(const QString& resolved_path)
 {
-    if (path.isEmpty()) {
-        *error = QStringLiteral("no printer path");
-        return nullptr;
+    static const QLatin1String file_prefix("file:");
+    if (resolved_path.startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive))
+        return {PrinterKind::Network, resolved_path};
+    if (resolved_path.startsWith(file_prefix, Qt::CaseInsensitive)) {
+        const QString path = resolved_path.mid(file_prefix.size());
+        return {path.startsWith('/') ? PrinterKind::File : PrinterKind::Unknown, path};
     }
-    if (path.startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive))
-        return open_network(path, timeout, error);
     // Anything else but an absolute path (LPT1, \\host\printer) is a name that
     // quil.conf [printers] does not map.
-    if (!path.startsWith('/')) {
-        *error = QStringLiteral("unknown printer (no alias in quil.conf [printers])");
-        return nullptr;
+    return {resolved_path.startsWith('/') ? PrinterKind::Device : PrinterKind::Unknown, resolved_path};
+}
+
+std::unique_ptr<PrinterPort> open_printer_port(const PrinterTarget& target, std::chrono::milliseconds timeout,
+                                               QString* error)
+{
+    switch (target.kind) {
+    case PrinterKind::Network:
+        return open_network(target.path, timeout, error);
+    case PrinterKind::Device:
+    case PrinterKind::File:
+        return open_descriptor(target, timeout, error);
+    case PrinterKind::Unknown:
+        break;
     }
-    return open_device_or_file(path, timeout, error);
+    *error = target.path.isEmpty() ? QStringLiteral("no printer path")
+                                   : QStringLiteral("unknown printer (no alias in quil.conf [printers])");
+    return nullptr;
 }
 
 } // namespace quil

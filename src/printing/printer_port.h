@@ -30,11 +30,30 @@ protected:
 // Trailing blanks are dropped, as the station's file system does.
 QString resolve_printer_path(const QString& name, const QMap<QString, QString>& aliases);
 
-// Opens a resolved printer path for writing:
-// - an absolute file or device path: a file is created or truncated; a device
-//   (port) gets each write at once. A path another writer holds fails to open.
-// - tcp://host:port (port 9100 when missing): a raw network printer.
-// Returns null and sets *error for an empty or unknown path or a failed open.
-std::unique_ptr<PrinterPort> open_printer_port(const QString& path, std::chrono::milliseconds timeout, QString* error);
+// What a resolved printer path stands for, told from its text alone (nothing is
+// opened, so a check of the configuration may ask too):
+// - Device: an absolute path ("/dev/usb/lp0"). It must exist as a character
+//   device or a named pipe; it is never created.
+// - File: "file:" and an absolute path ("file:/var/lib/quil/kitchen.prn"); the
+//   file is created or truncated (the demo, tests, a printer that is a file).
+// - Network: "tcp://host:port" (port 9100 when missing), a raw network printer.
+// - Unknown: anything else (empty, LPT1, \\host\printer without an alias).
+enum class PrinterKind {
+    Device,
+    File,
+    Network,
+    Unknown
+};
+struct PrinterTarget {
+    PrinterKind kind;
+    QString path; // the device or file path, or the network address
+};
+PrinterTarget printer_target(const QString& resolved_path);
+
+// Opens a printer for writing; a device (port) gets each write at once. A path
+// another writer holds fails to open. Returns null and sets *error for an
+// unknown target or a failed open.
+std::unique_ptr<PrinterPort> open_printer_port(const PrinterTarget& target, std::chrono::milliseconds timeout,
+                                               QString* error);
 
 } // namespace quil

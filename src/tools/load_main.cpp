@@ -95,7 +95,7 @@ int run_worker(const Options& options, int index, const QString& log_path)
     const QString printers = QFileInfo(log_path).absolutePath() + QStringLiteral("/printers-%1").arg(index);
     QDir().mkpath(printers);
     for (const char* name : {"MUTFAK", "IZGARA", "BAR", "KASA", "FIS"})
-        settings.printer_aliases.insert(name, printers + '/' + QString::fromLatin1(name).toLower() + ".prn");
+        settings.printer_aliases.insert(name, "file:" + printers + '/' + QString::fromLatin1(name).toLower() + ".prn");
     Terminal t(*db, station, settings, clock, ui, ErrorLog(log_path, clock));
     WaiterRoad road(t, ui, options.hall, options.seed * 1000 + unsigned(index));
     QDir::setCurrent(printers); // spool files

@@ -1,11 +1,13 @@
 #include "widgets/qt_ui.h"
 
 #include "widgets/keypad_panel.h"
+#include "widgets/print_guard.h"
 #include "widgets/touch_widgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -25,6 +27,10 @@ QWidget* active_parent(QWidget* parent)
 
 const QString kExpandCaption = QStringLiteral("Click to see more");
 const QString kCollapseCaption = QStringLiteral("Click to hide");
+
+// A wait longer than this shows the printing note beside the busy cursor.
+constexpr int kPrintingNoteAfterMs = 300;
+const QString kPrintingNote = QStringLiteral("Yazdırılıyor...");
 
 } // namespace
 
@@ -48,11 +54,20 @@ void set_up_message_box(QMessageBox& box, const QString& text, const QString& ti
     size_for_touch(box);
 }
 
+QtUi::QtUi() = default;
+QtUi::~QtUi() = default;
+
 void QtUi::message(const QString& text, const QString& title, Icon icon)
 {
     QMessageBox box(active_parent(parent_));
     set_up_message_box(box, text, title, icon);
+    // A message of a print (the page-change message) is the one thing that
+    // takes input while the print runs.
+    if (print_guard_)
+        print_guard_->allow_input_to(&box);
     box.exec();
+    if (print_guard_)
+        print_guard_->allow_input_to(nullptr);
 }
 
 QList<QAbstractButton*> set_up_task_box(QMessageBox& box, const Ui::TaskDialog& dialog)
@@ -131,6 +146,39 @@ void QtUi::grid_changed()
 {
     if (grid_listener_)
         grid_listener_();
+}
+
+void QtUi::set_printing(bool printing)
+{
+    if (printing && printing_depth_++ == 0) {
+        print_guard_ = std::make_unique<PrintGuard>();
+        printing_since_.start();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (!printing && --printing_depth_ == 0) {
+        delete printing_note_.data();
+        QApplication::restoreOverrideCursor();
+        print_guard_.reset();
+    }
+}
+
+void QtUi::keep_painting()
+{
+    if (!print_guard_)
+        return;
+    QWidget* window = active_parent(parent_);
+    if (!printing_note_ && window && printing_since_.elapsed() >= kPrintingNoteAfterMs) {
+        printing_note_ = new QLabel(kPrintingNote, window);
+        printing_note_->setObjectName(QStringLiteral("printing_note"));
+        printing_note_->setAlignment(Qt::AlignCenter);
+        printing_note_->setStyleSheet(
+            QStringLiteral("background: #fff8c4; border: 2px solid #806000; font-size: 24pt; padding: 16px;"));
+        printing_note_->adjustSize();
+        printing_note_->move((window->width() - printing_note_->width()) / 2,
+                             (window->height() - printing_note_->height()) / 2);
+        printing_note_->show();
+        printing_note_->raise();
+    }
+    QApplication::processEvents();
 }
 
 } // namespace quil

@@ -2,16 +2,22 @@
 
 #include "core/ui.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QDialog;
+class QLabel;
 class QMessageBox;
 class QWidget;
 
 namespace quil {
+
+class PrintGuard;
 
 // The Ui port on real Qt widgets. Screens are created once and registered here;
 // show_screen shows the registered dialog modally.
@@ -24,6 +30,9 @@ public:
         AsDesigned,
         Maximized
     };
+
+    QtUi();
+    ~QtUi() override;
 
     void register_screen(Screen screen, QDialog* dialog, Sizing sizing = Sizing::AsDesigned)
     {
@@ -40,6 +49,8 @@ public:
     QString run_prompt(int mode) override;
     void show_screen(Screen screen) override;
     void grid_changed() override;
+    void set_printing(bool printing) override;
+    void keep_painting() override;
 
 private:
     struct Registered {
@@ -50,6 +61,12 @@ private:
     PromptRunner prompt_runner_;
     GridListener grid_listener_;
     QWidget* parent_ = nullptr;
+    // While a print runs: how deep, since when, the guard that holds input and
+    // timers back, and the note shown on longer waits.
+    int printing_depth_ = 0;
+    QElapsedTimer printing_since_;
+    std::unique_ptr<PrintGuard> print_guard_;
+    QPointer<QLabel> printing_note_;
 };
 
 // Sizes a message box for a finger: buttons as high as the keypads' keys and text

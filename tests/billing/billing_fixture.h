@@ -29,7 +29,7 @@ struct BillingFixture {
     {
         Settings s;
         for (const char* name : {"BILL", "SLIP", "MUTFAK", "BAR"})
-            s.printer_aliases.insert(name, folder.filePath(QString::fromLatin1(name).toLower() + ".prn"));
+            s.printer_aliases.insert(name, "file:" + folder.filePath(QString::fromLatin1(name).toLower() + ".prn"));
         return s;
     }
 

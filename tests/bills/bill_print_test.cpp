@@ -303,7 +303,7 @@ TEST_F(BillPrint, TwoTerminalsPrintingAtTheSameMomentNeverShareANumber)
         FixedClock clock;
         ScriptedUi ui;
         Settings settings;
-        settings.printer_aliases = {{"BILL", tt.database.path(station.printer)}};
+        settings.printer_aliases = {{"BILL", "file:" + tt.database.path(station.printer)}};
         Terminal terminal(*db, TestTerminal::default_station(), settings, clock, ui,
                           ErrorLog(tt.database.path(station.printer + ".log"), clock));
         terminal.f.pos_ed = station.hall;

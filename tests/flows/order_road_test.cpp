@@ -29,7 +29,7 @@ protected:
     {
         Settings s;
         for (const char* name : {"MUTFAK", "IZGARA", "BAR", "KASA", "FIS"})
-            s.printer_aliases.insert(name, printer_file(name));
+            s.printer_aliases.insert(name, "file:" + printer_file(name));
         return s;
     }
     QString printer_file(const QString& name) const { return printers_.filePath(name.toLower() + ".prn"); }

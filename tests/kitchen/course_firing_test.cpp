@@ -80,6 +80,7 @@ TEST_F(CourseFiringTest, ReservationStaysWhenItsTicketCannotBeWritten)
         const char* what;
         QString sql;
     } cases[] = {
+        {"department printer a device that is not there", "UPDATE Q_Admin_Details SET PRNT_PATH = 'LP0'"},
         {"department printer in a folder that does not exist", "UPDATE Q_Admin_Details SET PRNT_PATH = 'YOK'"},
         {"no printer routing for the department", "DELETE FROM Q_Admin_Details"},
         {"item not in the menu", "DELETE FROM Q_ITEMS"},
@@ -94,6 +95,7 @@ TEST_F(CourseFiringTest, ReservationStaysWhenItsTicketCannotBeWritten)
         firing.fire(t());
 
         EXPECT_FALSE(QFile::exists(printer_file("mutfak")));
+        EXPECT_FALSE(QFile::exists(device()));
         EXPECT_EQ(reserved(), (QStringList{"7 Kuzu Şiş", "7 Izgara Köfte", "8 Kuzu Şiş"}));
         EXPECT_NE(t().pending_output_error, 0);
     }

@@ -13,7 +13,8 @@ namespace quil::test {
 
 // A table "7" in the hall "Salon" with waiter Ali and two covers, and printer
 // names as the shared database holds them (MUTFAK, BAR, IZGARA, FOOD) mapped to files in
-// a temporary folder. YOK names a printer in a folder that does not exist (yet).
+// a temporary folder. YOK names a printer file in a folder that does not exist (yet),
+// LP0 a device that is not plugged in. Printers give up after one second.
 class KitchenFixture : public ::testing::Test {
 protected:
     explicit KitchenFixture(const QString& tumyaz = QStringLiteral("0")) : tt(station(tumyaz), settings(printers))
@@ -37,8 +38,10 @@ protected:
     {
         Settings s;
         for (const char* name : {"MUTFAK", "BAR", "IZGARA", "FOOD"})
-            s.printer_aliases.insert(name, folder.filePath(QString::fromLatin1(name).toLower() + ".prn"));
-        s.printer_aliases.insert("YOK", folder.filePath("offline/printer.prn"));
+            s.printer_aliases.insert(name, "file:" + folder.filePath(QString::fromLatin1(name).toLower() + ".prn"));
+        s.printer_aliases.insert("YOK", "file:" + folder.filePath("offline/printer.prn"));
+        s.printer_aliases.insert("LP0", folder.filePath("lp0"));
+        s.printer_timeout = 1;
         return s;
     }
 
@@ -92,6 +95,7 @@ protected:
     }
 
     QString printer_file(const QString& name) const { return printers.filePath(name + ".prn"); }
+    QString device() const { return printers.filePath("lp0"); }
     // The bytes a printer received ("" when nothing was written there).
     QByteArray printed(const QString& name) const { return read(printer_file(name)); }
     QByteArray spool(const QString& name) const { return read(tt.database.path(name)); }

@@ -3,7 +3,9 @@
 #include "kitchen/kitchen_send.h"
 #include "kitchen_fixture.h"
 #include "printing/print_channel.h"
+#include "silent_printer.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -294,6 +296,74 @@ TEST_F(KitchenSend, PendingErrorEndsTheSendAtTheReturnTicketWithoutLosingIt)
     EXPECT_TRUE(queued_names().isEmpty());
 }
 
+// Three departments whose network printers never accept a connection: the
+// send waits for them together, one timeout in all; every ticket's rows stay
+// queued and each failed ticket has its line in the error log.
+TEST_F(KitchenSend, DeadPrintersOfThreeDepartmentsCostOneTimeout)
+{
+    SilentPrinter silent[3];
+    const QStringList departments = {"Izgara", "Kahve", "Tatli"}; // in the order of the send
+    for (int i = 0; i < 3; ++i) {
+        route(departments[i], silent[i].address());
+        add({.name = "Item " + departments[i], .department = departments[i]});
+    }
+    add({.name = "Ayran", .department = "Bar"});
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    btnGonderClick(t());
+    EXPECT_LT(elapsed.elapsed(), 2000) << "printer timeout 1 s + 1 s";
+
+    EXPECT_EQ(queued_names(), (QStringList{"Item Izgara", "Item Kahve", "Item Tatli"}));
+    EXPECT_EQ(printed("bar"), kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Ayran" + dots(25) + "    1"}));
+    EXPECT_EQ(t().pending_output_error, 103);
+    const QStringList log = QString::fromUtf8(read(t().log.path())).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(log.size(), 3) << log.join('\n').toStdString();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(log[i].contains("siparis.txt not printed: cannot open printer \"" + silent[i].address()))
+            << log[i].toStdString();
+        EXPECT_TRUE(log[i].contains("timed out")) << log[i].toStdString();
+    }
+}
+
+// A printer device that is not plugged in (its folder exists): no ticket ever
+// becomes a plain file there, and the rows of a ticket that did not print stay
+// queued. The food ticket goes to that device too (station setting LP0).
+class MissingDevice : public KitchenFixture {
+protected:
+    MissingDevice() : KitchenFixture("LP0") {}
+};
+
+TEST_F(MissingDevice, IsNeverCreatedAndTheRowsOfItsTicketStay)
+{
+    const struct {
+        const char* what;
+        Item item; // its department Tatli prints on the missing device
+        QStringList queued_after;
+        bool logged_at_once; // a kitchen ticket; the others when the error is raised
+    } cases[] = {
+        {"kitchen ticket", {.name = "Sutlac", .department = "Tatli"}, {"Sutlac"}, true},
+        {"return ticket", {.name = "Sutlac", .department = "Tatli", .iade = 1}, {"Sutlac"}, false},
+        {"food ticket", {.name = "Corba", .category = "Yiyecek"}, {}, false},
+    };
+    route("Tatli", "LP0");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec("DELETE FROM Q_master_delete");
+        QFile::remove(t().log.path());
+        t().pending_output_error = 0;
+        add(c.item);
+
+        btnGonderClick(t());
+
+        EXPECT_FALSE(QFile::exists(device()));
+        EXPECT_EQ(queued_names(), c.queued_after);
+        EXPECT_EQ(t().pending_output_error, 103);
+        const QString log = QString::fromUtf8(read(t().log.path()));
+        EXPECT_EQ(log.contains(device() + "): no such device"), c.logged_at_once) << log.toStdString();
+    }
+}
+
 class FoodTicket : public KitchenFixture {
 protected:
     FoodTicket() : KitchenFixture("FOOD") {}
@@ -370,7 +440,7 @@ TEST(FoodTicketSwitch, NoFoodTicketWhenTheStationHasNoPrinterForIt)
         station.tumyaz = tumyaz;
         QTemporaryDir printers;
         Settings settings;
-        settings.printer_aliases.insert("MUTFAK", printers.filePath("mutfak.prn"));
+        settings.printer_aliases.insert("MUTFAK", "file:" + printers.filePath("mutfak.prn"));
         TestTerminal tt(station, settings);
         tt.sql("INSERT INTO Q_master_delete (hall_name, masa, ReceteAdi, adet, category, department, gndr, iade)"
                " VALUES ('Salon', '7', 'Corba', 1, 'Yiyecek', 'Mutfak', 'gonder', 0)");

@@ -1,7 +1,11 @@
 #include "core/error.h"
+#include "core/settings.h"
 #include "printing/code_page.h"
 #include "printing/print_channel.h"
 #include "printing_support.h"
+#include "test_terminal.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -50,4 +54,32 @@ TEST(CodePage, OtherSingleByteCodePagesAndBadNames)
     EXPECT_EQ(CodePage::named("windows-1254")->decode("\x80\x81"), QString::fromUtf16(u"€\uFFFD"));
     EXPECT_THROW(CodePage::named("no-such-code-page"), OutputError);
     EXPECT_THROW(CodePage::named("UTF-8"), OutputError);
+}
+
+// A station whose printers use a code page without the Turkish letters (quil.conf
+// [printing] codepage) prints each of them as its similar plain letter, and the
+// letters the code page has as its own bytes.
+TEST(CodePage, StationCodePageWithoutTurkishLettersPrintsTheirSimilarLetters)
+{
+    const struct {
+        const char* codepage;
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {"IBM437", "ı", "i"},
+        {"windows-1252", "ı", "i"},
+        {"IBM437", "Kısır İçli Şiş Ağa", "Kisir I\x87li Sis Aga"},
+        {"windows-1252", "Kısır İçli Şiş Ağa", "Kisir I\xE7li Sis Aga"},
+        {"IBM437", "üÜöÖçÇ", "\x81\x9A\x94\x99\x87\x80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codepage);
+        QTemporaryDir folder;
+        const QString conf = folder.filePath("quil.conf");
+        test::write_file(conf, QByteArray("[printing]\ncodepage=") + c.codepage + "\n");
+        test::TestTerminal station(test::TestTerminal::default_station(), load_settings(conf));
+        const QString printer = station.database.path("printer.out");
+        EXPECT_TRUE(send_print_job(station.t(), {c.text}, "siparis.txt", "file:" + printer, false, SendMode::Plain));
+        EXPECT_EQ(hex(test::file_bytes(printer)), hex(c.bytes + "\r\n")) << c.text.toStdString();
+    }
 }

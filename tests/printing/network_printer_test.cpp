@@ -1,8 +1,9 @@
 #include "printing/print_channel.h"
 #include "printing_support.h"
+#include "silent_printer.h"
 #include "test_terminal.h"
+#include "widget_app.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -17,14 +18,9 @@ namespace {
 // Network printers on 127.0.0.1 only: another address may seem to answer here.
 class NetworkPrinter : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "test_printing";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-    }
+    // The one application of this program; the screen tests need it to be a
+    // QApplication.
+    static void SetUpTestSuite() { widget_app(); }
 
     void SetUp() override { ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0)); }
 
@@ -90,4 +86,20 @@ TEST_F(NetworkPrinter, PrinterThatNeverReadsHoldsTheTerminalOnlyForTheTimeout)
     EXPECT_LT(elapsed.elapsed(), 2500);
     EXPECT_EQ(tt.t().pending_output_error, 101);
     EXPECT_TRUE(tt.t().pending_output_detail.contains("took no data")) << tt.t().pending_output_detail.toStdString();
+}
+
+// A printer that never accepts the connection: the send gives up after the
+// timeout, and all that time the screen is asked to keep painting.
+TEST_F(NetworkPrinter, WaitForAPrinterThatNeverAnswersKeepsTheScreenPainting)
+{
+    SilentPrinter silent;
+    TestTerminal tt(TestTerminal::default_station(), short_timeout());
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_FALSE(send_print_job(tt.t(), {"A"}, "siparis.txt", silent.address(), false, SendMode::Plain));
+    EXPECT_LT(elapsed.elapsed(), 2000);
+    EXPECT_EQ(tt.t().pending_output_error, 103);
+    EXPECT_TRUE(tt.t().pending_output_detail.contains("timed out")) << tt.t().pending_output_detail.toStdString();
+    EXPECT_GT(tt.ui.painting_waits, 20) << "about one every 15 ms for a second";
+    EXPECT_EQ(tt.ui.printing_depth, 0);
 }

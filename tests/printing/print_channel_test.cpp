@@ -6,8 +6,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quil;
 using namespace quil::test;
@@ -21,6 +24,8 @@ constexpr std::chrono::microseconds kPause{259200};
 class PrintChannel : public ::testing::Test {
 protected:
     QString printer() const { return tt.database.path(QStringLiteral("printer.out")); }
+    // The printer as configured: a file.
+    QString file_printer() const { return "file:" + printer(); }
     QString spool() const { return tt.database.path(kSpool); }
     QByteArray log() { return file_bytes(tt.t().log.path()); }
 
@@ -81,7 +86,7 @@ protected:
     }
     bool send_probed(const PrintJob& job, SendMode mode)
     {
-        return send_print_job(probed, job, kSpool, printer(), true, mode);
+        return send_print_job(probed, job, kSpool, file_printer(), true, mode);
     }
 
     Probe probe;
@@ -100,7 +105,7 @@ protected:
 TEST_F(PrintChannel, ThreeLineJobReachesPrinterAndSpoolFileByteForByte)
 {
     const QByteArray expected("\x41\x0D\x0A\x0D\x0A\x1B\x69\x0D\x0A");
-    EXPECT_TRUE(send({"A", "", control({0x1B, 0x69})}, printer()));
+    EXPECT_TRUE(send({"A", "", control({0x1B, 0x69})}, file_printer()));
     EXPECT_EQ(hex(file_bytes(printer())), hex(expected));
     EXPECT_EQ(hex(file_bytes(spool())), hex(expected));
     EXPECT_EQ(tt.t().pending_output_error, 0);
@@ -112,21 +117,21 @@ TEST_F(PrintChannel, EmptyJobGivesEmptySpoolFileAndTruncatesThePrinterFile)
 {
     write_file(printer(), "old ticket");
     write_file(spool(), "old spool");
-    EXPECT_TRUE(send({}, printer()));
+    EXPECT_TRUE(send({}, file_printer()));
     EXPECT_EQ(file_bytes(spool()), "");
     EXPECT_EQ(file_bytes(printer()), "");
 }
 
 TEST_F(PrintChannel, TextGoesOutInTheCodePage)
 {
-    EXPECT_TRUE(send({"ğ", "中", "Şiş €"}, printer()));
+    EXPECT_TRUE(send({"ğ", "中", "Şiş €"}, file_printer()));
     EXPECT_EQ(hex(file_bytes(printer())), hex("\xF0\r\n?\r\n\xDEi\xFE \x80\r\n"));
     EXPECT_EQ(file_bytes(spool()), file_bytes(printer()));
 }
 
 TEST_F(PrintChannel, LineBreaksInsideALineBecomeLinesAtThePrinter)
 {
-    EXPECT_TRUE(send({"a\rb", "c\nd", "e\r\nf", "\r"}, printer()));
+    EXPECT_TRUE(send({"a\rb", "c\nd", "e\r\nf", "\r"}, file_printer()));
     EXPECT_EQ(hex(file_bytes(spool())), hex("a\rb\r\nc\nd\r\ne\r\nf\r\n\r\r\n"));
     EXPECT_EQ(hex(file_bytes(printer())), hex("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n\r\n\r\n"));
 }
@@ -158,12 +163,12 @@ TEST_F(PrintChannel, FailedOpenBecomesThePendingErrorOfTheNextCheckingSend)
         EXPECT_EQ(tt.t().pending_output_error, 103);
         EXPECT_EQ(file_bytes(spool()), "BILL 1\r\n");
 
-        EXPECT_THROW(send({"BILL 2"}, printer()), OutputError);
+        EXPECT_THROW(send({"BILL 2"}, file_printer()), OutputError);
         EXPECT_EQ(file_bytes(printer()), "<missing>");
         EXPECT_EQ(file_bytes(spool()), "BILL 2\r\n");
         EXPECT_EQ(tt.t().pending_output_error, 0);
 
-        EXPECT_TRUE(send({"BILL 3"}, printer()));
+        EXPECT_TRUE(send({"BILL 3"}, file_printer()));
         EXPECT_EQ(file_bytes(printer()), "BILL 3\r\n");
     }
 }
@@ -172,7 +177,7 @@ TEST_F(PrintChannel, RaisedPendingErrorIsLoggedWithTheFailedPrinter)
 {
     const QString missing = tt.database.path("gone/lp0");
     send({"x"}, missing);
-    EXPECT_FALSE(tt.t().handle([&] { send({"y"}, printer()); }));
+    EXPECT_FALSE(tt.t().handle([&] { send({"y"}, file_printer()); }));
     const QString line = QString::fromUtf8(log());
     EXPECT_TRUE(line.startsWith("13.12.2026 12:30:00 : I/O error 103")) << line.toStdString();
     EXPECT_TRUE(line.contains(missing)) << line.toStdString();
@@ -183,8 +188,9 @@ TEST_F(PrintChannel, NonCheckingSendNeitherRaisesNorClearsButMayFail)
 {
     send({"bill"}, "");
     ASSERT_EQ(tt.t().pending_output_error, 103);
+    EXPECT_EQ(log(), "<missing>") << "a checking send's failure is logged when it is raised";
 
-    EXPECT_TRUE(send({"kitchen"}, printer(), false));
+    EXPECT_TRUE(send({"kitchen"}, file_printer(), false));
     EXPECT_EQ(file_bytes(printer()), "kitchen\r\n");
     EXPECT_EQ(tt.t().pending_output_error, 103);
 
@@ -192,7 +198,82 @@ TEST_F(PrintChannel, NonCheckingSendNeitherRaisesNorClearsButMayFail)
     tt.t().pending_output_error = 0;
     EXPECT_FALSE(send({"kitchen"}, tt.database.path("no/printer"), false));
     EXPECT_EQ(tt.t().pending_output_error, 103);
-    EXPECT_THROW(send({"bill"}, printer()), OutputError);
+    const QString line = QString::fromUtf8(log());
+    EXPECT_TRUE(line.startsWith("13.12.2026 12:30:00 : zarnadisyon.txt not printed: cannot open printer"))
+        << line.toStdString();
+    EXPECT_TRUE(line.contains(tt.database.path("no/printer"))) << line.toStdString();
+    EXPECT_THROW(send({"bill"}, file_printer()), OutputError);
+}
+
+// A device path is opened, never created: a printer that is not plugged in
+// fails the print instead of becoming a plain file that swallows the ticket.
+TEST_F(PrintChannel, DevicesAreOpenedNeverCreated)
+{
+    const QString unplugged = tt.database.path("lp0");
+    const QString stale = tt.database.path("lp1"); // a plain file where a device is named
+    write_file(stale, "old ticket");
+    const struct {
+        const char* what;
+        QString path;
+        const char* why;
+    } cases[] = {
+        {"device that is not there", unplugged, "no such device"},
+        {"plain file named as a device", stale, "not a device"},
+        {"folder", tt.database.folder(), "directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tt.t().pending_output_error = 0;
+        EXPECT_FALSE(send({"KITCHEN"}, c.path, false));
+        EXPECT_EQ(tt.t().pending_output_error, 103);
+        EXPECT_TRUE(tt.t().pending_output_detail.contains(c.why)) << tt.t().pending_output_detail.toStdString();
+        const QString line = QString::fromUtf8(log()).split('\n', Qt::SkipEmptyParts).last();
+        EXPECT_TRUE(line.contains(c.path) && line.contains(c.why)) << line.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(unplugged));
+    EXPECT_EQ(file_bytes(stale), "old ticket");
+
+    // A printer that is a file is written only where the configuration says so.
+    EXPECT_TRUE(send({"KITCHEN"}, "file:" + unplugged, false));
+    EXPECT_EQ(file_bytes(unplugged), "KITCHEN\r\n");
+}
+
+TEST_F(PrintChannel, NamedPipeIsADevice)
+{
+    const QString pipe = tt.database.path("spooler");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(send({"A", control({0x1B, 0x69})}, pipe));
+    char bytes[16] = {};
+    const ssize_t n = ::read(reader, bytes, sizeof(bytes));
+    ::close(reader);
+    EXPECT_EQ(hex(QByteArray(bytes, int(std::max<ssize_t>(n, 0)))), hex("A\r\n\x1B\x69\r\n"));
+}
+
+TEST(PrinterTarget, KindFollowsTheTextOfThePath)
+{
+    const struct {
+        QString path;
+        PrinterKind kind;
+        QString target;
+    } cases[] = {
+        {"/dev/usb/lp0", PrinterKind::Device, "/dev/usb/lp0"},
+        {"file:/var/lib/quil/kitchen.prn", PrinterKind::File, "/var/lib/quil/kitchen.prn"},
+        {"FILE:/tmp/a b.prn", PrinterKind::File, "/tmp/a b.prn"},
+        {"tcp://10.0.0.9:9100", PrinterKind::Network, "tcp://10.0.0.9:9100"},
+        {"TCP://kasa", PrinterKind::Network, "TCP://kasa"},
+        {"file:kitchen.prn", PrinterKind::Unknown, "kitchen.prn"},
+        {"file:", PrinterKind::Unknown, ""},
+        {"LPT1", PrinterKind::Unknown, "LPT1"},
+        {"\\\\KASA\\EPSON", PrinterKind::Unknown, "\\\\KASA\\EPSON"},
+        {"", PrinterKind::Unknown, ""},
+    };
+    for (const auto& c : cases) {
+        const PrinterTarget target = printer_target(c.path);
+        EXPECT_EQ(target.kind, c.kind) << c.path.toStdString();
+        EXPECT_EQ(target.path, c.target) << c.path.toStdString();
+    }
 }
 
 TEST_F(PrintChannel, SecondWriterOnAPathInUseFailsAndLeavesTheFirstOneAlone)
@@ -202,7 +283,7 @@ TEST_F(PrintChannel, SecondWriterOnAPathInUseFailsAndLeavesTheFirstOneAlone)
     ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
     ASSERT_EQ(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
 
-    EXPECT_FALSE(send({"second job"}, printer(), false));
+    EXPECT_FALSE(send({"second job"}, file_printer(), false));
     EXPECT_EQ(tt.t().pending_output_error, 103);
     EXPECT_TRUE(tt.t().pending_output_detail.contains("in use")) << tt.t().pending_output_detail.toStdString();
     EXPECT_EQ(file_bytes(printer()), "first job");
@@ -210,7 +291,7 @@ TEST_F(PrintChannel, SecondWriterOnAPathInUseFailsAndLeavesTheFirstOneAlone)
 
 TEST_F(PrintChannel, UnwritableSpoolFileEndsTheSendBeforeThePrinter)
 {
-    EXPECT_THROW(send_print_job(tt.t(), {"x"}, "no/such/dir/hesyaz.txt", printer(), true, SendMode::Plain),
+    EXPECT_THROW(send_print_job(tt.t(), {"x"}, "no/such/dir/hesyaz.txt", file_printer(), true, SendMode::Plain),
                  OutputError);
     EXPECT_EQ(file_bytes(printer()), "<missing>");
     EXPECT_EQ(tt.t().pending_output_error, 0);
@@ -222,7 +303,8 @@ TEST_F(PrintChannel, AliasesMapDatabaseNamesToPrinterPaths)
     const QString kasa = tt.database.path("kasa.out");
     const QString epson = tt.database.path("epson.out");
     Settings settings;
-    settings.printer_aliases = {{"LPT1", lpt}, {"KASA", kasa}, {"\\\\KASA\\EPSON", epson}};
+    settings.printer_aliases = {
+        {"LPT1", "file:" + lpt}, {"KASA", "file:" + kasa}, {"\\\\KASA\\EPSON", "file:" + epson}};
     TestTerminal aliased(TestTerminal::default_station(), settings);
     const std::vector<std::pair<QString, QString>> cases = {
         {"lpt1  ", lpt},            // case and trailing blanks do not matter
@@ -242,7 +324,7 @@ TEST_F(PrintChannel, UnknownCodePageEndsTheSend)
     settings.codepage = "no-such-code-page";
     TestTerminal bad(TestTerminal::default_station(), settings);
     const QString out = bad.database.path("out");
-    EXPECT_THROW(send_print_job(bad.t(), {"x"}, kSpool, out, true, SendMode::Plain), OutputError);
+    EXPECT_THROW(send_print_job(bad.t(), {"x"}, kSpool, "file:" + out, true, SendMode::Plain), OutputError);
     EXPECT_EQ(file_bytes(out), "<missing>");
 }
 

@@ -33,6 +33,8 @@ public:
     std::vector<Screen> screens;
     int grid_refreshes = 0;
     int busy_depth = 0;
+    int printing_depth = 0;
+    int painting_waits = 0; // keep_painting calls while a print waited
 
     void message(const QString& text, const QString& title, Icon icon) override
     {
@@ -66,6 +68,8 @@ public:
             it->second();
     }
     void grid_changed() override { ++grid_refreshes; }
+    void set_printing(bool printing) override { printing_depth += printing ? 1 : -1; }
+    void keep_painting() override { ++painting_waits; }
 };
 
 } // namespace quil::test
