@@ -12,7 +12,10 @@ QString settings_path()
     const QString from_env = qEnvironmentVariable("QUIL_CONF");
     if (!from_env.isEmpty())
         return from_env;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quil.conf"));
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quil.conf"));
+    // An installed terminal keeps it with the system's configuration.
+    const QString installed = QStringLiteral(QUIL_SYSCONFDIR "/quil/quil.conf");
+    return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
 }
 
 Settings load_settings(const QString& path)
@@ -24,6 +27,7 @@ Settings load_settings(const QString& path)
     ini.beginGroup(QStringLiteral("connection"));
     s.backend = ini.value("backend", s.backend).toString();
     s.flavour = ini.value("flavour", s.flavour).toString();
+    s.dsn = ini.value("dsn", s.dsn).toString();
     s.driver = ini.value("driver", s.driver).toString();
     s.server = ini.value("server", s.server).toString();
     s.port = ini.value("port", s.port).toInt();

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "store/dialects.h"
+#include "store/statement_log.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -66,7 +67,15 @@ std::unique_ptr<Database> Database::open(const ConnectionSpec& spec)
                             .arg(db.lastError().databaseText().isEmpty() ? QStringLiteral("no answer")
                                                                          : db.lastError().databaseText()));
     }
+    const BackendSpecific pragmas(*database);
     database->dialect_->prepare(*database);
+    return database;
+}
+
+std::unique_ptr<Database> Database::statements_only(Backend backend)
+{
+    std::unique_ptr<Database> database(new Database(QString(), backend));
+    database->statements_only_ = true;
     return database;
 }
 
@@ -74,6 +83,11 @@ QSqlDatabase Database::handle() const { return QSqlDatabase::database(connection
 
 QSqlQuery Database::run(const QString& sql, const QVariantList& params, bool forward_only)
 {
+    log_statement(backend_, backend_specific_ > 0, sql);
+    if (statements_only_) {
+        given_.append(sql);
+        return QSqlQuery();
+    }
     QSqlQuery query(handle());
     query.setForwardOnly(forward_only);
     if (!query.prepare(sql))
@@ -105,7 +119,7 @@ int Database::exec(const QString& sql, const QVariantList& params) { return run(
 
 void Database::transaction(const std::function<void()>& work)
 {
-    if (transaction_depth_ > 0) {
+    if (transaction_depth_ > 0 || statements_only_) {
         ++transaction_depth_;
         try {
             work();
@@ -116,24 +130,62 @@ void Database::transaction(const std::function<void()>& work)
         --transaction_depth_;
         return;
     }
-    dialect_->begin(*this);
+    begin();
     transaction_depth_ = 1;
     try {
         work();
+        const BackendSpecific commit(*this);
         dialect_->commit(*this);
     } catch (...) {
         transaction_depth_ = 0;
-        try {
-            dialect_->rollback(*this);
-        } catch (...) {
-            // the original error is the one worth reporting
-        }
+        rollback_quietly();
         throw;
     }
     transaction_depth_ = 0;
 }
 
-qint64 Database::next_line_code() { return dialect_->next_line_code(*this); }
-qint64 Database::next_bill_number() { return dialect_->next_bill_number(*this); }
+void Database::rolled_back(const std::function<void()>& work)
+{
+    begin();
+    transaction_depth_ = 1;
+    try {
+        work();
+    } catch (...) {
+        transaction_depth_ = 0;
+        rollback_quietly();
+        throw;
+    }
+    transaction_depth_ = 0;
+    const BackendSpecific rollback(*this);
+    dialect_->rollback(*this);
+}
+
+void Database::begin()
+{
+    const BackendSpecific begin(*this);
+    dialect_->begin(*this);
+}
+
+void Database::rollback_quietly()
+{
+    try {
+        const BackendSpecific rollback(*this);
+        dialect_->rollback(*this);
+    } catch (...) {
+        // the original error is the one worth reporting
+    }
+}
+
+qint64 Database::next_line_code()
+{
+    const BackendSpecific counter(*this);
+    return dialect_->next_line_code(*this);
+}
+
+qint64 Database::next_bill_number()
+{
+    const BackendSpecific counter(*this);
+    return dialect_->next_bill_number(*this);
+}
 
 } // namespace quil

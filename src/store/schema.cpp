@@ -455,8 +455,17 @@ const QList<TableDef>& schema_tables()
     return tables;
 }
 
+QStringList schema_views()
+{
+    QStringList names;
+    for (const char* view : kViews)
+        names.append(QString::fromLatin1(view).section(' ', 2, 2));
+    return names;
+}
+
 void drop_schema(Database& db)
 {
+    const Database::BackendSpecific ddl(db);
     QStringList tables;
     for (const TableDef& table : schema_tables())
         tables.append(table.name);
@@ -466,6 +475,7 @@ void drop_schema(Database& db)
 
 void create_schema(Database& db)
 {
+    const Database::BackendSpecific ddl(db);
     db.transaction([&] {
         db.dialect().prepare_schema(db);
         for (const TableDef& table : schema_tables()) {

@@ -6,6 +6,7 @@
 #include "store/demo_data.h"
 #include "store/schema.h"
 #include "terminal/terminal.h"
+#include "tools/command_line.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -159,7 +160,6 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Runs terminals without screens against one database."));
-    parser.addHelpOption();
     parser.addOptions({
         {QStringLiteral("terminals"), QStringLiteral("Terminal processes."), QStringLiteral("n"), QStringLiteral("2")},
         {QStringLiteral("seconds"), QStringLiteral("Run time."), QStringLiteral("s"), QStringLiteral("10")},
@@ -176,7 +176,11 @@ int main(int argc, char* argv[])
         {QStringLiteral("worker"), QStringLiteral("(internal) run as terminal number n."), QStringLiteral("n")},
         {QStringLiteral("log"), QStringLiteral("(internal) error log of a worker."), QStringLiteral("path")},
     });
-    parser.process(app);
+    const QString usage = QStringLiteral("quil-load [--terminals N] [--seconds S | --count N] [--hall NAME] "
+                                         "(--file DB | --odbc CONNECTION --flavour postgres|sqlserver) [--create]");
+    parse_command_line(parser, app, usage);
+    if (!parser.positionalArguments().isEmpty())
+        return usage_error(usage, QStringLiteral("unexpected argument ") + parser.positionalArguments().first());
     Options options;
     options.terminals = parser.value(QStringLiteral("terminals")).toInt();
     options.seconds = parser.value(QStringLiteral("seconds")).toInt();
@@ -185,6 +189,8 @@ int main(int argc, char* argv[])
     options.spec = spec_from(parser);
     options.create = parser.isSet(QStringLiteral("create"));
     options.seed = parser.value(QStringLiteral("seed")).toUInt();
+    if (options.terminals < 1)
+        return usage_error(usage, QStringLiteral("--terminals wants a number of 1 or more"));
     try {
         if (parser.isSet(QStringLiteral("worker")))
             return run_worker(options, parser.value(QStringLiteral("worker")).toInt(),
