@@ -466,11 +466,12 @@ QStringList schema_views()
 void drop_schema(Database& db)
 {
     const Database::BackendSpecific ddl(db);
-    QStringList tables;
+    // One object a statement: the form that every backend and the T-SQL grammar of
+    // the statement parse test take alike.
+    for (const QString& view : schema_views())
+        db.exec(QStringLiteral("DROP VIEW IF EXISTS ") + view);
     for (const TableDef& table : schema_tables())
-        tables.append(table.name);
-    db.exec(QStringLiteral("DROP VIEW IF EXISTS Q_table_time, Q_master_detay_w_n, Q_master_detay_w_y"));
-    db.exec(QStringLiteral("DROP TABLE IF EXISTS ") + tables.join(QStringLiteral(", ")));
+        db.exec(QStringLiteral("DROP TABLE IF EXISTS ") + table.name);
 }
 
 void create_schema(Database& db)

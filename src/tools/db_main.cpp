@@ -60,9 +60,8 @@ int main(int argc, char* argv[])
         ConnectionSpec spec;
         if (odbc) {
             const QString flavour = parser.value(QStringLiteral("flavour"));
-            if (flavour != QLatin1String("sqlserver") && flavour != QLatin1String("postgres")) {
+            if (flavour != QLatin1String("sqlserver") && flavour != QLatin1String("postgres"))
                 return usage_error(usage, QStringLiteral("unknown flavour '%1'").arg(flavour));
-            }
             spec.backend = flavour == QLatin1String("postgres") ? Backend::Postgres : Backend::SqlServer;
             spec.odbc_connection_string = parser.value(QStringLiteral("odbc"));
             const QString password = qEnvironmentVariable("QUIL_DB_PASSWORD");

@@ -63,6 +63,10 @@ function run_cases() {
 }
 
 function run_log(path) {
+  if (!fs.existsSync(path)) {
+    console.log(`no statement log at ${path}: no test ran`);
+    return [0, 1];
+  }
   const statements = new Set();
   for (const line of fs.readFileSync(path, 'utf8').split('\n')) {
     const [backend, origin, sql] = line.split('\t');
