@@ -21,7 +21,7 @@ check_programs() {
   local root="$1"
   for program in quil quil-db quil-load quil-receipt; do
     local shown
-    shown="$(QT_QPA_PLATFORM=offscreen "$root$prefix/bin/$program" --version 2>&1)" || true
+    shown="$(QT_QPA_PLATFORM=offscreen "$root$prefix/bin/$program" --version 2>/dev/null)" || true
     [ "$shown" = "$program $version" ] || fail "$root$prefix/bin/$program --version printed '$shown'"
   done
 }
