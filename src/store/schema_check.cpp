@@ -181,9 +181,11 @@ QStringList check_schema(Database& db)
 
 QStringList check_text_comparison(Database& db)
 {
-    // The terminal's own insert of a discount marker, then its lookups by table.
+    // The terminal's own insert of a discount marker, then its lookups by table. The
+    // hall name is one no restaurant uses and has no I: Turkish case rules pair I
+    // with ı, not with i (README, "Text comparison").
     QStringList problems;
-    const QString stored_hall = QStringLiteral("Quil Check");
+    const QString stored_hall = QStringLiteral("Probe 7c3f");
     const QString stored_table = QStringLiteral("7    ");
     const auto finds = [&](const QString& hall, const QString& table) {
         return db.first(QStringLiteral("SELECT COUNT(*) AS n FROM Q_disc_mdy WHERE hall_name = ? AND masa = ?"),
@@ -197,7 +199,7 @@ QStringList check_text_comparison(Database& db)
             if (!finds(stored_hall, QStringLiteral("7")))
                 problems << QStringLiteral("text comparison: '7' does not find '7    ' (trailing blanks count)");
             if (!finds(stored_hall.toUpper(), stored_table))
-                problems << QStringLiteral("text comparison: 'QUIL CHECK' does not find 'Quil Check' (case counts)");
+                problems << QStringLiteral("text comparison: 'PROBE 7C3F' does not find 'Probe 7c3f' (case counts)");
         });
     } catch (const Error& e) {
         problems << QStringLiteral("text comparison: cannot be probed: ") + e.message();

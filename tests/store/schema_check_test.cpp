@@ -46,7 +46,7 @@ TEST(SchemaCheck, TheTerminalsSchemaPassesAndEachFaultIsNamed)
          {"DROP TABLE Q_disc_mdy", "CREATE TABLE Q_disc_mdy (auto_no INTEGER PRIMARY KEY, waiter VARCHAR(40), "
                                    "hall_name VARCHAR(50) COLLATE RTRIM, masa VARCHAR(80) COLLATE RTRIM)"},
          {"ALTER TABLE Q_disc_mdy ALTER COLUMN hall_name TYPE BPCHAR COLLATE \"C\""},
-         "text comparison: 'QUIL CHECK' does not find 'Quil Check' (case counts)"},
+         "text comparison: 'PROBE 7C3F' does not find 'Probe 7c3f' (case counts)"},
         {"no counter row", {"DELETE FROM Q_SETUP"}, {"DELETE FROM Q_SETUP"}, "Q_SETUP.SILME_NO: no row"},
     };
     for (const Fault& fault : faults) {

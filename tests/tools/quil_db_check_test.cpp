@@ -106,7 +106,7 @@ TEST_F(DatabaseCheck, EachFaultIsReportedByName)
         {"a case-sensitive comparison",
          {"DROP TABLE Q_disc_mdy", "CREATE TABLE Q_disc_mdy (auto_no INTEGER PRIMARY KEY, waiter VARCHAR(40), "
                                    "hall_name VARCHAR(50) COLLATE RTRIM, masa VARCHAR(80) COLLATE RTRIM)"},
-         "text comparison: 'QUIL CHECK' does not find 'Quil Check' (case counts)"},
+         "text comparison: 'PROBE 7C3F' does not find 'Probe 7c3f' (case counts)"},
         {"a comparison that counts trailing blanks",
          {"DROP TABLE Q_disc_mdy", "CREATE TABLE Q_disc_mdy (auto_no INTEGER PRIMARY KEY, waiter VARCHAR(40), "
                                    "hall_name VARCHAR(50) COLLATE NOCASE, masa VARCHAR(80) COLLATE NOCASE)"},
