@@ -13,15 +13,22 @@ class SingleInstance {
 public:
     explicit SingleInstance(QString lock_path = default_lock_path());
 
+    // The lock lives where only this user can write: the runtime folder, else a
+    // private folder in the home folder ("" when neither can be had).
     static QString default_lock_path();
 
-    // True when this process holds the lock. When another copy holds it, that copy is
-    // ended and false is returned: the caller ends too.
-    bool acquire();
+    enum class Outcome {
+        Acquired,         // this process holds the lock
+        EndedRunningCopy, // another copy held it and was ended: the caller ends too
+        Unavailable,      // no lock could be taken; problem() says why
+    };
+    Outcome acquire();
+    QString problem() const { return problem_; }
 
 private:
     QString lock_path_;
     std::unique_ptr<QLockFile> lock_;
+    QString problem_;
 };
 
 // Whether `pid` runs `executable` under this user (Linux /proc).

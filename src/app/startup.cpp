@@ -4,15 +4,19 @@
 #include "app/single_instance.h"
 #include "app/splash.h"
 #include "core/clock.h"
+#include "core/error.h"
 #include "core/error_log.h"
 #include "core/settings.h"
 #include "core/station_config.h"
 #include "store/connection_spec.h"
+#include "store/schema.h"
+#include "tables/grid.h"
 #include "terminal/terminal.h"
 #include "widgets/qt_ui.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QThread>
 #include <cstdio>
@@ -35,9 +39,36 @@ int fail(const QString& message, const ErrorLog& log, const QString& detail = {}
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     std::fflush(stderr);
     log.append(detail.isEmpty() ? message : message + QStringLiteral(" (") + detail + ')');
-    if (has_display())
-        QMessageBox::critical(nullptr, QApplication::applicationName(), message);
+    if (has_display()) {
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), message, QMessageBox::Ok);
+        size_for_touch(box);
+        box.exec();
+    }
     return kExitStartFailed;
+}
+
+// Whether the file exists and starts as every SQLite database file does.
+bool is_sqlite_file(const QString& path)
+{
+    static const QByteArray kHeader("SQLite format 3\0", 16);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(kHeader.size()) == kHeader;
+}
+
+// The terminal never creates its database: an embedded file must be a database
+// and hold the tables. SQLite would otherwise create a missing file, and write
+// into one that is not a database yet, and the terminal would start on it.
+std::unique_ptr<Database> open_station_database(const ConnectionSpec& spec)
+{
+    if (spec.backend == Backend::Sqlite && !is_sqlite_file(spec.sqlite_path))
+        throw Error(QStringLiteral("%1 is no database file").arg(spec.sqlite_path));
+    std::unique_ptr<Database> db = Database::open(spec);
+    if (spec.backend != Backend::Sqlite)
+        return db;
+    const QStringList missing = missing_tables(*db);
+    if (!missing.isEmpty())
+        throw Error(QStringLiteral("%1 lacks the tables %2").arg(spec.sqlite_path, missing.join(QStringLiteral(", "))));
+    return db;
 }
 
 } // namespace
@@ -50,8 +81,14 @@ int run_terminal(QApplication& app)
     const ErrorLog log(ErrorLog::default_path(), clock);
 
     SingleInstance instance;
-    if (!instance.acquire())
+    switch (instance.acquire()) {
+    case SingleInstance::Outcome::Acquired:
+        break;
+    case SingleInstance::Outcome::EndedRunningCopy:
         return 0; // an earlier copy was ended; this one ends too, the next start runs
+    case SingleInstance::Outcome::Unavailable:
+        return fail(instance.problem(), log);
+    }
 
     Splash splash;
     if (has_display())
@@ -65,11 +102,18 @@ int run_terminal(QApplication& app)
     StationConfig station;
     if (!read_pos_ini(working_directory, &station))
         return fail(kPosIniMissing, log);
+    if (const QString warning = grid_columns_warning(station.sat); !warning.isEmpty())
+        log.append(warning);
+    const SettingsProblems problems = check_settings(settings_path());
+    for (const QString& warning : problems.warnings)
+        log.append(warning);
+    if (!problems.errors.isEmpty())
+        return fail(problems.errors.join('\n'), log);
     const Settings settings = load_settings(settings_path());
 
     std::unique_ptr<Database> db;
     try {
-        db = Database::open(connection_spec(settings, station, working_directory));
+        db = open_station_database(connection_spec(settings, station, working_directory));
     } catch (const std::exception& e) {
         return fail(kConnectionFailed, log, QString::fromLocal8Bit(e.what()));
     }

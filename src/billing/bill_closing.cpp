@@ -9,7 +9,6 @@
 #include "tables/grid.h"
 #include "terminal/hall_settings.h"
 #include "terminal/journal_entry.h"
-#include "terminal/selected_table.h"
 #include "terminal/table_queries.h"
 #include "terminal/terminal.h"
 #include "totals/customer_lookup.h"
@@ -118,6 +117,25 @@ void empty_table(Terminal& t)
         t.db.exec(QStringLiteral("DELETE FROM Q_master_table WHERE masa = ? AND hall_name = ?"), table);
 }
 
+// Whether a table row still holds a bill: order lines, or covers, an amount or a
+// bill number without lines. A closed table holds none: the closing empties its
+// row or deletes it.
+bool holds_bill(const Row& bill, const Rows& lines)
+{
+    if (bill.empty())
+        return false;
+    if (!lines.isEmpty())
+        return true;
+    for (const char* column : {"subtotal", "total", "pax", "kuv_tut", "on_odeme", "Adsno"}) {
+        const QString value = bill.text(QLatin1String(column));
+        if (!value.isEmpty() && value != QLatin1String("0"))
+            return true;
+    }
+    return false;
+}
+
+bool selected_table_holds_bill(Terminal& t) { return holds_bill(load_table_row(t), load_order_lines(t)); }
+
 // Everything the closing stores. The table row is locked first, so a second
 // closing of the same table waits and then finds nothing left to close.
 bool post_closing(Terminal& t, const QString& payment_type)
@@ -126,7 +144,7 @@ bool post_closing(Terminal& t, const QString& payment_type)
     t.db.transaction([&] {
         const Row bill = lock_table_row(t);
         const Rows lines = load_order_lines(t);
-        if (bill.empty() || lines.isEmpty())
+        if (!holds_bill(bill, lines))
             return;
         const QString& hall = t.f.pos_ed;
         const HallSettings settings = HallSettings::load(t);
@@ -187,7 +205,7 @@ bool close_bill(Terminal& t, const QString& payment_type)
     // carries the number the bill record and the cash-desk line get.
     const HallSettings hall = HallSettings::load(t);
     const bool printing = hall.found() && hall.flag(QStringLiteral("hesapkapanis"));
-    if (printing && !load_order_lines(t).isEmpty()) {
+    if (printing && selected_table_holds_bill(t)) {
         ensure_bill_number(t);
         t.f.edtodemetipi1 = payment_type;
         hesapkapamatipi(t);
@@ -201,7 +219,8 @@ bool close_bill(Terminal& t, const QString& payment_type)
 
 void btnyenihspClick(Terminal& t)
 {
-    if (!selected_table_has_lines(t) || !HallSettings::load(t).flag(QStringLiteral("quilhesapkapat")))
+    if (t.f.masano.isEmpty() || !HallSettings::load(t).flag(QStringLiteral("quilhesapkapat")) ||
+        !selected_table_holds_bill(t))
         return;
     if (num::parse(t.ui.run_prompt(kCloseBillPrompt)) != 0)
         t.ui.show_screen(Screen::hizlihesap_frm);

@@ -210,8 +210,8 @@ void add_vat_groups(PrintJob& job, Terminal& t)
         {t.f.pos_ed, t.f.masano});
     job << QString();
     for (const Row& group : groups)
-        job << without_trailing_blanks(group.text(QStringLiteral("fatura"))) + QStringLiteral(" = ") +
-                   group.text(QStringLiteral("NETFIYAT"));
+        // The invoice group prints as stored, blank padding included.
+        job << group.text(QStringLiteral("fatura")) + QStringLiteral(" = ") + group.text(QStringLiteral("NETFIYAT"));
 }
 
 } // namespace quil::bill

@@ -27,7 +27,8 @@ QString ErrorLog::default_path()
 void ErrorLog::append(const QString& message) const
 {
     QFile file(path_);
-    if (!file.open(QIODevice::Append | QIODevice::Text))
+    // Created readable by its owner only: it holds statements and table names.
+    if (!file.open(QIODevice::Append | QIODevice::Text, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return; // a log that cannot be written must not raise another error
     const QString line = clock_.date_text() + ' ' + clock_.time_text() + QStringLiteral(" : ") + message + '\n';
     file.write(line.toUtf8());

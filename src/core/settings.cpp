@@ -50,4 +50,53 @@ Settings load_settings(const QString& path)
     return s;
 }
 
+namespace {
+
+// The keys of each group; an empty list takes any key ([printers] names printers).
+const QMap<QString, QStringList>& known_keys()
+{
+    static const QMap<QString, QStringList> keys = {
+        {QStringLiteral("connection"),
+         {"backend", "flavour", "driver", "server", "port", "user", "password", "password_env", "login_timeout"}},
+        {QStringLiteral("printing"), {"codepage", "timeout"}},
+        {QStringLiteral("printers"), {}},
+        {QStringLiteral("screen"), {"extended_buttons"}},
+    };
+    return keys;
+}
+
+// A key as the file shows it: "[connection] backend".
+QString shown_key(const QString& key)
+{
+    const QString group = key.section('/', 0, -2);
+    const QString name = key.section('/', -1);
+    return group.isEmpty() ? name : QStringLiteral("[%1] %2").arg(group, name);
+}
+
+} // namespace
+
+SettingsProblems check_settings(const QString& path)
+{
+    SettingsProblems problems;
+    if (!QFileInfo::exists(path))
+        return problems;
+    const QSettings ini(path, QSettings::IniFormat);
+    const std::pair<QString, QStringList> choices[] = {
+        {QStringLiteral("connection/backend"), {"embedded", "odbc"}},
+        {QStringLiteral("connection/flavour"), {"sqlserver", "postgres"}},
+    };
+    for (const auto& [key, accepted] : choices) {
+        const QString value = ini.value(key).toString();
+        if (ini.contains(key) && !accepted.contains(value))
+            problems.errors << QStringLiteral("%1: %2=%3 is not valid; accepted values: %4")
+                                   .arg(path, shown_key(key), value, accepted.join(QStringLiteral(", ")));
+    }
+    for (const QString& key : ini.allKeys()) {
+        const auto known = known_keys().constFind(key.section('/', 0, -2));
+        if (known == known_keys().constEnd() || !(known->isEmpty() || known->contains(key.section('/', -1))))
+            problems.warnings << QStringLiteral("%1: unknown key %2 ignored").arg(path, shown_key(key));
+    }
+    return problems;
+}
+
 } // namespace quil

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace quil {
 
@@ -33,5 +34,13 @@ struct Settings {
 // (/etc/quil/quil.conf).
 QString settings_path();
 Settings load_settings(const QString& path);
+
+// What is wrong in a quil.conf: an error (a value outside its accepted values)
+// stops the start; a warning (an unknown group or key) only goes to the error log.
+struct SettingsProblems {
+    QStringList errors;
+    QStringList warnings;
+};
+SettingsProblems check_settings(const QString& path);
 
 } // namespace quil

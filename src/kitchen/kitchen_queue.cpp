@@ -96,6 +96,14 @@ QString department_printer(Terminal& t, const QString& hall, const QString& depa
     return rows.isEmpty() ? QString() : rows.last().text(QStringLiteral("PRNT_PATH"));
 }
 
+void delete_unroutable_returns(Terminal& t)
+{
+    t.db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE masa = ? AND hall_name = ? AND iade = ? AND NOT EXISTS "
+                             "(SELECT 1 FROM Q_Admin_Details a WHERE a.hall_name = Q_master_delete.hall_name "
+                             "AND a.DEPARTMENT = Q_master_delete.department)"),
+              {t.f.masano, t.f.pos_ed, 1});
+}
+
 void delete_queue_rows(Terminal& t, const QueueRows& rows)
 {
     t.db.transaction([&] {

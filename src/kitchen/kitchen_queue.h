@@ -37,6 +37,10 @@ QueueRows food_items(Terminal& t);
 // The printer path of a department in the current hall ("" without routing).
 QString department_printer(Terminal& t, const QString& hall, const QString& department);
 
+// Deletes the table's returns that no printer of the hall can take: a return
+// only tells the kitchen, and one without a printer would hold the bill for ever.
+void delete_unroutable_returns(Terminal& t);
+
 // Deletes exactly these queue rows (by key), all or none.
 void delete_queue_rows(Terminal& t, const QueueRows& rows);
 

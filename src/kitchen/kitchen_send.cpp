@@ -65,6 +65,7 @@ void send_returns(Terminal& t)
         if (printed)
             delete_queue_rows(t, rows);
     }
+    delete_unroutable_returns(t);
 }
 
 } // namespace

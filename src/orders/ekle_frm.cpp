@@ -42,6 +42,8 @@ void ekle_frm::build()
     items_ = touch_list(QStringLiteral("cxGrid2"), {QStringLiteral("ADI"), QStringLiteral("SFIYAT")}, this);
     queue_ = touch_list(QStringLiteral("cxGrid1"),
                         {QStringLiteral("Ürün Adı"), QStringLiteral("Extra"), QStringLiteral("Adet")}, this);
+    // The whole item name shows, so the waiter sees which line a double-click corrects.
+    size_columns_to_content(queue_, 1);
 
     connect(groups_, &QTableWidget::cellClicked, this, [this](int row, int) {
         run([&] { entry_.select_group(row); });

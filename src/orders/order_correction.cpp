@@ -80,22 +80,10 @@ void correct_line(Terminal& t, const Row& queued, const Row& line, double quanti
     }
 }
 
-} // namespace
-
-void correct_queued_line(Terminal& t, const Row& queued, const std::function<void(Terminal&)>& kitchen_send)
+// Takes the quantity off the queue row, its order line and the table, and gives
+// it back to the item's remaining count.
+void take_back(Terminal& t, const Row& queued, double quantity)
 {
-    double quantity = 1;
-    if (queued.text(QStringLiteral("adet")) != QLatin1String("1")) {
-        const QString answer = t.ui.run_prompt(kReturnQuantityPrompt);
-        if (answer == QLatin1String("0"))
-            return;
-        quantity = num::parse(answer);
-    }
-    if (quantity > queued.number(QStringLiteral("adet"))) {
-        t.ui.message(QStringLiteral("Silinecek Miktar Fazla  !"), kWarningTitle, Ui::Icon::Warning);
-        return;
-    }
-
     QString item_code;
     bool line_found = false;
     t.db.transaction([&] {
@@ -113,6 +101,23 @@ void correct_queued_line(Terminal& t, const Row& queued, const std::function<voi
     // correction stands and goes on.
     if (line_found)
         guard(t.log, [&] { give_back_count(t, item_code, quantity); });
+}
+
+} // namespace
+
+void correct_queued_line(Terminal& t, const Row& queued, const std::function<void(Terminal&)>& kitchen_send)
+{
+    double quantity = 1;
+    // A cancelled prompt answers "0": nothing is taken back, and the table is
+    // still sent and reloaded as after any correction.
+    if (queued.text(QStringLiteral("adet")) != QLatin1String("1"))
+        quantity = num::parse(t.ui.run_prompt(kReturnQuantityPrompt));
+    if (quantity > queued.number(QStringLiteral("adet"))) {
+        t.ui.message(QStringLiteral("Silinecek Miktar Fazla  !"), kWarningTitle, Ui::Icon::Warning);
+        return;
+    }
+    if (quantity > 0)
+        take_back(t, queued, quantity);
 
     if (HallSettings::load(t).flag(QStringLiteral("auto_print")))
         kitchen_send(t);

@@ -55,6 +55,9 @@ login_frm::login_frm(Terminal& t, PortTouch touch, QWidget* parent)
         if (btnGirisClick())
             accept();
     });
+    for (QWidget* field :
+         {static_cast<QWidget*>(edt1_), static_cast<QWidget*>(edt1_->lineEdit()), static_cast<QWidget*>(sifre_ed_)})
+        keypad_->take_keys_from(field);
 
     // A column of comfortable width in the middle of the screen.
     auto* column = new QVBoxLayout;

@@ -41,6 +41,7 @@ sifresor_frm::sifresor_frm(Terminal& t, QWidget* parent)
     keypad_->cancel_button()->setObjectName(QStringLiteral("btnIptal"));
     connect(keypad_->ok_button(), &QPushButton::clicked, this, [this] { handle([this] { prompt_.ok(); }); });
     connect(keypad_->cancel_button(), &QPushButton::clicked, this, [this] { handle([this] { prompt_.cancel(); }); });
+    keypad_->take_keys_from(display_);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(12);

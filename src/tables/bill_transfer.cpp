@@ -145,15 +145,14 @@ void empty_source(Database& db, const TableKey& source)
             {source.table, source.hall});
 }
 
-// The discount marker goes with the bill; the target keeps no marker of its own
-// beside it.
+// The discount marker goes with the bill; the target keeps its own marker, which
+// records who gave the target its discount.
 void move_discount_marker(Database& db, const TableKey& source, const TableKey& target)
 {
     const Row marker = db.first(QStringLiteral("SELECT * FROM Q_disc_mdy WHERE hall_name = ? AND masa = ?"),
                                 {source.hall, source.table});
     if (marker.empty())
         return;
-    db.exec(QStringLiteral("DELETE FROM Q_disc_mdy WHERE hall_name = ? AND masa = ?"), {target.hall, target.table});
     db.exec(QStringLiteral("INSERT INTO Q_disc_mdy (waiter, hall_name, masa) VALUES (?, ?, ?)"),
             {marker.text(QStringLiteral("waiter")), target.hall, target.table});
     db.exec(QStringLiteral("DELETE FROM Q_disc_mdy WHERE auto_no = ?"), {marker.value(QStringLiteral("auto_no"))});

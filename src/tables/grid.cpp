@@ -38,6 +38,13 @@ int grid_columns(const QString& sat)
     return columns;
 }
 
+// Columns beyond the hall's tables only add empty cells to its single row: past
+// what a screen shows, they are left out, so a mistyped SAT costs no memory.
+int bounded_columns(int columns, qsizetype tables)
+{
+    return int(std::min<qsizetype>(columns, std::max<qsizetype>(tables, kMaxGridColumns)));
+}
+
 // What the cells need from the hall-settings record.
 struct HallView {
     bool view_table = false;
@@ -108,8 +115,8 @@ void sayfa(Terminal& t)
         if (!table.value(QStringLiteral("Masa")).isNull())
             ++counted;
     GridModel grid;
-    grid.columns = columns;
-    grid.rows = int((counted + columns - 1) / columns);
+    grid.columns = bounded_columns(columns, counted);
+    grid.rows = int((counted + grid.columns - 1) / grid.columns);
     grid.cells.resize(qsizetype(grid.columns) * grid.rows);
 
     const QTime now_time = t.clock.now().time();
@@ -122,6 +129,20 @@ void sayfa(Terminal& t)
     t.grid = std::move(grid);
     t.refresh_timer_on = true;
     t.ui.grid_changed();
+}
+
+QString grid_columns_warning(const QString& sat)
+{
+    try {
+        if (num::parse_int(sat) <= kMaxGridColumns)
+            return {};
+    } catch (const ConversionError&) {
+        return {}; // the grid's rebuild reports it
+    }
+    return QStringLiteral("POS.INI SAT=%1: more grid columns than a screen shows; the grid makes at most %2, "
+                          "or one per table of the hall")
+        .arg(sat)
+        .arg(kMaxGridColumns);
 }
 
 QString table_text(const Row& table, const QString& column) { return table.empty() ? QString() : table.text(column); }

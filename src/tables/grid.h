@@ -26,6 +26,12 @@ void masa_yenile(Terminal& t);
 // kitchen queue the table can be sent but its bill cannot be printed.
 void update_send_and_bill(Terminal& t);
 
+// More grid columns than a screen shows: a mistyped POS.INI SAT. The grid has at
+// most this many columns, or as many as its hall has tables.
+inline constexpr int kMaxGridColumns = 100;
+// The error-log line for such a SAT, "" for any other.
+QString grid_columns_warning(const QString& sat);
+
 // The table number a touched cell selects: its first five characters.
 QString cell_table_number(const GridModel& grid, int column, int row);
 

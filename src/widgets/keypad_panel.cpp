@@ -112,4 +112,13 @@ bool KeypadPanel::type_key(QKeyEvent* event)
     }
 }
 
+void KeypadPanel::take_keys_from(QWidget* widget) { widget->installEventFilter(this); }
+
+bool KeypadPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && type_key(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
 } // namespace quil

@@ -36,10 +36,16 @@ public:
     // A physical keyboard types through the same rules: digits, ".", Backspace,
     // Delete (clear), Enter (OK) and Escape (Vazgeç). Returns whether it was taken.
     bool type_key(QKeyEvent* event);
+    // Those keys go to the keypad even while `widget` has the keyboard focus (a
+    // hall box on the sign-in, a display field): a till's numeric keypad types the code.
+    void take_keys_from(QWidget* widget);
 
     // Touch-friendly sizes for keypad screens.
     static constexpr int kKeyHeight = 72;
     static constexpr int kKeyPointSize = 22;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPushButton* add_key(const QString& caption, const QString& name, int row, int column, int row_span = 1,

@@ -1,5 +1,8 @@
 #include "widgets/qt_ui.h"
 
+#include "widgets/keypad_panel.h"
+#include "widgets/touch_widgets.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -25,15 +28,30 @@ const QString kCollapseCaption = QStringLiteral("Click to hide");
 
 } // namespace
 
+void size_for_touch(QMessageBox& box)
+{
+    touch_font(&box);
+    for (QAbstractButton* button : box.buttons()) {
+        button->setMinimumHeight(KeypadPanel::kKeyHeight);
+        button->setMinimumWidth(std::max(2 * KeypadPanel::kKeyHeight, button->sizeHint().width()));
+    }
+}
+
+void set_up_message_box(QMessageBox& box, const QString& text, const QString& title, Ui::Icon icon)
+{
+    box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
+    box.setText(text);
+    box.setIcon(icon == Ui::Icon::Warning       ? QMessageBox::Warning
+                : icon == Ui::Icon::Information ? QMessageBox::Information
+                                                : QMessageBox::NoIcon);
+    box.setStandardButtons(QMessageBox::Ok);
+    size_for_touch(box);
+}
+
 void QtUi::message(const QString& text, const QString& title, Icon icon)
 {
     QMessageBox box(active_parent(parent_));
-    box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
-    box.setText(text);
-    box.setIcon(icon == Icon::Warning       ? QMessageBox::Warning
-                : icon == Icon::Information ? QMessageBox::Information
-                                            : QMessageBox::NoIcon);
-    box.setStandardButtons(QMessageBox::Ok);
+    set_up_message_box(box, text, title, icon);
     box.exec();
 }
 
@@ -46,19 +64,19 @@ QList<QAbstractButton*> set_up_task_box(QMessageBox& box, const Ui::TaskDialog& 
     box.setIcon(QMessageBox::Warning);
     QList<QAbstractButton*> buttons;
     for (const QString& caption : dialog.buttons) {
-        QPushButton* button = box.addButton(caption, QMessageBox::ActionRole);
-        button->setMinimumHeight(56);
-        buttons.append(button);
+        buttons.append(box.addButton(caption, QMessageBox::ActionRole));
     }
     if (!buttons.isEmpty())
         box.setDefaultButton(static_cast<QPushButton*>(buttons.first()));
     // The expander keeps the system's own captions; Qt relabels its details
     // button on each click, so ours are set again after that.
+    size_for_touch(box);
     for (QAbstractButton* expander : box.buttons()) {
         if (buttons.contains(expander))
             continue;
         expander->setText(kExpandCaption);
-        expander->setMinimumWidth(expander->fontMetrics().horizontalAdvance(kExpandCaption) + 32);
+        expander->setMinimumWidth(
+            std::max(expander->minimumWidth(), expander->fontMetrics().horizontalAdvance(kExpandCaption) + 32));
         QObject::connect(expander, &QAbstractButton::clicked, expander, [expander, open = false]() mutable {
             open = !open;
             expander->setText(open ? kCollapseCaption : kExpandCaption);

@@ -52,6 +52,13 @@ private:
     QWidget* parent_ = nullptr;
 };
 
+// Sizes a message box for a finger: buttons as high as the keypads' keys and text
+// at the touch screens' size.
+void size_for_touch(QMessageBox& box);
+// Fills a message box with its text, title (the program's name when empty), icon
+// and an "OK" button, sized for touch.
+void set_up_message_box(QMessageBox& box, const QString& text, const QString& title, Ui::Icon icon);
+
 // Fills a message box as the task dialog `dialog` (title, texts, the expander with
 // its captions, the buttons with the first as default) and returns its buttons in
 // the dialog's order.

@@ -30,14 +30,14 @@ private:
     std::function<void()> on_click_;
 };
 
+} // namespace
+
 void touch_font(QWidget* widget)
 {
     QFont font = widget->font();
     font.setPointSize(kFontPoints);
     widget->setFont(font);
 }
-
-} // namespace
 
 QPushButton* touch_button(const QString& caption, const QString& name, QWidget* parent)
 {
@@ -69,6 +69,14 @@ QTableWidget* touch_list(const QString& name, const QStringList& headers, QWidge
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     touch_font(list);
     return list;
+}
+
+void size_columns_to_content(QTableWidget* list, int stretched)
+{
+    QHeaderView* header = list->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(stretched, QHeaderView::Stretch);
 }
 
 void fill_list(QTableWidget* list, const Rows& rows, const std::function<QString(const Row&, int)>& cell,

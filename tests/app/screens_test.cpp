@@ -3,6 +3,7 @@
 #include "test_terminal.h"
 #include "widget_app.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,4 +157,53 @@ TEST(SignInScreen, StationWaiterSkipsTheCode)
     EXPECT_TRUE(frm.run()); // returns at once, no modal loop
     EXPECT_EQ(frm.hall(), "Salon");
     EXPECT_FALSE(frm.isVisible());
+}
+
+// A till's numeric keypad types the code wherever the keyboard focus is: on the
+// field that takes it when the screen shows, on the hall box, on the display.
+TEST(SignInScreen, TypedDigitsBackspaceAndEnterGoToTheCodeNotTheHall)
+{
+    quil::test::widget_app();
+    StationConfig station = TestTerminal::default_station();
+    station.ppos = "Salon";
+    TestTerminal tt(station);
+    add_staff(tt);
+    login_frm frm(tt.t(), [](const QString&) {});
+    frm.prepare();
+    frm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    auto* halls = frm.findChild<QComboBox*>("edt1");
+    auto* code = frm.findChild<QLineEdit*>("sifre_ed");
+    ASSERT_TRUE(QApplication::focusWidget());
+
+    for (QWidget* field : {QApplication::focusWidget(), static_cast<QWidget*>(halls),
+                           static_cast<QWidget*>(halls->lineEdit()), static_cast<QWidget*>(code)}) {
+        SCOPED_TRACE(field->metaObject()->className());
+        const QString before = code->text() == "0" ? QString() : code->text();
+        QTest::keyClicks(field, "12");
+        QTest::keyClick(field, Qt::Key_Backspace);
+        EXPECT_EQ(code->text(), before + "1");
+        EXPECT_EQ(halls->currentText(), "Salon");
+    }
+    QTest::keyClick(halls, Qt::Key_Return);
+    EXPECT_EQ(frm.result(), int(QDialog::Accepted)) << "Enter signs in with 1111";
+}
+
+TEST(PromptScreen, TypedKeysOnTheFocusedDisplayGoThroughTheKeypad)
+{
+    quil::test::widget_app();
+    TestTerminal tt;
+    add_staff(tt);
+    sifresor_frm frm(tt.t());
+    frm.prepare(9991);
+    frm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    QTest::keyClicks(focused, "125");
+    QTest::keyClick(focused, Qt::Key_Backspace);
+    EXPECT_EQ(frm.findChild<QLineEdit*>("PnlSonuc")->text(), "12");
+    QTest::keyClick(focused, Qt::Key_Enter);
+    EXPECT_TRUE(frm.prompt().closed());
+    EXPECT_EQ(frm.prompt().result(), "12");
 }

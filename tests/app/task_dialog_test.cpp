@@ -1,7 +1,11 @@
 #include "widget_app.h"
+#include "widgets/keypad_panel.h"
 #include "widgets/qt_ui.h"
+#include "widgets/touch_widgets.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -50,4 +54,33 @@ TEST(TaskDialogBox, TextsButtonsAndExpanderCaptions)
         expander[0]->click();
     }
     EXPECT_EQ(box.clickedButton(), nullptr);
+}
+
+// Message boxes and task dialogs are answered with a finger: every button as high
+// as the keypads' keys, the text at the size of the touch screens.
+TEST(TaskDialogBox, MessageAndTaskBoxesAreSizedForTouch)
+{
+    test::widget_app();
+    const std::unique_ptr<QPushButton> reference(touch_button("x", "x", nullptr));
+    const int screen_points = reference->font().pointSize();
+    QMessageBox message;
+    set_up_message_box(message, "Kuver Sıfır Olamaz!!!", "D İ K K A T . . .", Ui::Icon::Warning);
+    QMessageBox task;
+    set_up_task_box(task, kRateRefused);
+    for (QMessageBox* box : {&message, &task}) {
+        SCOPED_TRACE(box->text().toStdString());
+        box->show();
+        QApplication::processEvents();
+        ASSERT_FALSE(box->buttons().isEmpty());
+        for (QAbstractButton* button : box->buttons())
+            EXPECT_GE(button->height(), KeypadPanel::kKeyHeight) << button->text().toStdString();
+        const auto* text = box->findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->font().pointSize(), screen_points);
+        box->hide();
+    }
+    EXPECT_EQ(message.windowTitle(), "D İ K K A T . . .");
+    EXPECT_EQ(message.text(), "Kuver Sıfır Olamaz!!!");
+    EXPECT_EQ(message.icon(), QMessageBox::Warning);
+    EXPECT_EQ(message.buttons().size(), 1);
 }

@@ -400,6 +400,22 @@ TEST(BillClosing, ClosedMeanwhileIsNotPostedAgain)
     EXPECT_TRUE(f.printed("bill").isEmpty()) << "no receipt for a bill already closed";
 }
 
+TEST(BillClosing, TableWithoutLinesClosesOnceWithoutStockMovements)
+{
+    Closing f({}, {{"Adsno", 0}, {"pax", 3}, {"kuv_tut", 15}, {"total", 15}, {"subtotal", 15}});
+
+    EXPECT_TRUE(f.close("NAKIT")) << "covers only";
+    EXPECT_FALSE(f.close("NAKIT")) << "the table row no longer holds the bill";
+
+    const QStringList cash = f.cash_lines();
+    ASSERT_EQ(cash.size(), 1);
+    EXPECT_TRUE(cash.first().endsWith("|NAKIT|15|Salon|13")) << cash.first().toStdString();
+    EXPECT_EQ(f.bill_record("13"), QStringList{"3|15|0|NAKIT|13.12.2026|12:30:00|Kasa 1|Ali||15|0|0|Salon|5"});
+    EXPECT_EQ(f.count("SELECT COUNT(*) AS n FROM Q_Items_mov"), 0);
+    EXPECT_EQ(f.table_text("5", "pax"), "0");
+    EXPECT_EQ(f.left_of_table(), kEmptied);
+}
+
 TEST(BillClosing, PaymentScreenOffersTheTerminalsPaymentTypes)
 {
     Closing f;
@@ -415,6 +431,8 @@ TEST(BillClosing, PaymentScreenOffersTheTerminalsPaymentTypes)
 
 TEST(BillClosing, HspAsksThePasswordWhereTheHallClosesOnTheTerminal)
 {
+    const QVariantMap free_table = {{"waiter", ""}, {"Adsno", 0},    {"pax", 0},
+                                    {"total", 0},   {"subtotal", 0}, {"gelissaat", ""}};
     struct Case {
         const char* name;
         int quilhesapkapat;
@@ -422,16 +440,18 @@ TEST(BillClosing, HspAsksThePasswordWhereTheHallClosesOnTheTerminal)
         QString answer;
         std::vector<int> prompts;
         bool shown;
+        QVariantMap table;
     };
     const Case cases[] = {
-        {"password given", 1, true, "9999", {4048}, true},
-        {"password cancelled", 1, true, "0", {4048}, false},
-        {"hall closes at the cash desk", 0, true, "9999", {}, false},
-        {"table without lines", 1, false, "9999", {}, false},
+        {"password given", 1, true, "9999", {4048}, true, {}},
+        {"password cancelled", 1, true, "0", {4048}, false, {}},
+        {"hall closes at the cash desk", 0, true, "9999", {}, false, {}},
+        {"amount due without lines", 1, false, "9999", {4048}, true, {}},
+        {"free table", 1, false, "9999", {}, false, free_table},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Closing f({}, {});
+        Closing f({}, c.table);
         f.sql("UPDATE Q_Admin SET quilhesapkapat = ?", {c.quilhesapkapat});
         if (c.lines)
             f.kebap();

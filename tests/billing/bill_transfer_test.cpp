@@ -211,8 +211,9 @@ TEST(BillTransfer, DiscountMarkerFollowsTheBill)
     f.insert("Q_disc_mdy", {{"waiter", "Veli"}, {"hall_name", BillingFixture::kHall}, {"masa", "9"}});
     f.mark();
     f.tap("8");
-    EXPECT_EQ(f.texts("SELECT * FROM Q_disc_mdy ORDER BY masa", {"waiter", "hall_name", "masa"}),
-              (QStringList{"Müdür|Salon|8    ", "Veli|Salon|9"}));
+    EXPECT_EQ(f.texts("SELECT * FROM Q_disc_mdy ORDER BY masa, auto_no", {"waiter", "hall_name", "masa"}),
+              (QStringList{"Eski|Salon|8", "Müdür|Salon|8    ", "Veli|Salon|9"}))
+        << "the target keeps the marker of its own discount";
 }
 
 TEST(BillTransfer, BothNumberedWaitsForAnotherTable)

@@ -227,13 +227,13 @@ TEST_F(BillParts, VatGroupLinesWhenTheHallAsksForThem)
     add_item("Ayran", 2, 30, "A");
     add_item("Ayran", 1, 15, "A");
     sql("INSERT INTO Q_master_detay (hall_name, masa, ReceteKodu, ReceteAdi, adet, total, fatura) "
-        "VALUES (?, ?, 'R', 'Raki', 1, 120, 'ICKI')",
-        {kHall, kTable});
+        "VALUES (?, ?, 'R', 'Raki', 1, 120, ?)",
+        {kHall, kTable, QString("ICKI").leftJustified(20)}); // char(20), blank-padded as the shared database stores it
     const QStringList after = between(job(1), "   GENEL   TOPLAM  : " + sp(14) + "0.00", Thanks13);
     ASSERT_EQ(after.size(), 4);
     EXPECT_EQ(after.mid(0, 2), (QStringList{esc({0x1B, 0x21, 0x0E}), ""}));
     EXPECT_EQ(after.mid(2).count("YEMEK = 45"), 1);
-    EXPECT_EQ(after.mid(2).count("ICKI = 120"), 1);
+    EXPECT_EQ(after.mid(2).count("ICKI" + sp(16) + " = 120"), 1) << "the invoice group prints as stored";
 }
 
 TEST_F(BillParts, SheetCounterDecidesTheOverflowAndTheFill)

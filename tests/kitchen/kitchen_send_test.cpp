@@ -138,7 +138,7 @@ TEST_F(KitchenSend, TurkishLettersOfHallAndWaiterAreTransliteratedTableAndQuanti
     EXPECT_TRUE(queued_names().isEmpty());
 }
 
-TEST_F(KitchenSend, DepartmentWithoutPrinterKeepsItsNewItemsAndReturnsQueued)
+TEST_F(KitchenSend, DepartmentWithoutPrinterKeepsItsNewItemsAndDropsItsReturns)
 {
     add({.name = "Sutlac", .department = "Tatli"});
     add({.name = "Kazandibi", .department = "Tatli", .iade = 1});
@@ -150,8 +150,22 @@ TEST_F(KitchenSend, DepartmentWithoutPrinterKeepsItsNewItemsAndReturnsQueued)
     EXPECT_EQ(printed("mutfak"),
               kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Kofte" + dots(25) + "    1"}));
     EXPECT_EQ(printed("bar"), return_bytes("P.O.S.:Salon", "Garson: Ali Masa:7", {"Ayran" + dots(25) + "    1"}));
-    EXPECT_EQ(queued_names(), (QStringList{"Sutlac", "Kazandibi"}));
+    EXPECT_EQ(queued_names(), (QStringList{"Sutlac"})) << "no printer can take the return of Tatli";
     EXPECT_EQ(unsent_lines(), 0) << "every line of the table counts as sent";
+}
+
+TEST_F(KitchenSend, ReturnWithoutPrinterNoLongerHoldsTheBill)
+{
+    add({.name = "Kazandibi", .department = "Tatli", .iade = 1});
+    add({.name = "Kazandibi", .department = "Tatli", .iade = 1}, "Bahce", "7");
+    route("Tatli", "MUTFAK", "Bahce");
+
+    btnGonderClick(t());
+
+    EXPECT_EQ(queued_names(), (QStringList{"Kazandibi"})) << "only the other hall's routed return stays";
+    EXPECT_TRUE(printed("mutfak").isEmpty());
+    EXPECT_TRUE(t().f.bill_enabled);
+    EXPECT_FALSE(t().f.send_enabled);
 }
 
 TEST_F(KitchenSend, SeveralRoutingRowsForOneDepartmentListEachItemOnce)

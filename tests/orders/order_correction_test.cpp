@@ -57,17 +57,26 @@ TEST(OrderCorrection, TakesBackFromTheQueuedLineAndTheTable)
     }
 }
 
+// Too much is refused before anything runs; a cancelled prompt takes back
+// nothing but still sends the table (automatic printing) and reloads it.
 TEST(OrderCorrection, TooMuchOrCancelledChangesNothing)
 {
-    for (const char* answer : {"4", "0"}) {
+    struct Case {
+        const char* answer;
+        bool refused;
+        int sends;
+    };
+    for (const Case& c : {Case{"4", true, 0}, Case{"0", false, 1}}) {
+        SCOPED_TRACE(c.answer);
         OrderTable o;
         o.tt.sql("UPDATE Q_Admin SET auto_print = 1");
         o.item({.name = "Köfte", .price = 12.5, .code = "K1", .remaining = 2});
         ASSERT_TRUE(o.add("Köfte", "3"));
-        o.ui.prompt_answers = {answer};
+        o.ui.prompt_answers = {c.answer};
+        const int refreshes = o.ui.grid_refreshes;
         o.entry.correct(0);
 
-        if (QString(answer) == "4") {
+        if (c.refused) {
             ASSERT_EQ(o.ui.messages.size(), 1u);
             EXPECT_EQ(o.ui.messages[0].text, "Silinecek Miktar Fazla  !");
             EXPECT_EQ(o.ui.messages[0].title, "D İ K K A T . . .");
@@ -75,7 +84,8 @@ TEST(OrderCorrection, TooMuchOrCancelledChangesNothing)
         } else {
             EXPECT_TRUE(o.ui.messages.empty());
         }
-        EXPECT_EQ(o.sends, 0) << answer;
+        EXPECT_EQ(o.sends, c.sends);
+        EXPECT_EQ(o.ui.grid_refreshes > refreshes, !c.refused) << "the table is reloaded after a cancel";
         EXPECT_EQ(o.queue()[0].text("adet"), "3");
         EXPECT_EQ(o.lines()[0].text("adet"), "3");
         EXPECT_EQ(o.lines()[0].text("total"), "37.5");

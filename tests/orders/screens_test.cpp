@@ -176,3 +176,22 @@ TEST(OrderScreens, OptionsScreenPicksTypesAndTakes)
     EXPECT_EQ(o.lines()[0].text("ozellik"), " - Az pişmiş -  - Kaşarlı - j ");
     EXPECT_EQ(o.lines()[0].text("bfiyat"), "15");
 }
+
+TEST(OrderScreens, QueueListShowsWholeItemNames)
+{
+    ensure_application();
+    OrderTable o;
+    const QString name = "Karışık Izgara Tabağı";
+    o.item({.name = name, .price = 320.0, .code = "KI"});
+    ASSERT_TRUE(o.add(name, "12"));
+    ekle_frm screen(o.t);
+    screen.show();
+    auto* queue = control<QTableWidget>(screen, "cxGrid1");
+    ASSERT_EQ(queue->rowCount(), 1);
+    QApplication::processEvents();
+
+    const QRect name_cell = queue->visualItemRect(queue->item(0, 0));
+    EXPECT_GE(name_cell.width(), queue->fontMetrics().horizontalAdvance(name)) << "the name is not cut";
+    EXPECT_LT(queue->columnWidth(2), name_cell.width()) << "the quantity column is as wide as its texts";
+    screen.hide();
+}

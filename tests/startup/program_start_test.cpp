@@ -4,10 +4,13 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace quil;
 
@@ -122,4 +125,154 @@ TEST(ProgramStart, LaterStartEndsTheRunningCopyAndItselfThenTheNextRuns)
     EXPECT_FALSE(third.waitForFinished(1500)); // runs normally
     third.kill();
     third.waitForFinished();
+}
+
+namespace {
+
+// The terminal copied into `folder`, so that its error log (beside the
+// executable) is the test's own.
+QString own_copy_of_terminal(const QTemporaryDir& folder)
+{
+    const QString copy = folder.filePath("quil");
+    QFile::copy(QUIL_BINARY_DIR "/quil", copy);
+    return copy;
+}
+
+QByteArray read_bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString read_text(const QString& path) { return QString::fromUtf8(read_bytes(path)); }
+
+void create_station_database(const QString& path)
+{
+    ConnectionSpec spec;
+    spec.sqlite_path = path;
+    auto db = Database::open(spec);
+    create_schema(*db);
+    db->exec("INSERT INTO Q_Admin (hall_name, takeaway) VALUES ('Salon', 0)");
+    for (int n = 1; n <= 12; ++n)
+        db->exec("INSERT INTO Q_master_table (hall_name, Masa, sira) VALUES ('Salon', ?, ?)", {QString::number(n), n});
+}
+
+} // namespace
+
+// A wrong configuration ends the start with a message that says what is wrong and
+// exit status 1; nothing is created in its place.
+TEST(ProgramStart, WrongConfigurationEndsWithAClearMessage)
+{
+    struct Case {
+        const char* name;
+        QByteArray conf;
+        QByteArray database; // content of station.db; "-" for no file
+        QStringList said;
+    };
+    const Case cases[] = {
+        {"unknown backend",
+         "[connection]\nbackend=sqlite\n",
+         "-",
+         {"[connection] backend=sqlite", "accepted values: embedded, odbc"}},
+        {"unknown flavour",
+         "[connection]\nbackend=odbc\nflavour=mysql\n",
+         "-",
+         {"[connection] flavour=mysql", "accepted values: sqlserver, postgres"}},
+        {"missing database file", "[connection]\nbackend=embedded\n", "-", {kConnectionFailed}},
+        {"file that is no database", "[connection]\nbackend=embedded\n", "Adisyon listesi\n", {kConnectionFailed}},
+        {"empty file", "[connection]\nbackend=embedded\n", "", {kConnectionFailed}},
+        {"database without the tables", "[connection]\nbackend=embedded\n", "notes", {kConnectionFailed}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        write_station(folder, c.conf);
+        const QString database = folder.filePath("station.db");
+        if (c.database == "notes")
+            Database::open({.sqlite_path = database})->exec("CREATE TABLE notes (note TEXT)");
+        else if (c.database != "-")
+            write(database, c.database);
+        const QByteArray before = read_bytes(database);
+        const ProcessRun run = run_terminal_in(folder);
+        EXPECT_EQ(run.exit_code, 1);
+        for (const QString& text : c.said)
+            EXPECT_TRUE(run.errors.contains(text)) << run.errors.toStdString();
+        EXPECT_EQ(QFile::exists(database), c.database != "-") << "no database is created";
+        if (c.database != "notes") {
+            EXPECT_EQ(read_bytes(database), before) << "the file is left as it was";
+        }
+    }
+}
+
+// Without a runtime folder the lock lives in a private folder of the home folder,
+// never in a folder others can write to, where anyone could plant a lock. When no
+// such folder can be had, the start ends saying why.
+TEST(ProgramStart, SingleInstanceLockOnlyInAPrivateFolder)
+{
+    QTemporaryDir folder;
+    write_station(folder, "[connection]\nbackend=embedded\n");
+    create_station_database(folder.filePath("station.db"));
+    QTemporaryDir home;
+    QTemporaryDir shared;
+    QFile::setPermissions(shared.path(), QFileDevice::Permissions(0x7777));
+    const QString lock_name = QString("quil-%1.lock").arg(getuid());
+    QLockFile planted(shared.filePath(lock_name)); // held by a live process that is no terminal
+    ASSERT_TRUE(planted.tryLock(0));
+
+    QProcess process;
+    QProcessEnvironment env = headless_environment(folder);
+    env.insert("XDG_RUNTIME_DIR", shared.path());
+    env.insert("HOME", home.path());
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder.path());
+    process.start(QUIL_BINARY_DIR "/quil", {});
+    ASSERT_TRUE(process.waitForStarted());
+    EXPECT_FALSE(process.waitForFinished(2000)) << "the lock planted in a shared folder is not ours";
+    EXPECT_TRUE(QFile::exists(home.filePath(".local/state/quil/" + lock_name)));
+    EXPECT_EQ(QFile::permissions(home.filePath(".local/state/quil")) & QFileDevice::Permissions(0x0077),
+              QFileDevice::Permissions());
+    process.kill();
+    process.waitForFinished();
+
+    // A home that is a file: no private folder, the start says so.
+    write(folder.filePath("not-a-folder"), "x");
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("HOME", folder.filePath("not-a-folder"));
+    process.setProcessEnvironment(env);
+    process.start(QUIL_BINARY_DIR "/quil", {});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError()).contains("single-instance lock"));
+}
+
+// Configuration the terminal can run with, but that an IT person has to hear of:
+// one line each in the error log. A grid wider than any screen costs no memory.
+TEST(ProgramStart, UnknownKeyAndOversizedGridRunWithALineInTheLog)
+{
+    QTemporaryDir folder;
+    write(folder.filePath("POS.INI"), "[POS]\r\nModul=WAITER\r\nServer=\r\n\r\nDataBase=station.db\r\nKRKT   =0\r\n"
+                                      "TUMYAZ =0\r\nSAT    =99999999\r\nGAR    =Ahmet\r\nPPOS   =Salon\r\n");
+    write(folder.filePath("quil.conf"), "[connection]\nbackend=embedded\nbakend=odbc\n[screen]\nzoom=2\n");
+    create_station_database(folder.filePath("station.db"));
+    const QString terminal = own_copy_of_terminal(folder);
+
+    QProcess process;
+    process.setWorkingDirectory(folder.path());
+    process.setProcessEnvironment(headless_environment(folder));
+    // Room for a terminal, not for a grid of 99999999 columns.
+    process.setChildProcessModifier([] {
+        const rlimit limit{2048UL << 20, 2048UL << 20};
+        setrlimit(RLIMIT_AS, &limit);
+    });
+    process.start(terminal, {});
+    ASSERT_TRUE(process.waitForStarted());
+    EXPECT_FALSE(process.waitForFinished(4000)) << "runs, main screen open";
+    process.kill();
+    process.waitForFinished();
+
+    const QStringList lines = read_text(folder.filePath("quil.error.log")).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << read_text(folder.filePath("quil.error.log")).toStdString();
+    EXPECT_TRUE(lines.filter("POS.INI SAT=99999999").size() == 1);
+    EXPECT_TRUE(lines.filter("unknown key [connection] bakend").size() == 1);
+    EXPECT_TRUE(lines.filter("unknown key [screen] zoom").size() == 1);
 }

@@ -169,11 +169,14 @@ TEST(Grid, ColoursAndTheirPrecedence)
 TEST(Grid, GeometryFollowsTheColumnCount)
 {
     // Thirteen table rows, table "0" among them; inserted out of grid order.
+    // A column count past what a screen shows gives one row of at most 100 columns.
     struct Case {
         QString sat;
+        int columns;
         int rows;
     };
-    for (const Case& c : {Case{"4", 4}, Case{"6", 3}, Case{"8", 2}, Case{" 6", 3}}) {
+    for (const Case& c : {Case{"4", 4, 4}, Case{"6", 6, 3}, Case{"8", 8, 2}, Case{" 6", 6, 3}, Case{"100", 100, 1},
+                          Case{"99999999", 100, 1}}) {
         SCOPED_TRACE(c.sat.toStdString());
         TestTerminal tt(with_columns(c.sat));
         add_hall(tt, "Salon");
@@ -184,7 +187,7 @@ TEST(Grid, GeometryFollowsTheColumnCount)
         tt.t().f.pos_ed = "Salon";
         sayfa(tt.t());
         const GridModel& grid = tt.t().grid;
-        const int columns = c.sat.trimmed().toInt();
+        const int columns = c.columns;
         EXPECT_EQ(grid.columns, columns);
         EXPECT_EQ(grid.rows, c.rows);
         // Filled row by row, left to right, in grid order; the rest stays empty.

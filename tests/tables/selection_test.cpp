@@ -107,6 +107,21 @@ TEST_F(SelectionTest, FiguresOfTheLastTableAreReset)
     EXPECT_EQ(t().f.masano, "");
 }
 
+// A NULL deposit is no deposit: the selection goes on and loads every figure
+// after it, where a failed conversion would leave them at their reset values.
+TEST_F(SelectionTest, NullDepositReadsAsNoDeposit)
+{
+    tt.sql("DELETE FROM Q_master_delete");
+    tt.sql("UPDATE Q_master_table SET on_odeme = NULL WHERE Masa = '2'");
+    touch_table(2);
+    EXPECT_EQ(t().f.odet1, "0.00");
+    EXPECT_EQ(t().f.odet2, "0");
+    EXPECT_EQ(t().f.toplam_ed, "1,234.50");
+    EXPECT_EQ(t().f.zaman, "00:44:30");
+    EXPECT_TRUE(t().f.bill_enabled);
+    EXPECT_FALSE(t().f.send_enabled);
+}
+
 TEST_F(SelectionTest, FreeTableOpensWithWaiterCodeAndCovers)
 {
     struct Case {
