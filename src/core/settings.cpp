@@ -57,7 +57,8 @@ const QMap<QString, QStringList>& known_keys()
 {
     static const QMap<QString, QStringList> keys = {
         {QStringLiteral("connection"),
-         {"backend", "flavour", "driver", "server", "port", "user", "password", "password_env", "login_timeout"}},
+         {"backend", "flavour", "dsn", "driver", "server", "port", "user", "password", "password_env",
+          "login_timeout"}},
         {QStringLiteral("printing"), {"codepage", "timeout"}},
         {QStringLiteral("printers"), {}},
         {QStringLiteral("screen"), {"extended_buttons"}},
