@@ -12,7 +12,10 @@ QString settings_path()
     const QString from_env = qEnvironmentVariable("QUIL_CONF");
     if (!from_env.isEmpty())
         return from_env;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quil.conf"));
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quil.conf"));
+    // An installed terminal keeps it with the system's configuration.
+    const QString installed = QStringLiteral(QUIL_SYSCONFDIR "/quil/quil.conf");
+    return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
 }
 
 Settings load_settings(const QString& path)
@@ -24,6 +27,7 @@ Settings load_settings(const QString& path)
     ini.beginGroup(QStringLiteral("connection"));
     s.backend = ini.value("backend", s.backend).toString();
     s.flavour = ini.value("flavour", s.flavour).toString();
+    s.dsn = ini.value("dsn", s.dsn).toString();
     s.driver = ini.value("driver", s.driver).toString();
     s.server = ini.value("server", s.server).toString();
     s.port = ini.value("port", s.port).toInt();
@@ -54,7 +58,8 @@ const QMap<QString, QStringList>& known_keys()
 {
     static const QMap<QString, QStringList> keys = {
         {QStringLiteral("connection"),
-         {"backend", "flavour", "driver", "server", "port", "user", "password", "password_env", "login_timeout"}},
+         {"backend", "flavour", "dsn", "driver", "server", "port", "user", "password", "password_env",
+          "login_timeout"}},
         {QStringLiteral("printing"), {"codepage", "timeout"}},
         {QStringLiteral("printers"), {}},
         {QStringLiteral("screen"), {"extended_buttons"}},

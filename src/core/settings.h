@@ -12,6 +12,8 @@ struct Settings {
     // [connection]
     QString backend = QStringLiteral("embedded");  // embedded | odbc
     QString flavour = QStringLiteral("sqlserver"); // odbc server kind: sqlserver | postgres
+    // An ODBC data source of odbc.ini; when set it stands for driver, server and port.
+    QString dsn;
     QString driver = QStringLiteral("FreeTDS");
     QString server = QStringLiteral("localhost"); // POS.INI's Server overrides it
     int port = 1433;
@@ -29,7 +31,8 @@ struct Settings {
     bool extended_buttons = false;
 };
 
-// QUIL_CONF, else quil.conf beside the executable.
+// QUIL_CONF, else quil.conf beside the executable, else the installed one
+// (/etc/quil/quil.conf).
 QString settings_path();
 Settings load_settings(const QString& path);
 

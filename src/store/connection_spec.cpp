@@ -36,14 +36,22 @@ ConnectionSpec connection_spec(const Settings& settings, const StationConfig& st
     QString password = settings.password;
     if (password.isEmpty() && !settings.password_env.isEmpty())
         password = qEnvironmentVariable(settings.password_env.toUtf8().constData());
-    QStringList parts = {
-        QStringLiteral("DRIVER={%1}").arg(settings.driver), QStringLiteral("SERVER=") + odbc_value(server),
-        QStringLiteral("PORT=%1").arg(settings.port),       QStringLiteral("DATABASE=") + odbc_value(database),
-        QStringLiteral("UID=") + odbc_value(settings.user), QStringLiteral("PWD=") + odbc_value(password),
-    };
-    if (spec.backend == Backend::SqlServer)
-        parts << QStringLiteral("TDS_Version=7.4") << QStringLiteral("ClientCharset=UTF-8")
-              << QStringLiteral("Timeout=%1").arg(settings.login_timeout);
+    QStringList parts;
+    if (settings.dsn.isEmpty())
+        parts << QStringLiteral("DRIVER={%1}").arg(settings.driver) << QStringLiteral("SERVER=") + odbc_value(server)
+              << QStringLiteral("PORT=%1").arg(settings.port);
+    else
+        // The data source names driver, server, port, the protocol version and,
+        // unless POS.INI names one, the database.
+        parts << QStringLiteral("DSN=") + odbc_value(settings.dsn);
+    if (settings.dsn.isEmpty() || !database.isEmpty())
+        parts << QStringLiteral("DATABASE=") + odbc_value(database);
+    parts << QStringLiteral("UID=") + odbc_value(settings.user) << QStringLiteral("PWD=") + odbc_value(password);
+    if (spec.backend == Backend::SqlServer) {
+        if (settings.dsn.isEmpty())
+            parts << QStringLiteral("TDS_Version=7.4");
+        parts << QStringLiteral("ClientCharset=UTF-8") << QStringLiteral("Timeout=%1").arg(settings.login_timeout);
+    }
     spec.odbc_connection_string = parts.join(';');
     return spec;
 }

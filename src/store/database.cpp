@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "store/dialects.h"
 #include "store/driver_options.h"
+#include "store/statement_log.h"
 #include "store/statement_watchdog.h"
 
 #include <QDateTime>
@@ -95,6 +96,7 @@ void Database::connect()
                                                                      : db.lastError().databaseText()));
     if (watchdog_)
         watchdog_->watch(ConnectionSockets::opened_between(before, ConnectionSockets::open_now()));
+    const BackendSpecific pragmas(*this);
     dialect_->prepare(*this);
 }
 
@@ -118,6 +120,15 @@ void Database::reconnect_if_lost()
     }
 }
 
+std::unique_ptr<Database> Database::statements_only(Backend backend)
+{
+    ConnectionSpec spec;
+    spec.backend = backend;
+    std::unique_ptr<Database> database(new Database(spec));
+    database->statements_only_ = true;
+    return database;
+}
+
 QSqlDatabase Database::handle() const { return QSqlDatabase::database(connection_name_, false); }
 
 QSqlQuery& Database::run(const QString& sql, const QVariantList& params, bool read)
@@ -137,6 +148,11 @@ QSqlQuery& Database::run(const QString& sql, const QVariantList& params, bool re
 
 QSqlQuery& Database::run_once(const QString& sql, const QVariantList& params)
 {
+    log_statement(spec_.backend, backend_specific_ > 0, sql);
+    if (statements_only_) {
+        given_.append(sql);
+        return no_rows_.emplace();
+    }
     reconnect_if_lost();
     if (statement_hook_)
         statement_hook_(sql);
@@ -247,23 +263,54 @@ void Database::run_transaction(const std::function<void()>& work)
 {
     transaction_statements_ = 0;
     reconnect_if_lost();
-    driver_step([&] { dialect_->begin(*this); });
+    begin();
     transaction_depth_ = 1;
     try {
         work();
+        const BackendSpecific commit(*this);
         driver_step([&] { dialect_->commit(*this); });
     } catch (...) {
         transaction_depth_ = 0;
-        try {
-            // A lost connection took its transaction with it.
-            if (!lost_)
-                dialect_->rollback(*this);
-        } catch (...) {
-            // the original error is the one worth reporting
-        }
+        rollback_quietly();
         throw;
     }
     transaction_depth_ = 0;
+}
+
+void Database::rolled_back(const std::function<void()>& work)
+{
+    reconnect_if_lost();
+    begin();
+    transaction_depth_ = 1;
+    try {
+        work();
+    } catch (...) {
+        transaction_depth_ = 0;
+        rollback_quietly();
+        throw;
+    }
+    transaction_depth_ = 0;
+    const BackendSpecific rollback(*this);
+    dialect_->rollback(*this);
+}
+
+void Database::begin()
+{
+    const BackendSpecific begin(*this);
+    driver_step([&] { dialect_->begin(*this); });
+}
+
+void Database::rollback_quietly()
+{
+    try {
+        // A lost connection took its transaction with it.
+        if (!lost_) {
+            const BackendSpecific rollback(*this);
+            dialect_->rollback(*this);
+        }
+    } catch (...) {
+        // the original error is the one worth reporting
+    }
 }
 
 void Database::driver_step(const std::function<void()>& step)
@@ -280,7 +327,16 @@ void Database::driver_step(const std::function<void()>& step)
     }
 }
 
-qint64 Database::next_line_code() { return dialect_->next_line_code(*this); }
-qint64 Database::next_bill_number() { return dialect_->next_bill_number(*this); }
+qint64 Database::next_line_code()
+{
+    const BackendSpecific counter(*this);
+    return dialect_->next_line_code(*this);
+}
+
+qint64 Database::next_bill_number()
+{
+    const BackendSpecific counter(*this);
+    return dialect_->next_bill_number(*this);
+}
 
 } // namespace quil

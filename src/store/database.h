@@ -6,9 +6,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quil {
 
@@ -40,6 +42,9 @@ class Database {
 public:
     // Throws Error when the connection cannot be made.
     static std::unique_ptr<Database> open(const ConnectionSpec& spec);
+    // A database that runs nothing: it keeps the statements it is given, as
+    // `backend`'s dialect words them, and answers every query with no rows.
+    static std::unique_ptr<Database> statements_only(Backend backend);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -59,6 +64,25 @@ public:
     void transaction(const std::function<void()>& work);
     bool in_transaction() const { return transaction_depth_ > 0; }
 
+    // Runs `work` in a transaction that is always rolled back (the exception of
+    // `work` goes on): for probes that must leave nothing behind. Not inside
+    // another transaction.
+    void rolled_back(const std::function<void()>& work);
+
+    // Marks the statements run while it lives as worded for this backend alone
+    // (pragmas, catalogue queries, schema), as against the terminal's statements,
+    // which every backend runs alike. The statement log keeps the two apart.
+    class BackendSpecific {
+    public:
+        explicit BackendSpecific(Database& db) : db_(db) { ++db_.backend_specific_; }
+        ~BackendSpecific() { --db_.backend_specific_; }
+        BackendSpecific(const BackendSpecific&) = delete;
+        BackendSpecific& operator=(const BackendSpecific&) = delete;
+
+    private:
+        Database& db_;
+    };
+
     // Atomic counters: the next line code (Q_SETUP.SILME_NO + 1, stored) and the
     // next bill number (highest Q_adisyon.adisyon + 1, inserted).
     qint64 next_line_code();
@@ -69,6 +93,8 @@ public:
     QSqlDatabase handle() const;
     // Statements run since the connection opened (benchmarks count them).
     quint64 statement_count() const { return statements_; }
+    // What a statements_only database was given, in order.
+    const QStringList& statements_given() const { return given_; }
 
     // False from a lost connection until a new one is open.
     bool reachable() const { return !lost_; }
@@ -89,6 +115,8 @@ private:
     QSqlQuery& run(const QString& sql, const QVariantList& params, bool read);
     QSqlQuery& run_once(const QString& sql, const QVariantList& params);
     void run_transaction(const std::function<void()>& work);
+    void begin();
+    void rollback_quietly();
     // Begin and commit go through the driver, not through run(): their failure
     // on a dead connection is a lost connection too.
     void driver_step(const std::function<void()>& step);
@@ -107,6 +135,10 @@ private:
     int transaction_depth_ = 0;
     quint64 transaction_statements_ = 0; // statements done in the open transaction
     quint64 statements_ = 0;
+    int backend_specific_ = 0;
+    bool statements_only_ = false;
+    QStringList given_;
+    std::optional<QSqlQuery> no_rows_; // what a statements_only database answers
 };
 
 } // namespace quil

@@ -455,17 +455,28 @@ const QList<TableDef>& schema_tables()
     return tables;
 }
 
+QStringList schema_views()
+{
+    QStringList names;
+    for (const char* view : kViews)
+        names.append(QString::fromLatin1(view).section(' ', 2, 2));
+    return names;
+}
+
 void drop_schema(Database& db)
 {
-    QStringList tables;
+    const Database::BackendSpecific ddl(db);
+    // One object a statement: the form that every backend and the T-SQL grammar of
+    // the statement parse test take alike.
+    for (const QString& view : schema_views())
+        db.exec(QStringLiteral("DROP VIEW IF EXISTS ") + view);
     for (const TableDef& table : schema_tables())
-        tables.append(table.name);
-    db.exec(QStringLiteral("DROP VIEW IF EXISTS Q_table_time, Q_master_detay_w_n, Q_master_detay_w_y"));
-    db.exec(QStringLiteral("DROP TABLE IF EXISTS ") + tables.join(QStringLiteral(", ")));
+        db.exec(QStringLiteral("DROP TABLE IF EXISTS ") + table.name);
 }
 
 void create_schema(Database& db)
 {
+    const Database::BackendSpecific ddl(db);
     db.transaction([&] {
         db.dialect().prepare_schema(db);
         for (const TableDef& table : schema_tables()) {

@@ -25,6 +25,9 @@ struct TableDef {
 // Every table and column the terminal names, with the types of the shared database.
 const QList<TableDef>& schema_tables();
 
+// The read-only views over those tables that the terminal selects from.
+QStringList schema_views();
+
 // Drops the terminal's tables and views from a server database (not SQLite, whose
 // file is simply created anew).
 void drop_schema(Database& db);

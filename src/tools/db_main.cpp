@@ -3,9 +3,12 @@
 #include "store/database.h"
 #include "store/demo_data.h"
 #include "store/schema.h"
+#include "tools/command_line.h"
+#include "tools/database_check.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -28,13 +31,15 @@ bool holds_tables(Database& db)
 
 // quil-db create [--demo] FILE
 // quil-db create [--demo] --odbc CONNECTION --flavour sqlserver|postgres
+// quil-db check
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Creates a waiter-terminal database."));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("create"));
+    parser.setApplicationDescription(
+        QStringLiteral("Creates a waiter-terminal database, or checks that the station's database (quil.conf, "
+                       "POS.INI of the working folder) has what the terminal needs."));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("create or check"));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("SQLite file to create"));
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Fill it with a demo restaurant.")});
     parser.addOption({QStringLiteral("odbc"),
@@ -43,21 +48,21 @@ int main(int argc, char* argv[])
                       QStringLiteral("connection")});
     parser.addOption({QStringLiteral("flavour"), QStringLiteral("Server kind: sqlserver or postgres."),
                       QStringLiteral("kind"), QStringLiteral("sqlserver")});
-    parser.process(app);
+    const QString usage = QStringLiteral("quil-db create [--demo] (FILE | --odbc CONNECTION --flavour "
+                                         "sqlserver|postgres) | quil-db check");
+    parse_command_line(parser, app, usage);
     const QStringList args = parser.positionalArguments();
-    if (args.isEmpty() || args[0] != QLatin1String("create") ||
-        (args.size() < 2 && !parser.isSet(QStringLiteral("odbc")))) {
-        std::fputs(qPrintable(parser.helpText()), stderr);
-        return 2;
-    }
+    if (args == QStringList{QStringLiteral("check")})
+        return check_database(QDir::currentPath());
+    const bool odbc = parser.isSet(QStringLiteral("odbc"));
+    if (args.value(0) != QLatin1String("create") || args.size() != (odbc ? 1 : 2))
+        return usage_error(usage);
     try {
         ConnectionSpec spec;
-        if (parser.isSet(QStringLiteral("odbc"))) {
+        if (odbc) {
             const QString flavour = parser.value(QStringLiteral("flavour"));
-            if (flavour != QLatin1String("sqlserver") && flavour != QLatin1String("postgres")) {
-                std::fprintf(stderr, "quil-db: unknown flavour '%s' (sqlserver or postgres)\n", qPrintable(flavour));
-                return 2;
-            }
+            if (flavour != QLatin1String("sqlserver") && flavour != QLatin1String("postgres"))
+                return usage_error(usage, QStringLiteral("unknown flavour '%1'").arg(flavour));
             spec.backend = flavour == QLatin1String("postgres") ? Backend::Postgres : Backend::SqlServer;
             spec.odbc_connection_string = with_environment_password(parser.value(QStringLiteral("odbc")));
         } else {

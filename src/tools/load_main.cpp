@@ -8,6 +8,7 @@
 #include "store/demo_data.h"
 #include "store/schema.h"
 #include "terminal/terminal.h"
+#include "tools/command_line.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -214,7 +215,6 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Runs terminals without screens against one database."));
-    parser.addHelpOption();
     parser.addOptions({
         {QStringLiteral("terminals"), QStringLiteral("Terminal processes."), QStringLiteral("n"), QStringLiteral("2")},
         {QStringLiteral("seconds"), QStringLiteral("Run time."), QStringLiteral("s"), QStringLiteral("10")},
@@ -236,9 +236,18 @@ int main(int argc, char* argv[])
         {QStringLiteral("worker"), QStringLiteral("(internal) run as terminal number n."), QStringLiteral("n")},
         {QStringLiteral("log"), QStringLiteral("(internal) error log of a worker."), QStringLiteral("path")},
     });
-    parser.process(app);
+    const QString usage = QStringLiteral("quil-load [--terminals N] [--seconds S | --count N] [--hall NAME] "
+                                         "(--file DB | --odbc CONNECTION --flavour postgres|sqlserver) [--create] "
+                                         "[--restart-at S --restart-command CMD]");
+    parse_command_line(parser, app, usage);
+    if (!parser.positionalArguments().isEmpty())
+        return usage_error(usage, QStringLiteral("unexpected argument ") + parser.positionalArguments().first());
     Options options;
-    options.terminals = parser.value(QStringLiteral("terminals")).toInt();
+    bool terminals_given = false;
+    options.terminals = parser.value(QStringLiteral("terminals")).toInt(&terminals_given);
+    // No terminals: the invariants are checked alone.
+    if (!terminals_given || options.terminals < 0)
+        return usage_error(usage, QStringLiteral("--terminals wants a number of 0 or more"));
     options.seconds = parser.value(QStringLiteral("seconds")).toInt();
     options.count = parser.value(QStringLiteral("count")).toInt();
     options.hall = parser.value(QStringLiteral("hall"));

@@ -1,5 +1,6 @@
 #include "printing/code_page.h"
 #include "printing/receipt_render.h"
+#include "tools/command_line.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -19,17 +20,15 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Draws the paper an 80 mm ESC/POS printer makes of a file."));
-    parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("input"), QStringLiteral("Spool file or printer output"));
     parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("PNG file to write"));
     parser.addOption({QStringLiteral("codepage"), QStringLiteral("Code page of the text bytes."),
                       QStringLiteral("name"), QStringLiteral("windows-1254")});
-    parser.process(app);
+    const QString usage = QStringLiteral("quil-receipt [--codepage NAME] INPUT OUTPUT.png");
+    parse_command_line(parser, app, usage);
     const QStringList args = parser.positionalArguments();
-    if (args.size() != 2) {
-        std::fputs(qPrintable(parser.helpText()), stderr);
-        return 2;
-    }
+    if (args.size() != 2)
+        return usage_error(usage, QStringLiteral("wants an input file and an output file"));
     QFile input(args[0]);
     if (!input.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "quil-receipt: cannot read %s: %s\n", qPrintable(args[0]),

@@ -131,9 +131,11 @@ void QtUi::show_screen(Screen screen)
 
 void size_maximized(QWidget* screen)
 {
+    // A kiosk station (QUIL_FULL_SCREEN=1) covers the desktop's panels too.
+    const bool full_screen = qEnvironmentVariableIntValue("QUIL_FULL_SCREEN") == 1;
     if (QScreen* display = screen->screen())
-        screen->setGeometry(display->availableGeometry());
-    screen->setWindowState(screen->windowState() | Qt::WindowMaximized);
+        screen->setGeometry(full_screen ? display->geometry() : display->availableGeometry());
+    screen->setWindowState(screen->windowState() | (full_screen ? Qt::WindowFullScreen : Qt::WindowMaximized));
 }
 
 void show_maximized(QWidget* screen)

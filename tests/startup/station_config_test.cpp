@@ -124,3 +124,36 @@ TEST(Settings, DefaultsAndPosIniOverrides)
     EXPECT_TRUE(spec.odbc_connection_string.contains("SERVER=SRV01;"));
     EXPECT_TRUE(spec.odbc_connection_string.contains("DATABASE=;"));
 }
+
+TEST(Settings, ADataSourceNameStandsForDriverServerAndPort)
+{
+    QTemporaryDir dir;
+    QFile conf(dir.filePath("quil.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("[connection]\nbackend=odbc\ndsn=RESTORAN\ndriver=FreeTDS\nserver=confhost\nuser=garson\n"
+               "password_env=QUIL_TEST_DSN_SECRET\n");
+    conf.close();
+    qputenv("QUIL_TEST_DSN_SECRET", "gizli");
+    const Settings settings = load_settings(conf.fileName());
+    EXPECT_EQ(settings.dsn, "RESTORAN");
+
+    struct Case {
+        const char* server;
+        const char* database;
+        QString connection;
+    };
+    const QList<Case> cases = {
+        // POS.INI's DataBase still names the database; its Server does not apply.
+        {"SRV01", "dororari", "DSN=RESTORAN;DATABASE=dororari;UID=garson;PWD=gizli;ClientCharset=UTF-8;Timeout=5"},
+        // Without one, the data source's own database stands.
+        {"", "", "DSN=RESTORAN;UID=garson;PWD=gizli;ClientCharset=UTF-8;Timeout=5"},
+    };
+    for (const Case& c : cases) {
+        StationConfig station;
+        station.Server = c.server;
+        station.DataBase = c.database;
+        const ConnectionSpec spec = connection_spec(settings, station, dir.path());
+        EXPECT_EQ(spec.backend, Backend::SqlServer);
+        EXPECT_EQ(spec.odbc_connection_string, c.connection);
+    }
+}

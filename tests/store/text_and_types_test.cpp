@@ -69,6 +69,7 @@ TEST(TextComparison, TableLookupUsesItsIndex)
         explain = "EXPLAIN " + lookup;
     }
     QStringList plan;
+    const Database::BackendSpecific query_plan(t.db());
     for (const Row& row : t.db().select(explain, {"7 ", "BAHÇE"}))
         plan.append(row.text(on_postgres(t) ? "QUERY PLAN" : "detail"));
     EXPECT_TRUE(plan.join('\n').contains("ix_master_table_table", Qt::CaseInsensitive))

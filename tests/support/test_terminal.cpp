@@ -20,11 +20,13 @@ QStringList table_names()
 QString postgres_layout(Database& db)
 {
     QStringList columns;
-    for (const Row& row : db.select(QStringLiteral("SELECT table_name, column_name, data_type "
+    // The collation too: a test may change only that (the text comparison check).
+    for (const Row& row : db.select(QStringLiteral("SELECT table_name, column_name, data_type, collation_name "
                                                    "FROM information_schema.columns "
                                                    "WHERE table_schema = current_schema() "
                                                    "ORDER BY table_name, ordinal_position")))
-        columns.append(row.text("table_name") + '.' + row.text("column_name") + ' ' + row.text("data_type"));
+        columns.append(row.text("table_name") + '.' + row.text("column_name") + ' ' + row.text("data_type") + ' ' +
+                       row.text("collation_name"));
     return columns.join(';');
 }
 

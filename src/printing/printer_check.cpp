@@ -1,0 +1,82 @@
+#include "printing/printer_check.h"
+
+#include "core/settings.h"
+#include "core/station_config.h"
+#include "printing/printer_port.h"
+#include "store/database.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace quil {
+
+namespace {
+
+// A printer path and where the shared database or the station names it.
+struct NamedPrinter {
+    QString path;
+    QString named_by;
+};
+
+QList<NamedPrinter> named_printers(Database& db, const StationConfig& station)
+{
+    QList<NamedPrinter> printers;
+    const auto add = [&](const QString& path, const QString& named_by) {
+        if (!path.trimmed().isEmpty())
+            printers.append({path, named_by});
+    };
+    for (const Row& hall : db.select(QStringLiteral("SELECT hall_name, which_port, which_portad FROM Q_Admin")))
+        for (const char* column : {"which_port", "which_portad"})
+            add(hall.text(column),
+                QStringLiteral("Q_Admin.%1 of hall %2").arg(QLatin1String(column), hall.text("hall_name")));
+    for (const Row& route : db.select(QStringLiteral("SELECT hall_name, DEPARTMENT, PRNT_PATH FROM Q_Admin_Details")))
+        add(route.text("PRNT_PATH"), QStringLiteral("Q_Admin_Details.PRNT_PATH of hall %1, department %2")
+                                         .arg(route.text("hall_name"), route.text("DEPARTMENT")));
+    if (station.tumyaz != QLatin1String("0"))
+        add(station.tumyaz, QStringLiteral("POS.INI tumyaz"));
+    return printers;
+}
+
+// Why a resolved path reaches no printer; empty when it does.
+QString reach_problem(const QString& path, const Settings& settings)
+{
+    if (path.startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive)) {
+        QString error;
+        const auto port = open_printer_port(path, std::chrono::seconds(settings.printer_timeout), &error);
+        if (!port)
+            return QStringLiteral("%1 takes no connection within %2 s (%3)")
+                .arg(path)
+                .arg(settings.printer_timeout)
+                .arg(error);
+        port->close();
+        return {};
+    }
+    if (!path.startsWith('/'))
+        return QStringLiteral("unknown printer: neither a path nor a name in quil.conf [printers]");
+    const QFileInfo target(path);
+    if (target.exists())
+        return target.isWritable() ? QString() : path + QStringLiteral(" is not writable");
+    if (path.startsWith(QLatin1String("/dev/")))
+        return path + QStringLiteral(": no such device");
+    if (!QFileInfo(target.absolutePath()).isDir())
+        return path + QStringLiteral(": no such folder");
+    return {};
+}
+
+} // namespace
+
+QStringList check_printers(Database& db, const Settings& settings, const StationConfig& station)
+{
+    QStringList problems;
+    QHash<QString, QString> checked; // resolved path -> problem
+    for (const NamedPrinter& printer : named_printers(db, station)) {
+        const QString path = resolve_printer_path(printer.path, settings.printer_aliases);
+        if (!checked.contains(path))
+            checked.insert(path, reach_problem(path, settings));
+        if (const QString problem = checked.value(path); !problem.isEmpty())
+            problems << QStringLiteral("printer '%1' (%2): %3").arg(printer.path.trimmed(), printer.named_by, problem);
+    }
+    return problems;
+}
+
+} // namespace quil

@@ -1,0 +1,221 @@
+#include "store/schema_check.h"
+
+#include "core/error.h"
+#include "store/database.h"
+#include "store/schema.h"
+
+#include <QHash>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+namespace quil {
+
+namespace {
+
+// A column as the database declares it: the type name in lower case and, for a
+// text, its size (0: no limit or none declared).
+struct ColumnShape {
+    QString type;
+    int size = 0;
+};
+using TableShape = QHash<QString, ColumnShape>; // by lower-case column name
+
+const QStringList kTextTypes = {"varchar",   "nvarchar", "char", "nchar", "character varying",
+                                "character", "bpchar",   "text", "ntext"};
+const QStringList kWholeTypes = {"int", "integer", "bigint", "numeric", "decimal"};
+const QStringList kFloatTypes = {"float", "real", "double precision", "double", "numeric", "decimal", "money"};
+const QStringList kBitTypes = {"bit", "boolean", "tinyint", "smallint", "int", "integer", "bigint"};
+const QStringList kDateTypes = {"datetime", "datetime2", "smalldatetime",
+                                "date",     "timestamp", "timestamp without time zone"};
+
+// "VARCHAR(50)" -> varchar, 50; "double precision" -> double precision, 0.
+ColumnShape declared_shape(const QString& declared)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*([a-z0-9_ ]*?)\\s*(?:\\(\\s*(\\d+)[^)]*\\))?\\s*$"));
+    const QRegularExpressionMatch match = form.match(declared.toLower());
+    if (!match.hasMatch())
+        return {declared.toLower(), 0};
+    return {match.captured(1), match.captured(2).toInt()};
+}
+
+TableShape sqlite_shape(Database& db, const QString& table)
+{
+    TableShape shape;
+    for (const Row& row : db.select(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table}))
+        shape.insert(row.text("name").toLower(), declared_shape(row.text("type")));
+    return shape;
+}
+
+TableShape server_shape(Database& db, const QString& table)
+{
+    TableShape shape;
+    const Rows columns = db.select(QStringLiteral("SELECT COLUMN_NAME AS name, DATA_TYPE AS type, "
+                                                  "CHARACTER_MAXIMUM_LENGTH AS size FROM INFORMATION_SCHEMA.COLUMNS "
+                                                  "WHERE LOWER(TABLE_NAME) = LOWER(?)"),
+                                   {table});
+    for (const Row& row : columns)
+        // SQL Server gives -1 for varchar(max).
+        shape.insert(row.text("name").toLower(), {row.text("type").toLower(), qMax(0, int(row.number("size")))});
+    return shape;
+}
+
+// PostgreSQL text columns carry their size as a check "char_length(col) <= n".
+void apply_postgres_sizes(Database& db, const QString& table, TableShape& shape)
+{
+    static const QRegularExpression size_check(
+        QStringLiteral("char_length\\(\\(?\"?(\\w+)\"?\\)?(?:::\\w+)?\\)\\s*<=\\s*(\\d+)"));
+    const Rows checks = db.select(QStringLiteral("SELECT pg_get_constraintdef(c.oid) AS def FROM pg_constraint c "
+                                                 "JOIN pg_class t ON t.oid = c.conrelid "
+                                                 "WHERE c.contype = 'c' AND LOWER(t.relname) = LOWER(?)"),
+                                  {table});
+    for (const Row& check : checks) {
+        auto matches = size_check.globalMatch(check.text("def"));
+        while (matches.hasNext()) {
+            const QRegularExpressionMatch match = matches.next();
+            const auto column = shape.find(match.captured(1).toLower());
+            if (column != shape.end() && column->size == 0)
+                column->size = match.captured(2).toInt();
+        }
+    }
+}
+
+TableShape shape_of(Database& db, const QString& table)
+{
+    const Database::BackendSpecific catalogue(db);
+    if (db.backend() == Backend::Sqlite)
+        return sqlite_shape(db, table);
+    TableShape shape = server_shape(db, table);
+    if (db.backend() == Backend::Postgres)
+        apply_postgres_sizes(db, table, shape);
+    return shape;
+}
+
+// The columns of the terminal's views as its own view definitions give them: read
+// off a scratch database in memory that the terminal's schema statements create.
+QMap<QString, QStringList> view_columns()
+{
+    ConnectionSpec spec;
+    spec.sqlite_path = QStringLiteral(":memory:");
+    const auto scratch = Database::open(spec);
+    create_schema(*scratch);
+    QMap<QString, QStringList> views;
+    for (const QString& view : schema_views()) {
+        const QSqlRecord record = scratch->handle().record(view);
+        for (int i = 0; i < record.count(); ++i)
+            views[view].append(record.fieldName(i));
+    }
+    return views;
+}
+
+const QStringList& types_holding(ColumnType type)
+{
+    switch (type) {
+    case ColumnType::Text:
+    case ColumnType::Char:
+        return kTextTypes;
+    case ColumnType::Id:
+    case ColumnType::Int:
+    case ColumnType::BigInt:
+        return kWholeTypes;
+    case ColumnType::Float:
+        return kFloatTypes;
+    case ColumnType::Bit:
+        return kBitTypes;
+    case ColumnType::Date:
+        return kDateTypes;
+    }
+    return kTextTypes;
+}
+
+// Why `shape` cannot hold the values of `column`; empty when it can.
+QString shape_problem(const ColumnDef& column, const ColumnShape& shape)
+{
+    const bool text = column.type == ColumnType::Text || column.type == ColumnType::Char;
+    // Dates are stored as texts where the backend has no date type of its own.
+    if (column.type == ColumnType::Date && kTextTypes.contains(shape.type))
+        return {};
+    if (!types_holding(column.type).contains(shape.type))
+        return QStringLiteral("type %1 does not hold its values").arg(shape.type);
+    if (text && shape.size > 0 && shape.size < column.size)
+        return QStringLiteral("%1(%2) is shorter than the %3 characters the terminal stores")
+            .arg(shape.type)
+            .arg(shape.size)
+            .arg(column.size);
+    return {};
+}
+
+} // namespace
+
+QStringList check_schema(Database& db)
+{
+    QStringList problems;
+    for (const TableDef& table : schema_tables()) {
+        const TableShape shape = shape_of(db, table.name);
+        if (shape.isEmpty()) {
+            problems << table.name + QStringLiteral(": table missing");
+            continue;
+        }
+        for (const ColumnDef& column : table.columns) {
+            const QString name = table.name + '.' + column.name;
+            const auto found = shape.constFind(column.name.toLower());
+            if (found == shape.constEnd())
+                problems << name + QStringLiteral(": column missing");
+            else if (const QString problem = shape_problem(column, *found); !problem.isEmpty())
+                problems << name + QStringLiteral(": ") + problem;
+        }
+    }
+    const auto views = view_columns();
+    for (auto view = views.cbegin(); view != views.cend(); ++view) {
+        const TableShape shape = shape_of(db, view.key());
+        if (shape.isEmpty()) {
+            problems << view.key() + QStringLiteral(": view missing");
+            continue;
+        }
+        for (const QString& column : view.value())
+            if (!shape.contains(column.toLower()))
+                problems << view.key() + '.' + column + QStringLiteral(": column missing");
+    }
+    return problems;
+}
+
+QStringList check_text_comparison(Database& db)
+{
+    // The terminal's own insert of a discount marker, then its lookups by table. The
+    // hall name is one no restaurant uses and has no I: Turkish case rules pair I
+    // with ı, not with i (README, "Text comparison").
+    QStringList problems;
+    const QString stored_hall = QStringLiteral("Probe 7c3f");
+    const QString stored_table = QStringLiteral("7    ");
+    const auto finds = [&](const QString& hall, const QString& table) {
+        return db.first(QStringLiteral("SELECT COUNT(*) AS n FROM Q_disc_mdy WHERE hall_name = ? AND masa = ?"),
+                        {hall, table})
+                   .number("n") > 0;
+    };
+    try {
+        db.rolled_back([&] {
+            db.exec(QStringLiteral("INSERT INTO Q_disc_mdy (waiter, hall_name, masa) VALUES (?, ?, ?)"),
+                    {QStringLiteral("quil-db check"), stored_hall, stored_table});
+            if (!finds(stored_hall, QStringLiteral("7")))
+                problems << QStringLiteral("text comparison: '7' does not find '7    ' (trailing blanks count)");
+            if (!finds(stored_hall.toUpper(), stored_table))
+                problems << QStringLiteral("text comparison: 'PROBE 7C3F' does not find 'Probe 7c3f' (case counts)");
+        });
+    } catch (const Error& e) {
+        problems << QStringLiteral("text comparison: cannot be probed: ") + e.message();
+    }
+    return problems;
+}
+
+QStringList check_counters(Database& db)
+{
+    try {
+        if (db.first(QStringLiteral("SELECT COUNT(*) AS n FROM Q_SETUP")).number("n") < 1)
+            return {QStringLiteral("Q_SETUP.SILME_NO: no row holds the line-code counter")};
+    } catch (const Error& e) {
+        return {QStringLiteral("Q_SETUP.SILME_NO: cannot be read: ") + e.message()};
+    }
+    return {};
+}
+
+} // namespace quil

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+
+namespace quil {
+
+class Database;
+
+// What a shared database lacks for the terminal, one line per problem; empty when
+// it has everything. None of these writes to the database: the text probe runs in
+// a transaction that is rolled back.
+
+// Every table, view and column the terminal's statements name is there, with a type
+// and a size that hold the terminal's values.
+QStringList check_schema(Database& db);
+
+// Text comparison as the terminal relies on: trailing blanks and case ignored.
+QStringList check_text_comparison(Database& db);
+
+// The line-code counter row is there (bill numbers need only their column).
+QStringList check_counters(Database& db);
+
+} // namespace quil

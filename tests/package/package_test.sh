@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Installs a build into a scratch root (DESTDIR) and makes its Debian package:
+# the installed files are where a station looks for them, every program answers
+# --version from the install, and the package depends on Debian runtime packages
+# (each one installed here, so each is a real package name) and runs once unpacked.
+# Usage: package_test.sh BUILD_DIR
+set -euo pipefail
+build="$1"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+version="$(cache_value CMAKE_PROJECT_VERSION)"
+prefix="$(cache_value CMAKE_INSTALL_PREFIX)"
+sysconf="$prefix/etc"
+[ "$prefix" = /usr ] && sysconf=/etc
+
+# Answers --version with "NAME VERSION", from under ROOT.
+check_programs() {
+  local root="$1"
+  for program in quil quil-db quil-load quil-receipt; do
+    local shown
+    shown="$(QT_QPA_PLATFORM=offscreen "$root$prefix/bin/$program" --version 2>/dev/null)" || true
+    [ "$shown" = "$program $version" ] || fail "$root$prefix/bin/$program --version printed '$shown'"
+  done
+}
+
+DESTDIR="$scratch/root" cmake --install "$build" >/dev/null
+for file in "$prefix/bin/quil" "$prefix/share/applications/quil.desktop" "$prefix/lib/systemd/user/quil-kiosk.service" \
+            "$sysconf/quil/quil.conf" "$prefix/share/doc/quil/README.md"; do
+  [ -f "$scratch/root$file" ] || fail "cmake --install did not put $file"
+done
+check_programs "$scratch/root"
+grep -qx "ExecStart=$prefix/bin/quil" "$scratch/root$prefix/lib/systemd/user/quil-kiosk.service" ||
+  fail "the kiosk unit does not start $prefix/bin/quil"
+grep -qx "Restart=on-failure" "$scratch/root$prefix/lib/systemd/user/quil-kiosk.service" ||
+  fail "the kiosk unit does not restart after a crash"
+
+cpack -G DEB -B "$scratch/package" --config "$build/CPackConfig.cmake" >/dev/null
+deb="$(ls "$scratch"/package/*.deb)"
+depends="$(dpkg-deb -f "$deb" Depends)"
+for needed in libqt6widgets6 libqt6sql6 libqt6network6 libqt6serialport6 libqt6sql6-sqlite libqt6sql6-odbc \
+              qt6-qpa-plugins; do
+  grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
+done
+for package in $(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/|.*//' | tr -d ' '); do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+    fail "Depends names $package, which is no installed Debian package here"
+done
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+for wanted in tdsodbc odbc-postgresql; do
+  grep -q "$wanted" <<<"$recommends" || fail "Recommends lacks $wanted: $recommends"
+done
+dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles | grep -qx "$sysconf/quil/quil.conf" ||
+  fail "quil.conf is no conffile of the package"
+dpkg-deb -x "$deb" "$scratch/unpacked"
+check_programs "$scratch/unpacked"
+
+if [ "$failures" -eq 0 ]; then echo "package: $(basename "$deb") passed"; else exit 1; fi

@@ -1,0 +1,62 @@
+#include "store/schema_check.h"
+#include "test_terminal.h"
+
+#include <gtest/gtest.h>
+
+using namespace quil;
+using namespace quil::test;
+
+namespace {
+
+bool on_postgres(TestDatabase& t) { return t.db().backend() == Backend::Postgres; }
+
+QStringList all_problems(Database& db) { return check_schema(db) + check_text_comparison(db) + check_counters(db); }
+
+} // namespace
+
+// The check on the backend the tests run on (the embedded file, or PostgreSQL under
+// scripts/pg-cluster.sh): the terminal's own schema passes, and each fault made with
+// that backend's means is the one problem reported.
+TEST(SchemaCheck, TheTerminalsSchemaPassesAndEachFaultIsNamed)
+{
+    {
+        TestDatabase t;
+        EXPECT_EQ(all_problems(t.db()), QStringList{});
+        EXPECT_EQ(t.db().first("SELECT COUNT(*) AS n FROM Q_disc_mdy").number("n"), 0) << "the probe is rolled back";
+    }
+    struct Fault {
+        const char* what;
+        QStringList embedded;
+        QStringList postgres;
+        QString start;    // of the one problem reported
+        QString end = ""; // of that problem, where its wording differs by backend
+    };
+    const QList<Fault> faults = {
+        {"a dropped column",
+         {"ALTER TABLE Q_master_detay DROP COLUMN ozellik"},
+         {"ALTER TABLE Q_master_detay DROP COLUMN ozellik"},
+         "Q_master_detay.ozellik: column missing"},
+        {"a too short column",
+         {"DROP TABLE Q_Userkontrol",
+          "CREATE TABLE Q_Userkontrol (username VARCHAR(20), pwd VARCHAR(50), bolum VARCHAR(50))"},
+         {"ALTER TABLE Q_Userkontrol ALTER COLUMN username TYPE VARCHAR(20)"},
+         "Q_Userkontrol.username: ",
+         "(20) is shorter than the 50 characters the terminal stores"},
+        {"a case-sensitive comparison",
+         {"DROP TABLE Q_disc_mdy", "CREATE TABLE Q_disc_mdy (auto_no INTEGER PRIMARY KEY, waiter VARCHAR(40), "
+                                   "hall_name VARCHAR(50) COLLATE RTRIM, masa VARCHAR(80) COLLATE RTRIM)"},
+         {"ALTER TABLE Q_disc_mdy ALTER COLUMN hall_name TYPE BPCHAR COLLATE \"C\""},
+         "text comparison: 'PROBE 7C3F' does not find 'Probe 7c3f' (case counts)"},
+        {"no counter row", {"DELETE FROM Q_SETUP"}, {"DELETE FROM Q_SETUP"}, "Q_SETUP.SILME_NO: no row"},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        TestDatabase t;
+        for (const QString& statement : on_postgres(t) ? fault.postgres : fault.embedded)
+            t.db().exec(statement);
+        const QStringList problems = all_problems(t.db());
+        ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+        EXPECT_TRUE(problems[0].startsWith(fault.start) && problems[0].endsWith(fault.end))
+            << problems[0].toStdString();
+    }
+}

@@ -1,0 +1,33 @@
+#include "core/error.h"
+#include "store/database.h"
+#include "store/schema.h"
+
+#include <gtest/gtest.h>
+
+using namespace quil;
+
+// SQL Server cannot run here: a database that only takes statements gets what the
+// SQL Server path sends of its own (schema, counters), and the statement log hands
+// them to the T-SQL parse test.
+TEST(SqlServerStatements, SchemaAndCountersAreWordedForSqlServer)
+{
+    const auto db = Database::statements_only(Backend::SqlServer);
+    create_schema(*db);
+    drop_schema(*db);
+    // No server answers, so no counter value comes back.
+    EXPECT_THROW(db->next_line_code(), Error);
+    EXPECT_THROW(db->next_bill_number(), Error);
+
+    const QStringList sent = db->statements_given();
+    const auto sent_one = [&](const QString& start, const QString& part) {
+        return std::any_of(sent.begin(), sent.end(),
+                           [&](const QString& sql) { return sql.startsWith(start) && sql.contains(part); });
+    };
+    EXPECT_TRUE(sent_one("CREATE TABLE Q_master_detay (", "QD_ID BIGINT IDENTITY(1,1) PRIMARY KEY"));
+    EXPECT_TRUE(sent_one("CREATE TABLE Q_master_detay (", "ReceteAdi VARCHAR(100)"));
+    EXPECT_TRUE(sent_one("CREATE VIEW Q_table_time", "sonsip"));
+    EXPECT_TRUE(sent_one("UPDATE Q_SETUP", "OUTPUT inserted.SILME_NO"));
+    EXPECT_TRUE(sent_one("INSERT INTO Q_adisyon", "OUTPUT inserted.adisyon"));
+    EXPECT_FALSE(sent_one("", "AUTOINCREMENT"));
+    EXPECT_FALSE(sent_one("", "RETURNING"));
+}

@@ -1,0 +1,148 @@
+#include "store/database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace quil;
+
+namespace {
+
+// A station beside the demo restaurant: POS.INI and quil.conf in its folder, the
+// printer names of the demo mapped to files of the folder.
+class DatabaseCheck : public ::testing::Test {
+protected:
+    void SetUp() override { make_station(); }
+
+    // Anew: the demo database, POS.INI, quil.conf.
+    void make_station()
+    {
+        db_.reset();
+        for (const char* file : {"demo.db", "demo.db-wal", "demo.db-shm"})
+            QFile::remove(dir_.filePath(file));
+        QProcess create;
+        create.start(QUIL_BINARY_DIR "/quil-db", {"create", "--demo", dir_.filePath("demo.db")});
+        ASSERT_TRUE(create.waitForFinished(30000));
+        ASSERT_EQ(create.exitCode(), 0);
+        QDir(dir_.path()).mkdir("printers");
+        write("POS.INI", "[POS]\r\nModul=WAITER\r\nServer=\r\n\r\nDataBase=demo.db\r\nKRKT   =1\r\n"
+                         "TUMYAZ =0\r\nSAT    =6\r\nGAR    =\r\nPPOS   =Salon\r\n");
+        QByteArray conf = "[connection]\nbackend=embedded\n[printers]\n";
+        for (const char* name : {"MUTFAK", "IZGARA", "BAR", "KASA", "FIS"})
+            conf += QByteArray(name) + '=' + dir_.filePath(QStringLiteral("printers/") + name).toUtf8() + '\n';
+        write("quil.conf", conf);
+        ConnectionSpec spec;
+        spec.sqlite_path = dir_.filePath("demo.db");
+        db_ = Database::open(spec);
+    }
+
+    void write(const QString& name, const QByteArray& content)
+    {
+        QFile file(dir_.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    // quil-db check in the station's folder: exit status and the lines it printed.
+    std::pair<int, QStringList> check()
+    {
+        QProcess process;
+        process.setWorkingDirectory(dir_.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUIL_CONF", dir_.filePath("quil.conf"));
+        process.setProcessEnvironment(env);
+        process.start(QUIL_BINARY_DIR "/quil-db", {"check"});
+        EXPECT_TRUE(process.waitForFinished(30000));
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)};
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<Database> db_;
+};
+
+// A port that refuses connections: one that was free a moment ago.
+int closed_port()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
+}
+
+} // namespace
+
+TEST_F(DatabaseCheck, TheDemoRestaurantHasEverythingAndTheCheckLeavesNoRow)
+{
+    const auto [status, lines] = check();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(lines, QStringList{"0 problem(s)"});
+    EXPECT_EQ(db_->first("SELECT COUNT(*) AS n FROM Q_disc_mdy").number("n"), 0) << "the text probe is rolled back";
+}
+
+TEST_F(DatabaseCheck, EachFaultIsReportedByName)
+{
+    struct Fault {
+        const char* what;
+        QStringList statements;
+        QString line;
+    };
+    const QString refusing = QStringLiteral("tcp://127.0.0.1:%1").arg(closed_port());
+    const QList<Fault> faults = {
+        {"a dropped column",
+         {"ALTER TABLE Q_master_detay DROP COLUMN ozellik"},
+         "Q_master_detay.ozellik: column missing"},
+        {"a too short column",
+         {"DROP TABLE Q_Userkontrol",
+          "CREATE TABLE Q_Userkontrol (username VARCHAR(20), pwd VARCHAR(50), bolum VARCHAR(50))"},
+         "Q_Userkontrol.username: varchar(20) is shorter than the 50 characters the terminal stores"},
+        {"a float stored as whole numbers",
+         {"DROP TABLE Q_CONSTANT", "CREATE TABLE Q_CONSTANT (CONSTANT INTEGER)"},
+         "Q_CONSTANT.CONSTANT: type integer does not hold its values"},
+        {"a missing table", {"DROP TABLE A_Pool"}, "A_Pool: table missing"},
+        {"a missing view", {"DROP VIEW Q_table_time"}, "Q_table_time: view missing"},
+        // RTRIM: trailing blanks ignored, case not.
+        {"a case-sensitive comparison",
+         {"DROP TABLE Q_disc_mdy", "CREATE TABLE Q_disc_mdy (auto_no INTEGER PRIMARY KEY, waiter VARCHAR(40), "
+                                   "hall_name VARCHAR(50) COLLATE RTRIM, masa VARCHAR(80) COLLATE RTRIM)"},
+         "text comparison: 'PROBE 7C3F' does not find 'Probe 7c3f' (case counts)"},
+        {"a comparison that counts trailing blanks",
+         {"DROP TABLE Q_disc_mdy", "CREATE TABLE Q_disc_mdy (auto_no INTEGER PRIMARY KEY, waiter VARCHAR(40), "
+                                   "hall_name VARCHAR(50) COLLATE NOCASE, masa VARCHAR(80) COLLATE NOCASE)"},
+         "text comparison: '7' does not find '7    ' (trailing blanks count)"},
+        {"no counter row", {"DELETE FROM Q_SETUP"}, "Q_SETUP.SILME_NO: no row holds the line-code counter"},
+        {"an unknown printer",
+         {"UPDATE Q_Admin SET which_port = 'KASA9' WHERE hall_name = 'Salon'"},
+         "printer 'KASA9' (Q_Admin.which_port of hall Salon): unknown printer: neither a path nor a name in "
+         "quil.conf [printers]"},
+        {"a missing device",
+         {"UPDATE Q_Admin_Details SET PRNT_PATH = '/dev/quil-no-such-printer' WHERE hall_name = 'Bahçe' AND "
+          "DEPARTMENT = 'BAR'"},
+         "printer '/dev/quil-no-such-printer' (Q_Admin_Details.PRNT_PATH of hall Bahçe, department BAR): "
+         "/dev/quil-no-such-printer: no such device"},
+        {"a network printer that refuses",
+         {QStringLiteral("UPDATE Q_Admin SET which_portad = '%1' WHERE hall_name = 'Paket'").arg(refusing)},
+         QStringLiteral("printer '%1' (Q_Admin.which_portad of hall Paket): %1 takes no connection within 3 s")
+             .arg(refusing)},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        make_station();
+        for (const QString& statement : fault.statements)
+            db_->exec(statement);
+        const auto [status, lines] = check();
+        EXPECT_EQ(status, 1);
+        ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines[0].startsWith(fault.line)) << lines[0].toStdString();
+        EXPECT_EQ(lines[1], "1 problem(s)");
+    }
+}
+
+TEST_F(DatabaseCheck, AStationWithoutItsDatabaseFileIsToldSoAndNoFileAppears)
+{
+    write("POS.INI", "[POS]\r\nModul=WAITER\r\nServer=\r\n\r\nDataBase=other.db\r\n");
+    const auto [status, lines] = check();
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(QFile::exists(dir_.filePath("other.db")));
+}
