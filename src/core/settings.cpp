@@ -59,7 +59,7 @@ const QMap<QString, QStringList>& known_keys()
     static const QMap<QString, QStringList> keys = {
         {QStringLiteral("connection"),
          {"backend", "flavour", "dsn", "driver", "server", "port", "user", "password", "password_env",
-          "login_timeout"}},
+          "login_timeout", "query_timeout"}},
         {QStringLiteral("printing"), {"codepage", "timeout"}},
         {QStringLiteral("printers"), {}},
         {QStringLiteral("screen"), {"extended_buttons"}},

@@ -37,12 +37,15 @@ QList<NamedPrinter> named_printers(Database& db, const StationConfig& station)
     return printers;
 }
 
-// Why a resolved path reaches no printer; empty when it does.
+// Why a resolved path reaches no printer; empty when it does. Nothing is printed:
+// a network printer is only connected to, and a device or file only looked at.
 QString reach_problem(const QString& path, const Settings& settings)
 {
-    if (path.startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive)) {
+    const PrinterTarget target = printer_target(path);
+    switch (target.kind) {
+    case PrinterKind::Network: {
         QString error;
-        const auto port = open_printer_port(path, std::chrono::seconds(settings.printer_timeout), &error);
+        const auto port = open_printer_port(target, std::chrono::seconds(settings.printer_timeout), &error);
         if (!port)
             return QStringLiteral("%1 takes no connection within %2 s (%3)")
                 .arg(path)
@@ -51,16 +54,22 @@ QString reach_problem(const QString& path, const Settings& settings)
         port->close();
         return {};
     }
-    if (!path.startsWith('/'))
-        return QStringLiteral("unknown printer: neither a path nor a name in quil.conf [printers]");
-    const QFileInfo target(path);
-    if (target.exists())
-        return target.isWritable() ? QString() : path + QStringLiteral(" is not writable");
-    if (path.startsWith(QLatin1String("/dev/")))
-        return path + QStringLiteral(": no such device");
-    if (!QFileInfo(target.absolutePath()).isDir())
-        return path + QStringLiteral(": no such folder");
-    return {};
+    case PrinterKind::Device: {
+        const QFileInfo device(target.path);
+        if (!device.exists())
+            return target.path + QStringLiteral(": no such device");
+        return device.isWritable() ? QString() : target.path + QStringLiteral(" is not writable");
+    }
+    case PrinterKind::File: {
+        const QFileInfo file(target.path);
+        if (file.exists())
+            return file.isWritable() ? QString() : target.path + QStringLiteral(" is not writable");
+        return QFileInfo(file.absolutePath()).isDir() ? QString() : target.path + QStringLiteral(": no such folder");
+    }
+    case PrinterKind::Unknown:
+        break;
+    }
+    return QStringLiteral("unknown printer: neither a path nor a name in quil.conf [printers]");
 }
 
 } // namespace

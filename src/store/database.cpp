@@ -237,6 +237,10 @@ int Database::exec(const QString& sql, const QVariantList& params)
 
 void Database::transaction(const std::function<void()>& work)
 {
+    if (statements_only_) {
+        work(); // nothing runs, so there is nothing to begin or commit
+        return;
+    }
     if (transaction_depth_ > 0) {
         ++transaction_depth_;
         try {
@@ -279,6 +283,10 @@ void Database::run_transaction(const std::function<void()>& work)
 
 void Database::rolled_back(const std::function<void()>& work)
 {
+    if (statements_only_) {
+        work();
+        return;
+    }
     reconnect_if_lost();
     begin();
     transaction_depth_ = 1;

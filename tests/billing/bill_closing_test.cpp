@@ -402,7 +402,7 @@ TEST(BillClosing, ClosedMeanwhileIsNotPostedAgain)
 
 TEST(BillClosing, TableWithoutLinesClosesOnceWithoutStockMovements)
 {
-    Closing f({}, {{"Adsno", 0}, {"pax", 3}, {"kuv_tut", 15}, {"total", 15}, {"subtotal", 15}});
+    Closing f({}, {{"Adsno", 0}, {"pax", 3}, {"kuv_tut", 15}, {"total", 0}, {"subtotal", 0}});
 
     EXPECT_TRUE(f.close("NAKIT")) << "covers only";
     EXPECT_FALSE(f.close("NAKIT")) << "the table row no longer holds the bill";

@@ -41,7 +41,7 @@ struct SameTables : BillingFixture {
             ScriptedUi ui;
             // Each station has its own bill printer.
             Settings settings = printer_settings(printers);
-            settings.printer_aliases.insert("BILL", printers.filePath(QString("bill%1.prn").arg(index)));
+            settings.printer_aliases.insert("BILL", "file:" + printers.filePath(QString("bill%1.prn").arg(index)));
             Terminal terminal(*connection, TestTerminal::default_station(), settings, tt.clock, ui,
                               ErrorLog(tt.database.path(QString("station%1.error.log").arg(index)), tt.clock));
             terminal.f.pos_ed = kHall;

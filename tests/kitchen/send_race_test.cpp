@@ -16,10 +16,14 @@ class KitchenSendRace : public KitchenFixture {};
 TEST_F(KitchenSendRace, LineAddedWhileTheTicketPrintsStaysQueued)
 {
     add({.name = "Corba"});
+    bool rows_read = false;
     bool added = false;
-    // The department's printer is looked up once the ticket's rows have been read.
+    // The send opens its printers first; it looks the department's printer up again
+    // once the ticket's rows have been read, and that is when the other terminal adds.
     db().set_statement_hook([&](const QString& sql) {
-        if (added || !sql.contains("PRNT_PATH"))
+        if (sql.startsWith("SELECT d.QT_ID, d.ReceteAdi"))
+            rows_read = true;
+        if (added || !rows_read || !sql.contains("PRNT_PATH"))
             return;
         added = true;
         auto other = tt.database.connect();

@@ -252,7 +252,8 @@ TEST(ProgramStart, UnknownKeyAndOversizedGridRunWithALineInTheLog)
     QTemporaryDir folder;
     write(folder.filePath("POS.INI"), "[POS]\r\nModul=WAITER\r\nServer=\r\n\r\nDataBase=station.db\r\nKRKT   =0\r\n"
                                       "TUMYAZ =0\r\nSAT    =99999999\r\nGAR    =Ahmet\r\nPPOS   =Salon\r\n");
-    write(folder.filePath("quil.conf"), "[connection]\nbackend=embedded\nbakend=odbc\n[screen]\nzoom=2\n");
+    write(folder.filePath("quil.conf"),
+          "[connection]\nbackend=embedded\nquery_timeout=10\nbakend=odbc\n[screen]\nzoom=2\n");
     create_station_database(folder.filePath("station.db"));
     const QString terminal = own_copy_of_terminal(folder);
 

@@ -90,6 +90,7 @@ TEST(ConnectionFaults, StalledServerEndsTheStatementWithinTheQueryTimeout)
     } else {
         // Another connection holds the file's write lock.
         auto holder = t.connect();
+        const Database::BackendSpecific sqlite_only(*holder);
         holder->exec("BEGIN IMMEDIATE");
         resume = [holder = std::shared_ptr<Database>(std::move(holder))] { holder->exec("ROLLBACK"); };
     }

@@ -12,7 +12,7 @@ using namespace quil;
 namespace {
 
 // A station beside the demo restaurant: POS.INI and quil.conf in its folder, the
-// printer names of the demo mapped to files of the folder.
+// printer names of the demo mapped to files (file:) of the folder.
 class DatabaseCheck : public ::testing::Test {
 protected:
     void SetUp() override { make_station(); }
@@ -32,7 +32,7 @@ protected:
                          "TUMYAZ =0\r\nSAT    =6\r\nGAR    =\r\nPPOS   =Salon\r\n");
         QByteArray conf = "[connection]\nbackend=embedded\n[printers]\n";
         for (const char* name : {"MUTFAK", "IZGARA", "BAR", "KASA", "FIS"})
-            conf += QByteArray(name) + '=' + dir_.filePath(QStringLiteral("printers/") + name).toUtf8() + '\n';
+            conf += QByteArray(name) + "=file:" + dir_.filePath(QStringLiteral("printers/") + name).toUtf8() + '\n';
         write("quil.conf", conf);
         ConnectionSpec spec;
         spec.sqlite_path = dir_.filePath("demo.db");
