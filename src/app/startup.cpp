@@ -8,8 +8,8 @@
 #include "core/error_log.h"
 #include "core/settings.h"
 #include "core/station_config.h"
-#include "store/connection_spec.h"
 #include "store/schema.h"
+#include "store/station_connection.h"
 #include "tables/grid.h"
 #include "terminal/terminal.h"
 #include "widgets/qt_ui.h"
@@ -58,7 +58,7 @@ bool is_sqlite_file(const QString& path)
 // The terminal never creates its database: an embedded file must be a database
 // and hold the tables. SQLite would otherwise create a missing file, and write
 // into one that is not a database yet, and the terminal would start on it.
-std::unique_ptr<Database> open_station_database(const ConnectionSpec& spec)
+std::unique_ptr<Database> open_station_database(const ConnectionParameters& spec)
 {
     if (spec.backend == Backend::Sqlite && !is_sqlite_file(spec.sqlite_path))
         throw Error(QStringLiteral("%1 is no database file").arg(spec.sqlite_path));
@@ -113,7 +113,7 @@ int run_terminal(QApplication& app)
 
     std::unique_ptr<Database> db;
     try {
-        db = open_station_database(connection_spec(settings, station, working_directory));
+        db = open_station_database(station_connection(settings, station, working_directory));
     } catch (const std::exception& e) {
         return fail(kConnectionFailed, log, QString::fromLocal8Bit(e.what()));
     }

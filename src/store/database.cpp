@@ -41,7 +41,7 @@ constexpr int kServerLimitAhead = 1;
 
 } // namespace
 
-Database::Database(const ConnectionSpec& spec)
+Database::Database(const ConnectionParameters& spec)
     : spec_(spec), connection_name_(QStringLiteral("quil-") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
       dialect_(make_dialect(spec.backend))
 {
@@ -60,7 +60,7 @@ Database::~Database()
     QSqlDatabase::removeDatabase(connection_name_);
 }
 
-std::unique_ptr<Database> Database::open(const ConnectionSpec& spec)
+std::unique_ptr<Database> Database::open(const ConnectionParameters& spec)
 {
     std::unique_ptr<Database> database(new Database(spec));
     {
@@ -122,7 +122,7 @@ void Database::reconnect_if_lost()
 
 std::unique_ptr<Database> Database::statements_only(Backend backend)
 {
-    ConnectionSpec spec;
+    ConnectionParameters spec;
     spec.backend = backend;
     std::unique_ptr<Database> database(new Database(spec));
     database->statements_only_ = true;

@@ -24,7 +24,7 @@ enum class Backend {
 };
 
 // What is needed to open the one connection of a process.
-struct ConnectionSpec {
+struct ConnectionParameters {
     Backend backend = Backend::Sqlite;
     QString sqlite_path;            // Sqlite
     QString odbc_connection_string; // SqlServer, Postgres; holds the password: never log it
@@ -41,7 +41,7 @@ struct ConnectionSpec {
 class Database {
 public:
     // Throws Error when the connection cannot be made.
-    static std::unique_ptr<Database> open(const ConnectionSpec& spec);
+    static std::unique_ptr<Database> open(const ConnectionParameters& spec);
     // A database that runs nothing: it keeps the statements it is given, as
     // `backend`'s dialect words them, and answers every query with no rows.
     static std::unique_ptr<Database> statements_only(Backend backend);
@@ -103,7 +103,7 @@ public:
     void set_statement_hook(std::function<void(const QString&)> hook) { statement_hook_ = std::move(hook); }
 
 private:
-    explicit Database(const ConnectionSpec& spec);
+    explicit Database(const ConnectionParameters& spec);
     // Opens the driver's connection; throws Error when it cannot be made.
     void connect();
     // Reopens a lost connection, at most twice a second; throws ConnectionLost
@@ -124,7 +124,7 @@ private:
     // marked lost) when the connection is gone, else Error.
     [[noreturn]] void fail(const QSqlQuery& query, const QString& sql, bool timed_out);
 
-    ConnectionSpec spec_;
+    ConnectionParameters spec_;
     QString connection_name_;
     StatementCache prepared_;
     std::unique_ptr<Dialect> dialect_;

@@ -95,7 +95,7 @@ TableShape shape_of(Database& db, const QString& table)
 // off a scratch database in memory that the terminal's schema statements create.
 QMap<QString, QStringList> view_columns()
 {
-    ConnectionSpec spec;
+    ConnectionParameters spec;
     spec.sqlite_path = QStringLiteral(":memory:");
     const auto scratch = Database::open(spec);
     create_schema(*scratch);

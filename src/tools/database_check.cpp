@@ -4,8 +4,8 @@
 #include "core/settings.h"
 #include "core/station_config.h"
 #include "printing/printer_check.h"
-#include "store/connection_spec.h"
 #include "store/schema_check.h"
+#include "store/station_connection.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -38,7 +38,7 @@ int check_database(const QString& working_directory)
     StationConfig station;
     if (!read_pos_ini(working_directory, &station))
         return fail(QStringLiteral("no POS.INI in %1").arg(working_directory));
-    const ConnectionSpec spec = connection_spec(settings, station, working_directory);
+    const ConnectionParameters spec = station_connection(settings, station, working_directory);
     // Opening a missing embedded file would create it.
     if (spec.backend == Backend::Sqlite && !QFileInfo::exists(spec.sqlite_path))
         return fail(QStringLiteral("no database file %1").arg(spec.sqlite_path));

@@ -1,8 +1,8 @@
 #include "core/error.h"
-#include "store/connection_spec.h"
 #include "store/database.h"
 #include "store/demo_data.h"
 #include "store/schema.h"
+#include "store/station_connection.h"
 #include "tools/command_line.h"
 #include "tools/database_check.h"
 
@@ -58,7 +58,7 @@ int main(int argc, char* argv[])
     if (args.value(0) != QLatin1String("create") || args.size() != (odbc ? 1 : 2))
         return usage_error(usage);
     try {
-        ConnectionSpec spec;
+        ConnectionParameters spec;
         if (odbc) {
             const QString flavour = parser.value(QStringLiteral("flavour"));
             if (flavour != QLatin1String("sqlserver") && flavour != QLatin1String("postgres"))

@@ -4,9 +4,9 @@
 #include "load/invariants.h"
 #include "load/load_ui.h"
 #include "load/waiter_road.h"
-#include "store/connection_spec.h"
 #include "store/demo_data.h"
 #include "store/schema.h"
+#include "store/station_connection.h"
 #include "terminal/terminal.h"
 #include "tools/command_line.h"
 
@@ -40,7 +40,7 @@ struct Options {
     int seconds = 10;
     int count = 0; // steps per terminal; 0: run for `seconds`
     QString hall = QStringLiteral("Salon");
-    ConnectionSpec spec;
+    ConnectionParameters spec;
     bool create = false;
     unsigned seed = 1;
     int restart_at = -1; // seconds into the run; -1: no restart
@@ -52,9 +52,9 @@ constexpr int kRetryPauseMs = 100;
 
 qint64 now_ms() { return QDateTime::currentMSecsSinceEpoch(); }
 
-ConnectionSpec spec_from(const QCommandLineParser& parser)
+ConnectionParameters spec_from(const QCommandLineParser& parser)
 {
-    ConnectionSpec spec;
+    ConnectionParameters spec;
     if (parser.isSet(QStringLiteral("odbc"))) {
         spec.backend = parser.value(QStringLiteral("flavour")) == QLatin1String("sqlserver") ? Backend::SqlServer
                                                                                              : Backend::Postgres;
@@ -68,7 +68,7 @@ ConnectionSpec spec_from(const QCommandLineParser& parser)
     return spec;
 }
 
-void create_database(const ConnectionSpec& spec)
+void create_database(const ConnectionParameters& spec)
 {
     if (spec.backend == Backend::Sqlite) {
         for (const char* suffix : {"", "-wal", "-shm"})

@@ -102,7 +102,7 @@ TEST(ProgramStart, LaterStartEndsTheRunningCopyAndItselfThenTheNextRuns)
     QTemporaryDir folder;
     write_station(folder, "[connection]\nbackend=embedded\n");
     {
-        ConnectionSpec spec;
+        ConnectionParameters spec;
         spec.sqlite_path = folder.filePath("station.db");
         auto db = Database::open(spec);
         create_schema(*db);
@@ -148,7 +148,7 @@ QString read_text(const QString& path) { return QString::fromUtf8(read_bytes(pat
 
 void create_station_database(const QString& path)
 {
-    ConnectionSpec spec;
+    ConnectionParameters spec;
     spec.sqlite_path = path;
     auto db = Database::open(spec);
     create_schema(*db);

@@ -1,6 +1,6 @@
 #include "core/settings.h"
 #include "core/station_config.h"
-#include "store/connection_spec.h"
+#include "store/station_connection.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -97,7 +97,7 @@ TEST(Settings, DefaultsAndPosIniOverrides)
 
     StationConfig station;
     station.DataBase = "demo.db";
-    ConnectionSpec spec = connection_spec(settings, station, dir.path());
+    ConnectionParameters spec = station_connection(settings, station, dir.path());
     EXPECT_EQ(spec.backend, Backend::Sqlite);
     EXPECT_EQ(spec.sqlite_path, dir.filePath("demo.db"));
 
@@ -112,7 +112,7 @@ TEST(Settings, DefaultsAndPosIniOverrides)
     EXPECT_TRUE(settings.extended_buttons);
 
     station.DataBase = "dororari";
-    spec = connection_spec(settings, station, dir.path());
+    spec = station_connection(settings, station, dir.path());
     EXPECT_EQ(spec.backend, Backend::SqlServer);
     EXPECT_TRUE(spec.odbc_connection_string.contains("SERVER=confhost;PORT=1500;DATABASE=dororari;UID=zarn"));
     EXPECT_TRUE(spec.odbc_connection_string.contains("PWD={s3cr;t}"));
@@ -120,7 +120,7 @@ TEST(Settings, DefaultsAndPosIniOverrides)
 
     station.Server = "SRV01";
     station.DataBase = "";
-    spec = connection_spec(settings, station, dir.path());
+    spec = station_connection(settings, station, dir.path());
     EXPECT_TRUE(spec.odbc_connection_string.contains("SERVER=SRV01;"));
     EXPECT_TRUE(spec.odbc_connection_string.contains("DATABASE=;"));
 }
@@ -152,7 +152,7 @@ TEST(Settings, ADataSourceNameStandsForDriverServerAndPort)
         StationConfig station;
         station.Server = c.server;
         station.DataBase = c.database;
-        const ConnectionSpec spec = connection_spec(settings, station, dir.path());
+        const ConnectionParameters spec = station_connection(settings, station, dir.path());
         EXPECT_EQ(spec.backend, Backend::SqlServer);
         EXPECT_EQ(spec.odbc_connection_string, c.connection);
     }

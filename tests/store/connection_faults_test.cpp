@@ -78,7 +78,7 @@ TEST(ConnectionFaults, BrokenWhileIdleTheNextStatementReconnects)
 TEST(ConnectionFaults, StalledServerEndsTheStatementWithinTheQueryTimeout)
 {
     TestDatabase t;
-    ConnectionSpec spec = t.spec();
+    ConnectionParameters spec = t.spec();
     spec.query_timeout_seconds = 1;
     auto db = t.connect(spec);
     std::function<void()> resume = [] {};

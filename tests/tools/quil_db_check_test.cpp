@@ -34,7 +34,7 @@ protected:
         for (const char* name : {"MUTFAK", "IZGARA", "BAR", "KASA", "FIS"})
             conf += QByteArray(name) + "=file:" + dir_.filePath(QStringLiteral("printers/") + name).toUtf8() + '\n';
         write("quil.conf", conf);
-        ConnectionSpec spec;
+        ConnectionParameters spec;
         spec.sqlite_path = dir_.filePath("demo.db");
         db_ = Database::open(spec);
     }

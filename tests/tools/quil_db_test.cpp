@@ -25,7 +25,7 @@ TEST(QuilDb, CreatesTheSchemaAndAFilledDemoRestaurant)
     ASSERT_EQ(run_quil_db({"create", "--demo", path}), 0);
     EXPECT_NE(run_quil_db({"create", path}), 0) << "an existing file is never overwritten";
 
-    ConnectionSpec spec;
+    ConnectionParameters spec;
     spec.sqlite_path = path;
     auto db = Database::open(spec);
     const Rows halls = db->select("SELECT hall_name, kuversor, servisac, takeaway FROM Q_Admin ORDER BY hall_name");

@@ -1,4 +1,4 @@
-#include "store/connection_spec.h"
+#include "store/station_connection.h"
 
 #include "core/settings.h"
 #include "core/station_config.h"
@@ -20,19 +20,20 @@ QString odbc_value(const QString& value)
 
 } // namespace
 
-ConnectionSpec connection_spec(const Settings& settings, const StationConfig& station, const QString& working_directory)
+ConnectionParameters station_connection(const Settings& settings, const StationConfig& station,
+                                        const QString& working_directory)
 {
-    ConnectionSpec spec;
-    spec.login_timeout_seconds = settings.login_timeout;
-    spec.query_timeout_seconds = settings.query_timeout;
+    ConnectionParameters connection;
+    connection.login_timeout_seconds = settings.login_timeout;
+    connection.query_timeout_seconds = settings.query_timeout;
     const QString server = station.Server.isEmpty() ? settings.server : station.Server;
     const QString database = station.DataBase;
     if (settings.backend != QLatin1String("odbc")) {
-        spec.backend = Backend::Sqlite;
-        spec.sqlite_path = QDir(working_directory).filePath(database);
-        return spec;
+        connection.backend = Backend::Sqlite;
+        connection.sqlite_path = QDir(working_directory).filePath(database);
+        return connection;
     }
-    spec.backend = settings.flavour == QLatin1String("postgres") ? Backend::Postgres : Backend::SqlServer;
+    connection.backend = settings.flavour == QLatin1String("postgres") ? Backend::Postgres : Backend::SqlServer;
     QString password = settings.password;
     if (password.isEmpty() && !settings.password_env.isEmpty())
         password = qEnvironmentVariable(settings.password_env.toUtf8().constData());
@@ -47,13 +48,13 @@ ConnectionSpec connection_spec(const Settings& settings, const StationConfig& st
     if (settings.dsn.isEmpty() || !database.isEmpty())
         parts << QStringLiteral("DATABASE=") + odbc_value(database);
     parts << QStringLiteral("UID=") + odbc_value(settings.user) << QStringLiteral("PWD=") + odbc_value(password);
-    if (spec.backend == Backend::SqlServer) {
+    if (connection.backend == Backend::SqlServer) {
         if (settings.dsn.isEmpty())
             parts << QStringLiteral("TDS_Version=7.4");
         parts << QStringLiteral("ClientCharset=UTF-8") << QStringLiteral("Timeout=%1").arg(settings.login_timeout);
     }
-    spec.odbc_connection_string = parts.join(';');
-    return spec;
+    connection.odbc_connection_string = parts.join(';');
+    return connection;
 }
 
 QString with_environment_password(const QString& odbc_connection_string)
