@@ -58,16 +58,17 @@ bool is_sqlite_file(const QString& path)
 // The terminal never creates its database: an embedded file must be a database
 // and hold the tables. SQLite would otherwise create a missing file, and write
 // into one that is not a database yet, and the terminal would start on it.
-std::unique_ptr<Database> open_station_database(const ConnectionParameters& spec)
+std::unique_ptr<Database> open_station_database(const ConnectionParameters& parameters)
 {
-    if (spec.backend == Backend::Sqlite && !is_sqlite_file(spec.sqlite_path))
-        throw Error(QStringLiteral("%1 is no database file").arg(spec.sqlite_path));
-    std::unique_ptr<Database> db = Database::open(spec);
-    if (spec.backend != Backend::Sqlite)
+    if (parameters.backend == Backend::Sqlite && !is_sqlite_file(parameters.sqlite_path))
+        throw Error(QStringLiteral("%1 is no database file").arg(parameters.sqlite_path));
+    std::unique_ptr<Database> db = Database::open(parameters);
+    if (parameters.backend != Backend::Sqlite)
         return db;
     const QStringList missing = missing_tables(*db);
     if (!missing.isEmpty())
-        throw Error(QStringLiteral("%1 lacks the tables %2").arg(spec.sqlite_path, missing.join(QStringLiteral(", "))));
+        throw Error(
+            QStringLiteral("%1 lacks the tables %2").arg(parameters.sqlite_path, missing.join(QStringLiteral(", "))));
     return db;
 }
 

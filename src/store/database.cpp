@@ -41,11 +41,12 @@ constexpr int kServerLimitAhead = 1;
 
 } // namespace
 
-Database::Database(const ConnectionParameters& spec)
-    : spec_(spec), connection_name_(QStringLiteral("quil-") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
-      dialect_(make_dialect(spec.backend))
+Database::Database(const ConnectionParameters& parameters)
+    : parameters_(parameters),
+      connection_name_(QStringLiteral("quil-") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      dialect_(make_dialect(parameters.backend))
 {
-    if (spec.backend != Backend::Sqlite)
+    if (parameters.backend != Backend::Sqlite)
         watchdog_ = std::make_unique<StatementWatchdog>();
 }
 
@@ -60,21 +61,22 @@ Database::~Database()
     QSqlDatabase::removeDatabase(connection_name_);
 }
 
-std::unique_ptr<Database> Database::open(const ConnectionParameters& spec)
+std::unique_ptr<Database> Database::open(const ConnectionParameters& parameters)
 {
-    std::unique_ptr<Database> database(new Database(spec));
+    std::unique_ptr<Database> database(new Database(parameters));
     {
         QSqlDatabase db;
-        if (spec.backend == Backend::Sqlite) {
+        if (parameters.backend == Backend::Sqlite) {
             db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), database->connection_name_);
-            db.setDatabaseName(spec.sqlite_path);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(spec.query_timeout_seconds * 1000));
+            db.setDatabaseName(parameters.sqlite_path);
+            db.setConnectOptions(
+                QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(parameters.query_timeout_seconds * 1000));
         } else {
             db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), database->connection_name_);
-            db.setDatabaseName(with_driver_options(spec.odbc_connection_string, spec.backend) +
+            db.setDatabaseName(with_driver_options(parameters.odbc_connection_string, parameters.backend) +
                                database->dialect_->connection_options());
             db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
-                                     .arg(spec.login_timeout_seconds));
+                                     .arg(parameters.login_timeout_seconds));
         }
     }
     database->connect();
@@ -122,9 +124,9 @@ void Database::reconnect_if_lost()
 
 std::unique_ptr<Database> Database::statements_only(Backend backend)
 {
-    ConnectionParameters spec;
-    spec.backend = backend;
-    std::unique_ptr<Database> database(new Database(spec));
+    ConnectionParameters parameters;
+    parameters.backend = backend;
+    std::unique_ptr<Database> database(new Database(parameters));
     database->statements_only_ = true;
     return database;
 }
@@ -148,7 +150,7 @@ QSqlQuery& Database::run(const QString& sql, const QVariantList& params, bool re
 
 QSqlQuery& Database::run_once(const QString& sql, const QVariantList& params)
 {
-    log_statement(spec_.backend, backend_specific_ > 0, sql);
+    log_statement(parameters_.backend, backend_specific_ > 0, sql);
     if (statements_only_) {
         given_.append(sql);
         return no_rows_.emplace();
@@ -167,12 +169,12 @@ QSqlQuery& Database::run_once(const QString& sql, const QVariantList& params)
     for (qsizetype i = 0; i < params.size(); ++i)
         query->bindValue(int(i), bound_value(params[i]));
     // A query timeout of 0 or less sets no limit.
-    const bool limited = spec_.query_timeout_seconds > 0;
+    const bool limited = parameters_.query_timeout_seconds > 0;
     if (limited)
-        dialect_->limit_time(*query, std::max(1, spec_.query_timeout_seconds - kServerLimitAhead));
+        dialect_->limit_time(*query, std::max(1, parameters_.query_timeout_seconds - kServerLimitAhead));
     ++statements_;
     if (watchdog_ && limited)
-        watchdog_->arm(std::chrono::seconds(spec_.query_timeout_seconds));
+        watchdog_->arm(std::chrono::seconds(parameters_.query_timeout_seconds));
     const bool done = query->exec();
     const bool timed_out = watchdog_ && watchdog_->disarm();
     if (!done) {
@@ -191,7 +193,7 @@ QSqlQuery& Database::run_once(const QString& sql, const QVariantList& params)
 void Database::fail(const QSqlQuery& query, const QString& sql, bool timed_out)
 {
     const QString no_answer =
-        QStringLiteral("The database did not answer within %1 s").arg(spec_.query_timeout_seconds);
+        QStringLiteral("The database did not answer within %1 s").arg(parameters_.query_timeout_seconds);
     if (timed_out) {
         lost_ = true;
         throw NoAnswer(no_answer + QStringLiteral(" [") + sql.simplified() + ']');

@@ -41,7 +41,7 @@ struct ConnectionParameters {
 class Database {
 public:
     // Throws Error when the connection cannot be made.
-    static std::unique_ptr<Database> open(const ConnectionParameters& spec);
+    static std::unique_ptr<Database> open(const ConnectionParameters& parameters);
     // A database that runs nothing: it keeps the statements it is given, as
     // `backend`'s dialect words them, and answers every query with no rows.
     static std::unique_ptr<Database> statements_only(Backend backend);
@@ -88,7 +88,7 @@ public:
     qint64 next_line_code();
     qint64 next_bill_number();
 
-    Backend backend() const { return spec_.backend; }
+    Backend backend() const { return parameters_.backend; }
     const Dialect& dialect() const { return *dialect_; }
     QSqlDatabase handle() const;
     // Statements run since the connection opened (benchmarks count them).
@@ -103,7 +103,7 @@ public:
     void set_statement_hook(std::function<void(const QString&)> hook) { statement_hook_ = std::move(hook); }
 
 private:
-    explicit Database(const ConnectionParameters& spec);
+    explicit Database(const ConnectionParameters& parameters);
     // Opens the driver's connection; throws Error when it cannot be made.
     void connect();
     // Reopens a lost connection, at most twice a second; throws ConnectionLost
@@ -124,7 +124,7 @@ private:
     // marked lost) when the connection is gone, else Error.
     [[noreturn]] void fail(const QSqlQuery& query, const QString& sql, bool timed_out);
 
-    ConnectionParameters spec_;
+    ConnectionParameters parameters_;
     QString connection_name_;
     StatementCache prepared_;
     std::unique_ptr<Dialect> dialect_;

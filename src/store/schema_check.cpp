@@ -95,9 +95,9 @@ TableShape shape_of(Database& db, const QString& table)
 // off a scratch database in memory that the terminal's schema statements create.
 QMap<QString, QStringList> view_columns()
 {
-    ConnectionParameters spec;
-    spec.sqlite_path = QStringLiteral(":memory:");
-    const auto scratch = Database::open(spec);
+    ConnectionParameters parameters;
+    parameters.sqlite_path = QStringLiteral(":memory:");
+    const auto scratch = Database::open(parameters);
     create_schema(*scratch);
     QMap<QString, QStringList> views;
     for (const QString& view : schema_views()) {

@@ -38,13 +38,13 @@ int check_database(const QString& working_directory)
     StationConfig station;
     if (!read_pos_ini(working_directory, &station))
         return fail(QStringLiteral("no POS.INI in %1").arg(working_directory));
-    const ConnectionParameters spec = station_connection(settings, station, working_directory);
+    const ConnectionParameters parameters = station_connection(settings, station, working_directory);
     // Opening a missing embedded file would create it.
-    if (spec.backend == Backend::Sqlite && !QFileInfo::exists(spec.sqlite_path))
-        return fail(QStringLiteral("no database file %1").arg(spec.sqlite_path));
+    if (parameters.backend == Backend::Sqlite && !QFileInfo::exists(parameters.sqlite_path))
+        return fail(QStringLiteral("no database file %1").arg(parameters.sqlite_path));
     std::unique_ptr<Database> db;
     try {
-        db = Database::open(spec);
+        db = Database::open(parameters);
     } catch (const Error& e) {
         return fail(e.message());
     }

@@ -58,22 +58,22 @@ int main(int argc, char* argv[])
     if (args.value(0) != QLatin1String("create") || args.size() != (odbc ? 1 : 2))
         return usage_error(usage);
     try {
-        ConnectionParameters spec;
+        ConnectionParameters parameters;
         if (odbc) {
             const QString flavour = parser.value(QStringLiteral("flavour"));
             if (flavour != QLatin1String("sqlserver") && flavour != QLatin1String("postgres"))
                 return usage_error(usage, QStringLiteral("unknown flavour '%1'").arg(flavour));
-            spec.backend = flavour == QLatin1String("postgres") ? Backend::Postgres : Backend::SqlServer;
-            spec.odbc_connection_string = with_environment_password(parser.value(QStringLiteral("odbc")));
+            parameters.backend = flavour == QLatin1String("postgres") ? Backend::Postgres : Backend::SqlServer;
+            parameters.odbc_connection_string = with_environment_password(parser.value(QStringLiteral("odbc")));
         } else {
-            spec.sqlite_path = args[1];
-            if (QFileInfo::exists(spec.sqlite_path)) {
-                std::fprintf(stderr, "%s already exists\n", qPrintable(spec.sqlite_path));
+            parameters.sqlite_path = args[1];
+            if (QFileInfo::exists(parameters.sqlite_path)) {
+                std::fprintf(stderr, "%s already exists\n", qPrintable(parameters.sqlite_path));
                 return 1;
             }
         }
-        auto db = Database::open(spec);
-        if (spec.backend != Backend::Sqlite && holds_tables(*db)) {
+        auto db = Database::open(parameters);
+        if (parameters.backend != Backend::Sqlite && holds_tables(*db)) {
             std::fputs("quil-db: the database already holds the terminal's tables\n", stderr);
             return 1;
         }

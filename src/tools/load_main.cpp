@@ -40,7 +40,7 @@ struct Options {
     int seconds = 10;
     int count = 0; // steps per terminal; 0: run for `seconds`
     QString hall = QStringLiteral("Salon");
-    ConnectionParameters spec;
+    ConnectionParameters parameters;
     bool create = false;
     unsigned seed = 1;
     int restart_at = -1; // seconds into the run; -1: no restart
@@ -54,28 +54,28 @@ qint64 now_ms() { return QDateTime::currentMSecsSinceEpoch(); }
 
 ConnectionParameters spec_from(const QCommandLineParser& parser)
 {
-    ConnectionParameters spec;
+    ConnectionParameters parameters;
     if (parser.isSet(QStringLiteral("odbc"))) {
-        spec.backend = parser.value(QStringLiteral("flavour")) == QLatin1String("sqlserver") ? Backend::SqlServer
-                                                                                             : Backend::Postgres;
+        parameters.backend = parser.value(QStringLiteral("flavour")) == QLatin1String("sqlserver") ? Backend::SqlServer
+                                                                                                   : Backend::Postgres;
         const QString connection = parser.value(QStringLiteral("odbc"));
         if (connection.contains(QLatin1String("PWD="), Qt::CaseInsensitive))
             throw Error(QStringLiteral("give the password in QUIL_DB_PASSWORD, not in the connection string"));
-        spec.odbc_connection_string = with_environment_password(connection);
+        parameters.odbc_connection_string = with_environment_password(connection);
     } else {
-        spec.sqlite_path = QFileInfo(parser.value(QStringLiteral("file"))).absoluteFilePath();
+        parameters.sqlite_path = QFileInfo(parser.value(QStringLiteral("file"))).absoluteFilePath();
     }
-    return spec;
+    return parameters;
 }
 
-void create_database(const ConnectionParameters& spec)
+void create_database(const ConnectionParameters& parameters)
 {
-    if (spec.backend == Backend::Sqlite) {
+    if (parameters.backend == Backend::Sqlite) {
         for (const char* suffix : {"", "-wal", "-shm"})
-            QFile::remove(spec.sqlite_path + QLatin1String(suffix));
+            QFile::remove(parameters.sqlite_path + QLatin1String(suffix));
     }
-    auto db = Database::open(spec);
-    if (spec.backend != Backend::Sqlite)
+    auto db = Database::open(parameters);
+    if (parameters.backend != Backend::Sqlite)
         drop_schema(*db);
     create_schema(*db);
     fill_demo_data(*db);
@@ -84,7 +84,7 @@ void create_database(const ConnectionParameters& spec)
 // One terminal: its own connection, its own waiter, steps until the deadline.
 int run_worker(const Options& options, int index, const QString& log_path)
 {
-    auto db = Database::open(options.spec);
+    auto db = Database::open(options.parameters);
     SystemClock clock;
     LoadUi ui;
     StationConfig station;
@@ -133,7 +133,7 @@ int run_worker(const Options& options, int index, const QString& log_path)
 int run_load(const Options& options, const QStringList& worker_arguments)
 {
     if (options.create)
-        create_database(options.spec);
+        create_database(options.parameters);
     QTemporaryDir work;
     QList<QProcess*> workers;
     QElapsedTimer clock;
@@ -175,7 +175,7 @@ int run_load(const Options& options, const QStringList& worker_arguments)
             error_lines += QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
     }
 
-    auto db = Database::open(options.spec);
+    auto db = Database::open(options.parameters);
     SystemClock system_clock;
     LoadUi ui;
     Terminal t(*db, StationConfig{}, Settings{}, system_clock, ui, ErrorLog(work.filePath("check.log"), system_clock));
@@ -257,14 +257,14 @@ int main(int argc, char* argv[])
         options.restart_at = parser.value(QStringLiteral("restart-at")).toInt();
     options.restart_command = parser.value(QStringLiteral("restart-command"));
     try {
-        options.spec = spec_from(parser);
+        options.parameters = spec_from(parser);
         if (parser.isSet(QStringLiteral("worker")))
             return run_worker(options, parser.value(QStringLiteral("worker")).toInt(),
                               parser.value(QStringLiteral("log")));
         QStringList worker_arguments = app.arguments().mid(1);
         worker_arguments.removeAll(QStringLiteral("--create"));
-        if (options.spec.backend == Backend::Sqlite)
-            worker_arguments << QStringLiteral("--file") << options.spec.sqlite_path;
+        if (options.parameters.backend == Backend::Sqlite)
+            worker_arguments << QStringLiteral("--file") << options.parameters.sqlite_path;
         return run_load(options, worker_arguments);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quil-load: %s\n", e.what());

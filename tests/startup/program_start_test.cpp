@@ -102,9 +102,9 @@ TEST(ProgramStart, LaterStartEndsTheRunningCopyAndItselfThenTheNextRuns)
     QTemporaryDir folder;
     write_station(folder, "[connection]\nbackend=embedded\n");
     {
-        ConnectionParameters spec;
-        spec.sqlite_path = folder.filePath("station.db");
-        auto db = Database::open(spec);
+        ConnectionParameters parameters;
+        parameters.sqlite_path = folder.filePath("station.db");
+        auto db = Database::open(parameters);
         create_schema(*db);
     }
     auto start = [&](QProcess& process) {
@@ -148,9 +148,9 @@ QString read_text(const QString& path) { return QString::fromUtf8(read_bytes(pat
 
 void create_station_database(const QString& path)
 {
-    ConnectionParameters spec;
-    spec.sqlite_path = path;
-    auto db = Database::open(spec);
+    ConnectionParameters parameters;
+    parameters.sqlite_path = path;
+    auto db = Database::open(parameters);
     create_schema(*db);
     db->exec("INSERT INTO Q_Admin (hall_name, takeaway) VALUES ('Salon', 0)");
     for (int n = 1; n <= 12; ++n)

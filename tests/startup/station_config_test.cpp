@@ -97,9 +97,9 @@ TEST(Settings, DefaultsAndPosIniOverrides)
 
     StationConfig station;
     station.DataBase = "demo.db";
-    ConnectionParameters spec = station_connection(settings, station, dir.path());
-    EXPECT_EQ(spec.backend, Backend::Sqlite);
-    EXPECT_EQ(spec.sqlite_path, dir.filePath("demo.db"));
+    ConnectionParameters parameters = station_connection(settings, station, dir.path());
+    EXPECT_EQ(parameters.backend, Backend::Sqlite);
+    EXPECT_EQ(parameters.sqlite_path, dir.filePath("demo.db"));
 
     QFile conf(dir.filePath("quil.conf"));
     ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
@@ -112,17 +112,17 @@ TEST(Settings, DefaultsAndPosIniOverrides)
     EXPECT_TRUE(settings.extended_buttons);
 
     station.DataBase = "dororari";
-    spec = station_connection(settings, station, dir.path());
-    EXPECT_EQ(spec.backend, Backend::SqlServer);
-    EXPECT_TRUE(spec.odbc_connection_string.contains("SERVER=confhost;PORT=1500;DATABASE=dororari;UID=zarn"));
-    EXPECT_TRUE(spec.odbc_connection_string.contains("PWD={s3cr;t}"));
-    EXPECT_TRUE(spec.odbc_connection_string.contains("Timeout=5"));
+    parameters = station_connection(settings, station, dir.path());
+    EXPECT_EQ(parameters.backend, Backend::SqlServer);
+    EXPECT_TRUE(parameters.odbc_connection_string.contains("SERVER=confhost;PORT=1500;DATABASE=dororari;UID=zarn"));
+    EXPECT_TRUE(parameters.odbc_connection_string.contains("PWD={s3cr;t}"));
+    EXPECT_TRUE(parameters.odbc_connection_string.contains("Timeout=5"));
 
     station.Server = "SRV01";
     station.DataBase = "";
-    spec = station_connection(settings, station, dir.path());
-    EXPECT_TRUE(spec.odbc_connection_string.contains("SERVER=SRV01;"));
-    EXPECT_TRUE(spec.odbc_connection_string.contains("DATABASE=;"));
+    parameters = station_connection(settings, station, dir.path());
+    EXPECT_TRUE(parameters.odbc_connection_string.contains("SERVER=SRV01;"));
+    EXPECT_TRUE(parameters.odbc_connection_string.contains("DATABASE=;"));
 }
 
 TEST(Settings, ADataSourceNameStandsForDriverServerAndPort)
@@ -152,8 +152,8 @@ TEST(Settings, ADataSourceNameStandsForDriverServerAndPort)
         StationConfig station;
         station.Server = c.server;
         station.DataBase = c.database;
-        const ConnectionParameters spec = station_connection(settings, station, dir.path());
-        EXPECT_EQ(spec.backend, Backend::SqlServer);
-        EXPECT_EQ(spec.odbc_connection_string, c.connection);
+        const ConnectionParameters parameters = station_connection(settings, station, dir.path());
+        EXPECT_EQ(parameters.backend, Backend::SqlServer);
+        EXPECT_EQ(parameters.odbc_connection_string, c.connection);
     }
 }

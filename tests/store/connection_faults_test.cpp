@@ -78,9 +78,9 @@ TEST(ConnectionFaults, BrokenWhileIdleTheNextStatementReconnects)
 TEST(ConnectionFaults, StalledServerEndsTheStatementWithinTheQueryTimeout)
 {
     TestDatabase t;
-    ConnectionParameters spec = t.spec();
-    spec.query_timeout_seconds = 1;
-    auto db = t.connect(spec);
+    ConnectionParameters parameters = t.parameters();
+    parameters.query_timeout_seconds = 1;
+    auto db = t.connect(parameters);
     std::function<void()> resume = [] {};
     if (db->backend() == Backend::Postgres) {
         // The session's server process is stopped: it still takes TCP, never answers.
@@ -102,7 +102,7 @@ TEST(ConnectionFaults, StalledServerEndsTheStatementWithinTheQueryTimeout)
     } catch (const ConnectionLost& e) {
         EXPECT_TRUE(e.message().contains("1 s")) << e.what();
     }
-    EXPECT_LT(clock.elapsed(), (spec.query_timeout_seconds + 1) * 1000);
+    EXPECT_LT(clock.elapsed(), (parameters.query_timeout_seconds + 1) * 1000);
     resume();
 
     db->transaction([&] { db->exec("INSERT INTO Q_bugs (sebep) VALUES ('answered')"); });

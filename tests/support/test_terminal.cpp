@@ -57,21 +57,22 @@ TestDatabase::TestDatabase()
 {
     const QString odbc = qEnvironmentVariable("QUIL_TEST_ODBC");
     if (odbc.isEmpty()) {
-        spec_.backend = Backend::Sqlite;
-        spec_.sqlite_path = dir_.filePath(QStringLiteral("test.db"));
-        db_ = Database::open(spec_);
+        parameters_.backend = Backend::Sqlite;
+        parameters_.sqlite_path = dir_.filePath(QStringLiteral("test.db"));
+        db_ = Database::open(parameters_);
     } else {
-        spec_.backend = qEnvironmentVariable("QUIL_TEST_FLAVOUR") == QLatin1String("sqlserver") ? Backend::SqlServer
-                                                                                                : Backend::Postgres;
-        spec_.odbc_connection_string = odbc;
-        db_ = Database::open(spec_);
+        parameters_.backend = qEnvironmentVariable("QUIL_TEST_FLAVOUR") == QLatin1String("sqlserver")
+                                  ? Backend::SqlServer
+                                  : Backend::Postgres;
+        parameters_.odbc_connection_string = odbc;
+        db_ = Database::open(parameters_);
     }
-    start_from_schema(*db_, spec_.backend);
+    start_from_schema(*db_, parameters_.backend);
 }
 
 TestDatabase::~TestDatabase() = default;
 
-std::unique_ptr<Database> TestDatabase::connect() const { return Database::open(spec_); }
+std::unique_ptr<Database> TestDatabase::connect() const { return Database::open(parameters_); }
 
 qint64 TestDatabase::server_session(Database& db)
 {

@@ -20,8 +20,11 @@ public:
 
     // A second connection to the same database (concurrency tests).
     std::unique_ptr<Database> connect() const;
-    std::unique_ptr<Database> connect(const ConnectionParameters& spec) const { return Database::open(spec); }
-    const ConnectionParameters& spec() const { return spec_; }
+    std::unique_ptr<Database> connect(const ConnectionParameters& parameters) const
+    {
+        return Database::open(parameters);
+    }
+    const ConnectionParameters& parameters() const { return parameters_; }
 
     // The server process behind a connection (PostgreSQL); 0 on the embedded file.
     static qint64 server_session(Database& db);
@@ -35,7 +38,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    ConnectionParameters spec_;
+    ConnectionParameters parameters_;
     std::unique_ptr<Database> db_;
 };
 

@@ -34,9 +34,9 @@ protected:
         for (const char* name : {"MUTFAK", "IZGARA", "BAR", "KASA", "FIS"})
             conf += QByteArray(name) + "=file:" + dir_.filePath(QStringLiteral("printers/") + name).toUtf8() + '\n';
         write("quil.conf", conf);
-        ConnectionParameters spec;
-        spec.sqlite_path = dir_.filePath("demo.db");
-        db_ = Database::open(spec);
+        ConnectionParameters parameters;
+        parameters.sqlite_path = dir_.filePath("demo.db");
+        db_ = Database::open(parameters);
     }
 
     void write(const QString& name, const QByteArray& content)

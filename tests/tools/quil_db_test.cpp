@@ -25,9 +25,9 @@ TEST(QuilDb, CreatesTheSchemaAndAFilledDemoRestaurant)
     ASSERT_EQ(run_quil_db({"create", "--demo", path}), 0);
     EXPECT_NE(run_quil_db({"create", path}), 0) << "an existing file is never overwritten";
 
-    ConnectionParameters spec;
-    spec.sqlite_path = path;
-    auto db = Database::open(spec);
+    ConnectionParameters parameters;
+    parameters.sqlite_path = path;
+    auto db = Database::open(parameters);
     const Rows halls = db->select("SELECT hall_name, kuversor, servisac, takeaway FROM Q_Admin ORDER BY hall_name");
     ASSERT_EQ(halls.size(), 3);
     int with_covers = 0, with_service = 0, takeaway = 0;
