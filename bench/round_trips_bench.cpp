@@ -13,6 +13,7 @@
 #include "tables/table_selection.h"
 #include "test_terminal.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <benchmark/benchmark.h>
 #include <optional>
@@ -31,7 +32,7 @@ struct Restaurant {
         fill_demo_data(database.db());
         Settings settings;
         for (const char* name : {"MUTFAK", "IZGARA", "BAR", "KASA", "FIS"})
-            settings.printer_aliases.insert(name, database.path(QString::fromLatin1(name) + ".prn"));
+            settings.printer_aliases.insert(name, "file:" + database.path(QString::fromLatin1(name) + ".prn"));
         t = std::make_unique<Terminal>(database.db(), test::TestTerminal::default_station(), settings, clock, ui,
                                        ErrorLog(database.path("quil.error.log"), clock));
         t->f.pos_ed = "Salon";
@@ -55,10 +56,24 @@ struct Restaurant {
     std::unique_ptr<Terminal> t;
 };
 
+// The error log's last line: why an action failed.
+std::string last_log_line(const Terminal& t)
+{
+    QFile file(t.log.path());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).trimmed().section('\n', -1).toStdString();
+}
+
 // Statements and round trips of each action, summed over the iterations.
 class Counts {
 public:
-    Counts(benchmark::State& state, Database& db) : state_(state), db_(db) {}
+    // With QUIL_BENCH_TRACE set, each action's statements go to standard error.
+    Counts(benchmark::State& state, Database& db) : state_(state), db_(db)
+    {
+        if (qEnvironmentVariableIsSet("QUIL_BENCH_TRACE"))
+            db_.set_statement_hook([](const QString& sql) { qInfo().noquote() << "    " << sql.simplified(); });
+    }
     ~Counts()
     {
         for (const auto& [action, sum] : sums_) {
@@ -71,10 +86,12 @@ public:
     // Runs one action as a handler of the terminal (as a touch on a screen runs).
     void run(Terminal& t, const std::string& action, const std::function<void()>& work)
     {
+        if (qEnvironmentVariableIsSet("QUIL_BENCH_TRACE"))
+            qInfo().noquote() << QString::fromStdString(action);
         const quint64 statements = db_.statement_count();
         const quint64 round_trips = relay ? relay->round_trips() : 0;
         if (!t.handle(work))
-            state_.SkipWithError(("action failed: " + action).c_str());
+            state_.SkipWithError(("action failed: " + action + ": " + last_log_line(t)).c_str());
         Sum& sum = sums_[action];
         sum.statements += db_.statement_count() - statements;
         sum.round_trips += (relay ? relay->round_trips() : 0) - round_trips;

@@ -32,8 +32,8 @@ void btnFisClick(Terminal& t)
         show_no_printer_model(t);
         return;
     }
-    if (t.f.adi_ed.isEmpty() || t.f.adi_ed == QLatin1String("0"))
-        ensure_bill_number(t);
+    // A reprint recomputes too: the bill shows what the lines make, never a drift.
+    ensure_bill_number(t);
 
     const QString total = t.masahar.has(QStringLiteral("total")) ? t.masahar.text(QStringLiteral("total")) : QString();
     t.journal = {QStringLiteral("Adisyon Yaz"), QStringLiteral("Ads: ") + t.f.adi_ed, total, QString()};

@@ -102,7 +102,7 @@ TEST(SameTableRace, PrintingTheSameBillAtOnceDrawsOneNumber)
 }
 
 // A table whose stored totals drifted from its lines (150 / 160 stored, lines of
-// 10) gets its first bill and is closed at what its lines make.
+// 10) gets its first bill, a reprint and its closing at what its lines make.
 TEST(DriftedTotals, AreRecomputedBeforeTheBillAndTheClosing)
 {
     struct Case {
@@ -114,6 +114,18 @@ TEST(DriftedTotals, AreRecomputedBeforeTheBillAndTheClosing)
         {"bill print", [](Terminal& t) { btnFisClick(t); },
          [](SameTables& f) {
              EXPECT_EQ(f.table_text("1", "total"), "10");
+             EXPECT_EQ(f.table_text("1", "subtotal"), "10");
+             EXPECT_TRUE(f.printed("bill").contains("10.00"));
+             EXPECT_FALSE(f.printed("bill").contains("160"));
+         }},
+        {"reprint of a numbered bill",
+         [](Terminal& t) {
+             t.db.exec("UPDATE Q_master_table SET Adsno = '77' WHERE Masa = '1'");
+             t.f.adi_ed = "77";
+             btnFisClick(t);
+         },
+         [](SameTables& f) {
+             EXPECT_EQ(f.table_text("1", "Adsno"), "77");
              EXPECT_EQ(f.table_text("1", "subtotal"), "10");
              EXPECT_TRUE(f.printed("bill").contains("10.00"));
              EXPECT_FALSE(f.printed("bill").contains("160"));

@@ -25,9 +25,9 @@ protected:
         table("pax", 4);
         table("masaadi", "Köşe");
         table("total", 450);
-        table("subtotal", 1234.5);
+        table("subtotal", 477.5); // what the lines and adjustments make
         table("indpercent", 10);
-        table("indtotal", 45);
+        table("indtotal", 50);
         table("manindyuz", 5);
         table("servpercent", 10);
         table("manser", 12.5);
@@ -40,7 +40,7 @@ protected:
         add_rate("Usd", 32);
         add_rate("Gbp", 45);
         add_rate("Usd", 99, "12.12.2026"); // yesterday's rate is not used
-        t().f.ind_ed = "45.00";
+        t().f.ind_ed = "50.00";
         t().f.servis_ed = "10";
         select_table();
     }
@@ -77,7 +77,7 @@ protected:
 
     std::vector<Case> cases()
     {
-        const QStringList over_rates = {"34.29", "38.58", "27.43"};
+        const QStringList over_rates = {"13.26", "14.92", "10.61"};
         return {
             {1, "hesyaz.txt", SendMode::Plain,
              QStringList{mode(0x18)} + captions +
@@ -89,7 +89,7 @@ protected:
                              S42,
                              "  Ara Toplam     :  " + sp(16) + "450.00",
                              S42,
-                             "  Indirim %10.00 :  " + sp(17) + "45.00",
+                             "  Indirim %10.00 :  " + sp(17) + "50.00",
                              S42,
                              "  Indirim  5.00 :  " + sp(18) + "5.00",
                              S42,
@@ -100,11 +100,11 @@ protected:
                              "  Kuver  :    4 :  " + sp(17) + "20.00",
                              S42,
                              mode(0x14),
-                             "   GENEL   TOPLAM  : " + sp(10) + "1,234.50",
+                             "   GENEL   TOPLAM  : " + sp(12) + "477.50",
                              mode(0x0E),
                              mode(0x14),
                              "   KAPORA  : " + sp(12) + "150.00",
-                             "   BAKIYE  : " + sp(10) + "1,084.50",
+                             "   BAKIYE  : " + sp(12) + "327.50",
                              mode(0x0E)} +
                  currencies(22, over_rates) +
                  QStringList{"", "YEMEK = 450", Thanks13, "Iyi gunler", "", "", esc_e, esc_bang, E, cut, "", ""}},
@@ -113,9 +113,9 @@ protected:
                  blanks(5) + QStringList{"Karisik Izgara Taba    2    450.00"} +
                  // counter: 6, less the discount and service fields, plus one item
                  blanks(25 - 5) +
-                 QStringList{"  Toplam        :  " + sp(8) + "450.00", S35, "  Indirim %10.00 :  " + sp(9) + "45.00",
+                 QStringList{"  Toplam        :  " + sp(8) + "450.00", S35, "  Indirim %10.00 :  " + sp(9) + "50.00",
                              S35, "  Servis %       :  " + sp(12) + "10", S42, mode(0x11),
-                             "   GENEL   TOPLAM  : " + sp(12) + "1,234.50", mode(0x0E), Thanks13,
+                             "   GENEL   TOPLAM  : " + sp(14) + "477.50", mode(0x0E), Thanks13,
                              esc({0x1B, 0x65, 0x35}), E, ""}},
             {3, "zarnadisyon.txt", SendMode::Plain,
              QStringList{mode(0x18)} + captions +
@@ -123,7 +123,7 @@ protected:
                  QStringList{H40, S40, "Karisik Izgara Tabag   2" + sp(10) + "450.00", S40,
                              "  Ara Toplam     :  " + sp(14) + "450.00", S40, "  Indirim %10.00 :  " + sp(18) + "10",
                              S40, "  Servis %       :  " + sp(18) + "10", S42, mode(0x14),
-                             " GENEL   TOPLAM  :   1,234.50", mode(0x0A)} +
+                             " GENEL   TOPLAM  :     477.50", mode(0x0A)} +
                  currencies(22, {"36", "32", "45"}, S42) + QStringList{Thanks13, "Iyi gunler"} + blanks(4) +
                  QStringList{esc_e, esc_bang, E, cut, esc({0x1B, 0x64, 0x33}), ""}},
             {4, "epson.txt", SendMode::Paced,
@@ -131,25 +131,25 @@ protected:
                  QStringList{pos_line, "", "Adisyon: 12", date_line, "Garson : Ayse Kuver: 4", short_customer, H35, S35,
                              "Karisik Izgara Taba    2    450.00"} +
                  blanks(21 - 5) +
-                 QStringList{"  Indirim %10.00 :  " + sp(9) + "45.00", S35, "  Servis %       :  " + sp(12) + "10", S42,
-                             mode(0x11), "   GENEL   TOPLAM  : " + sp(12) + "1,234.50", mode(0x0E),
+                 QStringList{"  Indirim %10.00 :  " + sp(9) + "50.00", S35, "  Servis %       :  " + sp(12) + "10", S42,
+                             mode(0x11), "   GENEL   TOPLAM  : " + sp(14) + "477.50", mode(0x0E),
                              esc({0x1B, 0x65, 0x35}), E}},
             {5, "zarnadisyon.txt", SendMode::Plain,
              QStringList{mode(0x18)} + captions +
                  QStringList{mode(0x0A), mode(0x0C), pos_line, "", "Adisyon: 12", date_line, "Garson : Ayse Kuver: 4"} +
                  full_customer +
                  QStringList{H40, S40, "Karisik Izgara Tabag   2" + sp(10) + "450.00", S40,
-                             "  Ara Toplam     :  " + sp(14) + "450.00", S40, "  Indirim %10.00 :  " + sp(15) + "45.00",
+                             "  Ara Toplam     :  " + sp(14) + "450.00", S40, "  Indirim %10.00 :  " + sp(15) + "50.00",
                              S40, "  Servis %       :  " + sp(18) + "10", S42, "  Kuver        :  " + sp(18) + "20",
-                             S42, mode(0x14), " GENEL   TOPLAM  :   1,234.50", mode(0x0A), Thanks13, "Iyi gunler"} +
+                             S42, mode(0x14), " GENEL   TOPLAM  :     477.50", mode(0x0A), Thanks13, "Iyi gunler"} +
                  blanks(4) + QStringList{esc_e, esc_bang, E, cut, ""}},
             {6, "zarnadisyon.txt", SendMode::Plain,
              QStringList{mode(0x1A)} + captions +
                  QStringList{mode(0x0E), pos_line, "", "Adisyon: 12", date_line, "Garson : Ayse"} + full_customer +
                  QStringList{H48, S48, "Karisik Izgara Tabagi Buy   2" + sp(12) + "450.00", S48,
-                             "  Ara Toplam     :  " + sp(14) + "450.00", S40, "  Indirim %10.00 :  " + sp(19) + "45.00",
+                             "  Ara Toplam     :  " + sp(14) + "450.00", S40, "  Indirim %10.00 :  " + sp(19) + "50.00",
                              S48, "  Servis %       :  " + sp(18) + "10", S42, "  Kuver        :  " + sp(18) + "20",
-                             S42, mode(0x18), "   GENEL   TOPLAM  : " + sp(10) + "1,234.50", mode(0x0E)} +
+                             S42, mode(0x18), "   GENEL   TOPLAM  : " + sp(12) + "477.50", mode(0x0E)} +
                  currencies(22, over_rates) +
                  QStringList{Thanks13, "Iyi gunler", "", "", esc_e, esc_bang, E, cut, "", ""}},
             {7, "zarnadisyon.txt", SendMode::Framed,
@@ -157,8 +157,8 @@ protected:
                  QStringList{mode(0x0A), "", "", pos_line, "", "Adisyon: 12", date_line, "Garson : Ayse Kuver: 4"} +
                  full_customer +
                  QStringList{H40, S42, "Karisik Izgara Tabag   2" + sp(12) + "450.00", S42,
-                             "  Ara Toplam     :  " + sp(12) + "450.00", S42, "  Indirim %10.00 :  " + sp(13) + "45.00",
-                             S42, "  Servis %       :  " + sp(16) + "10", S42, mode(0x14), "GENEL TOPLAM  : 1,234.50",
+                             "  Ara Toplam     :  " + sp(12) + "450.00", S42, "  Indirim %10.00 :  " + sp(13) + "50.00",
+                             S42, "  Servis %       :  " + sp(16) + "10", S42, mode(0x14), "GENEL TOPLAM  : 477.50",
                              mode(0x0A), "", ""} +
                  currencies(18, over_rates) + QStringList(5, " ") + QStringList{"Iyi gunler", esc_bang, E, cut}},
             {8, "zarnadisyon.txt", SendMode::Plain,
@@ -166,8 +166,8 @@ protected:
                  QStringList{mode(0x0E), pos_line, "", "Adisyon: 12", date_line, "Garson : Ayse Kuver: 4"} +
                  full_customer +
                  QStringList{H40, S42, "Karisik Izgara Taba   2" + sp(12) + "450.00", S42,
-                             "  Ara Toplam     :  " + sp(12) + "450.00", S42, "  Indirim %10.00 :  " + sp(13) + "45.00",
-                             S42, "  Servis %       :  " + sp(16) + "10", S42, mode(0x14), "GENEL TOPLAM  : 1,234.50",
+                             "  Ara Toplam     :  " + sp(12) + "450.00", S42, "  Indirim %10.00 :  " + sp(13) + "50.00",
+                             S42, "  Servis %       :  " + sp(16) + "10", S42, mode(0x14), "GENEL TOPLAM  : 477.50",
                              mode(0x0A)} +
                  currencies(18, over_rates) + QStringList{Thanks12, "Iyi gunler"}},
         };

@@ -203,12 +203,12 @@ TEST_F(BillPrint, LinesNoKitchenPrinterWillTakeDoNotHoldTheBill)
 
 TEST_F(BillPrint, AnEmptyNumericColumnEndsThePrintBeforeAnythingIsSentOrMarked)
 {
-    table("indtotal", QVariant());
+    table("manser", QVariant()); // read by the recalculation and the layout alike
     EXPECT_FALSE(t().handle([&] { btnFisClick(t()); }));
     expect_nothing_printed();
     QFile log(tt.database.path("quil.error.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains("indtotal"));
+    EXPECT_TRUE(log.readAll().contains("manser"));
     EXPECT_EQ(tt.ui.busy_depth, 0);
 }
 
