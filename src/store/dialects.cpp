@@ -35,10 +35,19 @@ QStringView without_trailing_blanks(QStringView text)
     return text.first(n);
 }
 
-int sqlite_collate(void*, int len_a, const void* a, int len_b, const void* b)
+int sqlite_collate_utf16(void*, int len_a, const void* a, int len_b, const void* b)
 {
     return compare_text(QStringView(static_cast<const char16_t*>(a), len_a / 2),
                         QStringView(static_cast<const char16_t*>(b), len_b / 2));
+}
+
+// The database's own encoding, so that SQLite never converts the texts of an
+// index lookup to UTF-16 first. Orders exactly as compare_text: an index built
+// by either stays valid for the other.
+int sqlite_collate_utf8(void*, int len_a, const void* a, int len_b, const void* b)
+{
+    return compare_text_utf8(QByteArrayView(static_cast<const char*>(a), len_a),
+                             QByteArrayView(static_cast<const char*>(b), len_b));
 }
 
 class SqliteDialect : public Dialect {
@@ -48,7 +57,10 @@ public:
         const QVariant handle = db.handle().driver()->handle();
         auto* connection = handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
         if (!connection ||
-            sqlite3_create_collation(connection, kTextCollation, SQLITE_UTF16, nullptr, sqlite_collate) != SQLITE_OK)
+            sqlite3_create_collation(connection, kTextCollation, SQLITE_UTF8, nullptr, sqlite_collate_utf8) !=
+                SQLITE_OK ||
+            sqlite3_create_collation(connection, kTextCollation, SQLITE_UTF16, nullptr, sqlite_collate_utf16) !=
+                SQLITE_OK)
             throw Error(QStringLiteral("Cannot register the text collation"));
         db.select(QStringLiteral("PRAGMA journal_mode=WAL"));
         db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -315,6 +327,30 @@ int compare_text(QStringView a, QStringView b)
             return x.unicode() < y.unicode() ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int compare_text_utf8(QByteArrayView a, QByteArrayView b)
+{
+    while (!a.isEmpty() && a.back() == ' ')
+        a.chop(1);
+    while (!b.isEmpty() && b.back() == ' ')
+        b.chop(1);
+    // ASCII folds to one UTF-16 unit of the same order; from the first other
+    // byte on, the rest is compared as UTF-16.
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x >= 0x80 || y >= 0x80)
+            return compare_text(QString::fromUtf8(a.sliced(i)), QString::fromUtf8(b.sliced(i)));
+        const int fx = x >= 'A' && x <= 'Z' ? x + ('a' - 'A') : x;
+        const int fy = y >= 'A' && y <= 'Z' ? y + ('a' - 'A') : y;
+        if (fx != fy)
+            return fx < fy ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return compare_text(QString::fromUtf8(a.sliced(n)), QString::fromUtf8(b.sliced(n)));
 }
 
 std::unique_ptr<Dialect> make_dialect(Backend backend)

@@ -16,5 +16,7 @@ inline constexpr const char* kTextCollation = "QUILTEXT";
 
 // The comparison behind kTextCollation (also used by tests).
 int compare_text(QStringView a, QStringView b);
+// The same comparison on UTF-8 texts.
+int compare_text_utf8(QByteArrayView a, QByteArrayView b);
 
 } // namespace quil

@@ -98,6 +98,27 @@ GridCell table_cell(const Row& table, const HallView& hall, int now)
     return cell;
 }
 
+// Everything the table grid shows, in one statement: the cell columns of every
+// Q_master_table row of the current hall (table "0" included) in grid order (sira),
+// each with
+//   grid_shown     1 for a table the grid shows (Masa not "0"), else 0,
+//   waiting_lines  its number of rows in the kitchen queue (Q_master_delete),
+//   last_order     with `with_last_order`: the time of its last order
+//                  (Q_table_time.sonsip), NULL when it has none.
+Rows load_grid_tables(Terminal& t, bool with_last_order)
+{
+    const QString last_order =
+        with_last_order ? QStringLiteral(", (SELECT MAX(s.sonsip) FROM Q_table_time s "
+                                         "WHERE s.hall_name = m.hall_name AND s.masa = m.Masa) AS last_order")
+                        : QString();
+    return t.db.select(QStringLiteral("SELECT m.Masa, m.RNK, m.waiter, m.masaadi, m.HESADI, m.subtotal, m.adisyaz, "
+                                      "CASE WHEN m.Masa <> '0' THEN 1 ELSE 0 END AS grid_shown, "
+                                      "(SELECT COUNT(*) FROM Q_master_delete d "
+                                      "WHERE d.masa = m.Masa AND d.hall_name = m.hall_name) AS waiting_lines") +
+                           last_order + QStringLiteral(" FROM Q_master_table m WHERE m.hall_name = ? ORDER BY m.sira"),
+                       {t.f.pos_ed});
+}
+
 } // namespace
 
 void sayfa(Terminal& t)

@@ -51,17 +51,4 @@ Rows load_waiting_lines(Terminal& t, const QString& hall, const QString& table)
         {table, hall});
 }
 
-Rows load_grid_tables(Terminal& t, bool with_last_order)
-{
-    const QString last_order =
-        with_last_order ? QStringLiteral(", (SELECT MAX(s.sonsip) FROM Q_table_time s "
-                                         "WHERE s.hall_name = m.hall_name AND s.masa = m.Masa) AS last_order")
-                        : QString();
-    return t.db.select(QStringLiteral("SELECT m.*, CASE WHEN m.Masa <> '0' THEN 1 ELSE 0 END AS grid_shown, "
-                                      "(SELECT COUNT(*) FROM Q_master_delete d "
-                                      "WHERE d.masa = m.Masa AND d.hall_name = m.hall_name) AS waiting_lines") +
-                           last_order + QStringLiteral(" FROM Q_master_table m WHERE m.hall_name = ? ORDER BY m.sira"),
-                       {t.f.pos_ed});
-}
-
 } // namespace quil

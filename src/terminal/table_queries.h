@@ -31,12 +31,4 @@ const Rows& load_order_lines(Terminal& t);
 // The table's rows waiting in the kitchen queue (tempbak).
 Rows load_waiting_lines(Terminal& t, const QString& hall, const QString& table);
 
-// Everything the table grid shows, in one statement: every Q_master_table row of
-// the current hall (table "0" included) in grid order (sira), each with
-//   grid_shown     1 for a table the grid shows (Masa not "0"), else 0,
-//   waiting_lines  its number of rows in the kitchen queue (Q_master_delete),
-//   last_order     with `with_last_order`: the time of its last order
-//                  (Q_table_time.sonsip), NULL when it has none.
-Rows load_grid_tables(Terminal& t, bool with_last_order);
-
 } // namespace quil

@@ -58,6 +58,23 @@ TEST(TextComparison, CaseAndTrailingBlanks)
     }
 }
 
+// The embedded file compares its UTF-8 texts directly; an index built with one
+// comparison is searched with the other, so both must order every pair alike.
+TEST(TextComparison, Utf8OrdersAsUtf16)
+{
+    const QStringList texts = {"",    " ",   "7",   "7   ", "71",       "7 1",   "a",     "A",      "ab",  "aB ",
+                               "abc", "İ",   "ı",   "I",    "i",        "ia",    "Ia",    "ıb",     "Çay", "çay",
+                               "Cay", "Kuş", "KUŞ", "kus",  "Masa",     "masa ", "mASa1", "\u212A", "k",   "ÿ",
+                               "Ÿ",   "z",   "zé",  "ze",   "z\u00e9x", "😀",     "😀a",    "\uFB00", "ff",  "~"};
+    for (const QString& a : texts)
+        for (const QString& b : texts) {
+            const int utf16 = compare_text(a, b);
+            const int utf8 = compare_text_utf8(a.toUtf8(), b.toUtf8());
+            EXPECT_EQ((utf8 > 0) - (utf8 < 0), (utf16 > 0) - (utf16 < 0))
+                << a.toStdString() << " / " << b.toStdString();
+        }
+}
+
 // The table lookups the terminal runs all the time must not scan the whole table.
 TEST(TextComparison, TableLookupUsesItsIndex)
 {
