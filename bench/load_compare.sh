@@ -3,6 +3,8 @@
 # (before, after, before, after...) on the embedded file and on one throwaway
 # PostgreSQL server, so both see the same machine load.
 # Usage: bench/load_compare.sh BEFORE_QUIL_LOAD AFTER_QUIL_LOAD [SECONDS] [ROUNDS]
+# The password reaches quil-load through QUIL_DB_PASSWORD; a BEFORE build older than
+# that rule takes it in its connection string when BEFORE_TAKES_PWD=1.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 before="$1"
@@ -18,13 +20,18 @@ figure() { # output-file pattern field
 
 # One line per build, backend and terminal count: the mean over the rounds.
 run_all() { # runs inside the cluster: QUIL_TEST_ODBC is set
+  export QUIL_DB_PASSWORD="$PGPASSWORD"
+  local without_password
+  without_password=$(printf '%s' "$QUIL_TEST_ODBC" | sed 's/PWD=[^;]*;//')
   for n in 1 8; do
     for round in $(seq "$rounds"); do
       for build in before after; do
-        binary="$before"; [ "$build" = after ] && binary="$after"
+        binary="$before" odbc="$without_password"
+        [ "${BEFORE_TAKES_PWD:-0}" = 1 ] && odbc="$QUIL_TEST_ODBC"
+        [ "$build" = after ] && binary="$after" odbc="$without_password"
         "$binary" --terminals "$n" --seconds "$seconds" --file "$work/load.db" --create \
           > "$work/embedded-$n-$build-$round.txt" 2>&1 || true
-        "$binary" --terminals "$n" --seconds "$seconds" --odbc "$QUIL_TEST_ODBC" --flavour postgres --create \
+        "$binary" --terminals "$n" --seconds "$seconds" --odbc "$odbc" --flavour postgres --create \
           > "$work/postgres-$n-$build-$round.txt" 2>&1 || true
       done
     done
@@ -40,8 +47,8 @@ for backend in embedded postgres; do
   for n in 1 8; do
     for build in before after; do
       files=("$work/$backend-$n-$build"-*.txt)
-      aps=$(for f in "${files[@]}"; do figure "$f" '^actions per second' 4; done | awk '{ s += $1 } END { printf "%.1f", s / NR }')
-      sps=$(for f in "${files[@]}"; do figure "$f" '^statements per step' 4; done | awk '{ s += $1 } END { printf "%.1f", s / NR }')
+      aps=$(for f in "${files[@]}"; do figure "$f" '^actions per second' 4; done | awk '{ s += $1 } END { if (NR) printf "%.1f", s / NR; else printf "-" }')
+      sps=$(for f in "${files[@]}"; do figure "$f" '^statements per step' 4; done | awk '{ s += $1 } END { if (NR) printf "%.1f", s / NR; else printf "-" }')
       violations=$(for f in "${files[@]}"; do figure "$f" '^violations' 2; done | awk '{ s += $1 } END { print s }')
       errors=$(for f in "${files[@]}"; do figure "$f" '^errors' 2; done | awk '{ s += $1 } END { print s }')
       echo "| $backend | $n | $build | $aps | $sps | $violations | $errors |"
