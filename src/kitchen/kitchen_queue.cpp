@@ -3,6 +3,8 @@
 #include "terminal/table_queries.h"
 #include "terminal/terminal.h"
 
+#include <algorithm>
+
 namespace quil {
 
 namespace {
@@ -19,16 +21,37 @@ const QString kTicketRows =
 const QString kRouted = QStringLiteral(" AND EXISTS (SELECT 1 FROM Q_Admin_Details a"
                                        " WHERE a.hall_name = d.hall_name AND a.DEPARTMENT = d.department)");
 
+QueueRow queue_row(const Row& row)
+{
+    return {
+        row.value(QStringLiteral("QT_ID")),
+        row.value(QStringLiteral("sil")),
+        {row.text(QStringLiteral("ReceteAdi")), row.text(QStringLiteral("adet")), row.text(QStringLiteral("ozellik"))}};
+}
+
 QueueRows queue_rows(const Rows& rows)
 {
     QueueRows result;
     for (const Row& row : rows)
-        result.append({row.value(QStringLiteral("QT_ID")),
-                       row.value(QStringLiteral("sil")),
-                       {row.text(QStringLiteral("ReceteAdi")), row.text(QStringLiteral("adet")),
-                        row.text(QStringLiteral("ozellik"))}});
+        result.append(queue_row(row));
     return result;
 }
+
+// Every queue row of the table, grouped by department (rows of departments that
+// compare equal share the key of the first of them) and in menu-group order
+// within each, with the department's routing and the waiter of the row's order line.
+const QString kSendRows = QStringLiteral(
+    "SELECT d.QT_ID, d.ReceteAdi, d.adet, d.sil, d.ozellik, "
+    "CASE WHEN d.gndr = ? AND d.iade = 0 THEN 1 ELSE 0 END AS new_item, "
+    "CASE WHEN d.iade = 1 THEN 1 ELSE 0 END AS returned, "
+    "(SELECT MIN(k.QT_ID) FROM Q_master_delete k WHERE k.masa = d.masa AND k.hall_name = d.hall_name "
+    "AND k.department = d.department) AS department_key, "
+    "(SELECT COUNT(*) FROM Q_Admin_Details a WHERE a.hall_name = d.hall_name AND a.DEPARTMENT = d.department) "
+    "AS routes, "
+    "(SELECT MAX(a.PRNT_PATH) FROM Q_Admin_Details a WHERE a.hall_name = d.hall_name "
+    "AND a.DEPARTMENT = d.department) AS printer, "
+    "(SELECT MAX(l.waiter) FROM Q_master_detay l WHERE l.sil = d.sil) AS line_waiter "
+    "FROM Q_master_delete d WHERE d.masa = ? AND d.hall_name = ? ORDER BY d.department, d.articel_id, d.QT_ID");
 
 QString table_text(const Row& row, const QString& column) { return row.has(column) ? row.text(column) : QString(); }
 
@@ -42,32 +65,33 @@ QList<TicketItem> ticket_items(const QueueRows& rows)
     return items;
 }
 
-QStringList queue_departments(Terminal& t)
+KitchenQueue read_kitchen_queue(Terminal& t)
 {
-    QStringList departments;
-    const Rows rows = t.db.select(
-        QStringLiteral("SELECT department FROM Q_master_delete WHERE masa = ? AND hall_name = ? GROUP BY department"),
-        {t.f.masano, t.f.pos_ed});
-    for (const Row& row : rows)
-        departments << row.text(QStringLiteral("department"));
-    return departments;
-}
-
-QueueRows new_items(Terminal& t, const QString& department)
-{
-    return queue_rows(t.db.select(
-        kTicketRows +
-            QStringLiteral(" WHERE d.masa = ? AND d.hall_name = ? AND d.gndr = ? AND d.department = ? AND d.iade = ?") +
-            kRouted + QStringLiteral(" ORDER BY d.articel_id, d.QT_ID"),
-        {t.f.masano, t.f.pos_ed, kToSend, department, 0}));
-}
-
-QueueRows returned_items(Terminal& t, const QString& department)
-{
-    return queue_rows(t.db.select(
-        kTicketRows + QStringLiteral(" WHERE d.masa = ? AND d.hall_name = ? AND d.department = ? AND d.iade = ?") +
-            kRouted + QStringLiteral(" ORDER BY d.QT_ID"),
-        {t.f.masano, t.f.pos_ed, department, 1}));
+    KitchenQueue queue;
+    QVariant department_key;
+    for (const Row& row : t.db.select(kSendRows, {kToSend, t.f.masano, t.f.pos_ed})) {
+        const bool returned = row.flag(QStringLiteral("returned"));
+        if (row.number(QStringLiteral("routes")) == 0) {
+            queue.unroutable_returns = queue.unroutable_returns || returned;
+            continue;
+        }
+        if (queue.departments.isEmpty() || row.value(QStringLiteral("department_key")) != department_key) {
+            department_key = row.value(QStringLiteral("department_key"));
+            queue.departments.append({row.text(QStringLiteral("printer")), QString(), {}, {}});
+        }
+        DepartmentQueue& department = queue.departments.last();
+        if (row.flag(QStringLiteral("new_item"))) {
+            if (department.new_items.isEmpty())
+                department.waiter = row.text(QStringLiteral("line_waiter"));
+            department.new_items.append(queue_row(row));
+        } else if (returned) {
+            department.returns.append(queue_row(row));
+        }
+    }
+    for (DepartmentQueue& department : queue.departments)
+        std::stable_sort(department.returns.begin(), department.returns.end(),
+                         [](const QueueRow& a, const QueueRow& b) { return a.id.toLongLong() < b.id.toLongLong(); });
+    return queue;
 }
 
 bool kitchen_items_waiting(Terminal& t)
@@ -90,11 +114,11 @@ QueueRows food_items(Terminal& t)
 
 QString department_printer(Terminal& t, const QString& hall, const QString& department)
 {
-    const Rows rows =
-        t.db.select(QStringLiteral("SELECT PRNT_PATH FROM Q_Admin_Details WHERE hall_name = ? AND DEPARTMENT = ?"),
-                    {hall, department});
-    // Several routing rows for one department: the last one read wins.
-    return rows.isEmpty() ? QString() : rows.last().text(QStringLiteral("PRNT_PATH"));
+    return t.db
+        .first(QStringLiteral("SELECT MAX(PRNT_PATH) AS PRNT_PATH FROM Q_Admin_Details "
+                              "WHERE hall_name = ? AND DEPARTMENT = ?"),
+               {hall, department})
+        .text(QStringLiteral("PRNT_PATH"));
 }
 
 void delete_unroutable_returns(Terminal& t)
@@ -103,18 +127,6 @@ void delete_unroutable_returns(Terminal& t)
                              "(SELECT 1 FROM Q_Admin_Details a WHERE a.hall_name = Q_master_delete.hall_name "
                              "AND a.DEPARTMENT = Q_master_delete.department)"),
               {t.f.masano, t.f.pos_ed, 1});
-}
-
-QStringList new_item_printers(Terminal& t)
-{
-    QStringList printers;
-    const Rows rows =
-        t.db.select(QStringLiteral("SELECT department FROM Q_master_delete"
-                                   " WHERE masa = ? AND hall_name = ? AND gndr = ? AND iade = ? GROUP BY department"),
-                    {t.f.masano, t.f.pos_ed, kToSend, 0});
-    for (const Row& row : rows)
-        printers << department_printer(t, t.f.pos_ed, row.text(QStringLiteral("department")));
-    return printers;
 }
 
 void delete_queue_rows(Terminal& t, const QueueRows& rows)

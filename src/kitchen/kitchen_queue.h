@@ -19,13 +19,21 @@ using QueueRows = QList<QueueRow>;
 // The ticket items of queue rows, in their order.
 QList<TicketItem> ticket_items(const QueueRows& rows);
 
-// The departments of the table's queue rows, new items and returns alike.
-QStringList queue_departments(Terminal& t);
+// What a kitchen send prints for one department that has printer routing in the
+// hall (departments compare as the database compares texts).
+struct DepartmentQueue {
+    QString printer;     // its printer path
+    QString waiter;      // of the order line of its first new item ("" when there is none)
+    QueueRows new_items; // to send, in menu-group order
+    QueueRows returns;   // in queue order
+};
 
-// Rows of one department that have printer routing in the hall: new items to
-// send in menu-group order, or returns.
-QueueRows new_items(Terminal& t, const QString& department);
-QueueRows returned_items(Terminal& t, const QString& department);
+// The current table's kitchen queue as one send prints it, read in one statement.
+struct KitchenQueue {
+    QList<DepartmentQueue> departments; // in the database's order of department names
+    bool unroutable_returns = false;    // returns of departments without printer routing
+};
+KitchenQueue read_kitchen_queue(Terminal& t);
 
 // Whether the current table has new items waiting for a kitchen printer, in any
 // of its departments (the bill is refused while there are).
@@ -34,16 +42,13 @@ bool kitchen_items_waiting(Terminal& t);
 // New food items of the table whose department has printer routing.
 QueueRows food_items(Terminal& t);
 
-// The printer path of a department in the current hall ("" without routing).
+// The printer path of a department in a hall ("" without routing). Several
+// routing rows for one department: the greatest path, as for the kitchen send.
 QString department_printer(Terminal& t, const QString& hall, const QString& department);
 
 // Deletes the table's returns that no printer of the hall can take: a return
 // only tells the kitchen, and one without a printer would hold the bill for ever.
 void delete_unroutable_returns(Terminal& t);
-
-// The printers of the departments that have new items to send, one per
-// department (as department_printer finds it; "" without routing).
-QStringList new_item_printers(Terminal& t);
 
 // Deletes exactly these queue rows (by key), all or none.
 void delete_queue_rows(Terminal& t, const QueueRows& rows);

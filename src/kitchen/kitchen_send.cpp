@@ -13,38 +13,34 @@ namespace quil {
 
 namespace {
 
-// The waiter who ordered the line with this line code ("" when there is none).
-QString line_waiter(Terminal& t, const QVariant& sil)
-{
-    const Row line = t.db.first(QStringLiteral("SELECT waiter FROM Q_master_detay WHERE sil = ?"), {sil});
-    return line.empty() ? QString() : line.text(QStringLiteral("waiter"));
-}
-
 bool food_ticket_on(const StationConfig& station)
 {
     const QString path = station.tumyaz.trimmed();
     return !path.isEmpty() && path != QLatin1String("0");
 }
 
-void send_new_items(Terminal& t)
+void send_new_items(Terminal& t, const KitchenQueue& queue)
 {
     BusyCursor busy(t.ui);
     // Every department's printer is opened at the same time: printers that do
     // not answer cost the send one timeout, not one per department.
-    PrinterBatch printers(t, new_item_printers(t));
-    for (const QString& department : queue_departments(t)) {
-        const QueueRows rows = new_items(t, department);
-        if (rows.isEmpty())
+    QStringList printer_names;
+    for (const DepartmentQueue& department : queue.departments)
+        if (!department.new_items.isEmpty())
+            printer_names << department.printer;
+    PrinterBatch printers(t, printer_names);
+    for (const DepartmentQueue& department : queue.departments) {
+        if (department.new_items.isEmpty())
             continue;
         TicketHead head = table_head(t);
-        head.waiter = line_waiter(t, rows.first().sil);
+        head.waiter = department.waiter;
         const bool printed =
-            send_print_job(t, kitchen_ticket(head, ticket_items(rows)), QStringLiteral("siparis.txt"),
-                           department_printer(t, t.f.pos_ed, department), false, SendMode::Plain, &printers);
+            send_print_job(t, kitchen_ticket(head, ticket_items(department.new_items)), QStringLiteral("siparis.txt"),
+                           department.printer, false, SendMode::Plain, &printers);
         // Rows leave the queue by their own keys once the printer took the ticket:
         // rows added meanwhile, and the rows of a failed ticket, wait for the next send.
         if (printed)
-            delete_queue_rows(t, rows);
+            delete_queue_rows(t, department.new_items);
     }
 }
 
@@ -56,21 +52,20 @@ void empty_return_spool()
         throw OutputError(QStringLiteral("iade.txt: ") + spool.errorString());
 }
 
-void send_returns(Terminal& t)
+void send_returns(Terminal& t, const KitchenQueue& queue)
 {
     BusyCursor busy(t.ui);
-    for (const QString& department : queue_departments(t)) {
-        const QueueRows rows = returned_items(t, department);
-        if (rows.isEmpty())
+    for (const DepartmentQueue& department : queue.departments) {
+        if (department.returns.isEmpty())
             continue;
-        const bool printed =
-            send_print_job(t, return_ticket(table_head(t), ticket_items(rows)), QStringLiteral("iade.txt"),
-                           department_printer(t, t.f.pos_ed, department), true, SendMode::Plain);
+        const bool printed = send_print_job(t, return_ticket(table_head(t), ticket_items(department.returns)),
+                                            QStringLiteral("iade.txt"), department.printer, true, SendMode::Plain);
         empty_return_spool();
         if (printed)
-            delete_queue_rows(t, rows);
+            delete_queue_rows(t, department.returns);
     }
-    delete_unroutable_returns(t);
+    if (queue.unroutable_returns)
+        delete_unroutable_returns(t);
 }
 
 } // namespace
@@ -81,13 +76,17 @@ void btnGonderClick(Terminal& t)
         return;
     if (food_ticket_on(t.station))
         abiyer(t);
+    KitchenQueue queue;
     t.db.transaction([&] {
         lock_table(t, t.f.pos_ed, t.f.masano);
         t.db.exec(QStringLiteral("UPDATE Q_master_detay SET yaz = ? WHERE hall_name = ? AND masa = ?"),
                   {1, t.f.pos_ed, t.f.masano});
+        // Read under the table's lock, with the lines just marked sent: rows queued
+        // later wait for the next send.
+        queue = read_kitchen_queue(t);
     });
-    send_new_items(t);
-    send_returns(t);
+    send_new_items(t, queue);
+    send_returns(t, queue);
     masa_yenile(t);
 }
 

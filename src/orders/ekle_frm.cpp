@@ -135,6 +135,12 @@ void ekle_frm::showEvent(QShowEvent* event)
     show_queue();
 }
 
+void ekle_frm::done(int result)
+{
+    run([&] { entry_.close(); });
+    QDialog::done(result);
+}
+
 bool ekle_frm::run(const std::function<void()>& handler)
 {
     const bool ok = t_.handle(handler);

@@ -22,6 +22,9 @@ public:
 
     OrderEntry& entry() { return entry_; }
 
+    // However the screen is left ("Gönder", "Kpt", the window's close button).
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -157,7 +157,7 @@ OrderEntry::OrderEntry(Terminal& t) : t_(t), options_(t) {}
 
 void OrderEntry::show()
 {
-    set_item(QString());
+    clear_item();
     const Row& bill = load_table_row(t_);
     reload_queue();
     const QString waiter = bill.text(QStringLiteral("waiter"));
@@ -180,35 +180,35 @@ void OrderEntry::select_group(int index)
 {
     if (index < 0 || index >= groups_.size())
         return;
-    set_item(QString());
+    clear_item();
     group_ = groups_[index].text(QStringLiteral("GRUP"));
     articel_id_ = groups_[index].text(QStringLiteral("articel_id"));
     items_ = t_.db.select(QStringLiteral("SELECT KODU, ADI, MALIYET, GRUP, SFIYAT, SIRA, terazi, sfiyat2, sfiyat3, "
-                                         "sfiyat4 FROM Q_ITEMS WHERE GRUP = ? AND (satis_dur = ? OR satis_dur IS NULL) "
-                                         "ORDER BY SIRA, ADI"),
+                                         "sfiyat4, URUN FROM Q_ITEMS WHERE GRUP = ? "
+                                         "AND (satis_dur = ? OR satis_dur IS NULL) ORDER BY SIRA, ADI"),
                           {group_, QStringLiteral("False")});
 }
 
 void OrderEntry::select_item(int index)
 {
-    if (index >= 0 && index < items_.size())
-        set_item(items_[index].text(QStringLiteral("ADI")));
+    if (index < 0 || index >= items_.size())
+        return;
+    const Row& item = items_[index];
+    clear_item();
+    item_ = item.text(QStringLiteral("ADI"));
+    // Only a sale item (URUN 1) has a price and code: any other is refused by the add.
+    if (item.number(QStringLiteral("URUN")) != 1)
+        return;
+    item_code_ = item.text(QStringLiteral("KODU"));
+    if (!item.text(QStringLiteral("SFIYAT")).isEmpty())
+        price_ = num::money(item.number(QStringLiteral("SFIYAT")));
 }
 
-void OrderEntry::set_item(const QString& name)
+void OrderEntry::clear_item()
 {
-    item_ = name;
+    item_.clear();
     price_ = QStringLiteral("0");
     item_code_.clear();
-    if (name.isEmpty())
-        return;
-    const Row found = t_.db.first(
-        QStringLiteral("SELECT SFIYAT, KODU FROM Q_ITEMS WHERE URUN = ? AND GRUP = ? AND ADI = ?"), {1, group_, name});
-    if (found.empty())
-        return;
-    item_code_ = found.text(QStringLiteral("KODU"));
-    if (!found.text(QStringLiteral("SFIYAT")).isEmpty())
-        price_ = num::money(found.number(QStringLiteral("SFIYAT")));
 }
 
 void OrderEntry::press_key(const QString& key)
@@ -305,14 +305,16 @@ bool OrderEntry::add_line(bool reservation)
     line.quantity = quantity_;
     const double quantity = num::parse(line.quantity);
 
-    // The item with its group's department and category, and whether the table has lines.
+    // The item with its group's department and category, whether the table has
+    // lines, and whether the hall is a prepaid-credit hall (its settings' aqua).
     line.item = t_.db.first(
         QStringLiteral("SELECT i.KODU, i.ADI, i.MALIYET, i.GRUP, i.SFIYAT, i.SIRA, i.secenek, i.bgnsat, i.fixmenu, "
-                       "s.DEPARTMENT, g.CATEGORY, g.fatura, "
+                       "s.DEPARTMENT, g.CATEGORY, g.fatura, a.aqua, "
                        "(SELECT COUNT(*) FROM Q_master_detay d WHERE d.masa = ? AND d.hall_name = ?) AS table_lines "
                        "FROM Q_ITEMS i LEFT JOIN Q_Admin_Second s ON s.hall_name = ? AND s.GRUP = ? "
-                       "LEFT JOIN Q_Grups g ON g.GRUP = ? WHERE i.URUN = ? AND i.GRUP = ? AND i.ADI = ?"),
-        {t_.f.masano, t_.f.pos_ed, t_.f.pos_ed, group_, group_, 1, group_, item_});
+                       "LEFT JOIN Q_Grups g ON g.GRUP = ? LEFT JOIN Q_Admin a ON a.hall_name = ? "
+                       "WHERE i.URUN = ? AND i.GRUP = ? AND i.ADI = ?"),
+        {t_.f.masano, t_.f.pos_ed, t_.f.pos_ed, group_, group_, t_.f.pos_ed, 1, group_, item_});
     if (line.item.empty())
         throw Error(QStringLiteral("Item '%1' of group '%2' not found").arg(item_, group_));
 
@@ -361,7 +363,7 @@ bool OrderEntry::add_line(bool reservation)
 
     line.amount = num::amount(num::parse(line.unit_price) * quantity);
 
-    line.credit_hall = HallSettings::load(t_).flag(QStringLiteral("aqua"));
+    line.credit_hall = line.item.flag(QStringLiteral("aqua"));
     if (line.credit_hall && !within_credit(load_table_row(t_), line.amount)) {
         credit_dialog(t_.ui);
         return false;
@@ -380,9 +382,11 @@ bool OrderEntry::add_line(bool reservation)
     t_.options.flag = QStringLiteral("0");
     t_.options.text.clear();
     t_.options.extra_price = QStringLiteral("0");
-    load_order_lines(t_);
+    // The queue is read again for rows other terminals added; the main screen's
+    // lines wait until the screen closes, since it is hidden until then.
+    lines_changed_ = true;
     reload_queue();
-    set_item(QString());
+    clear_item();
     quantity_ = QStringLiteral("0");
     return true;
 }
@@ -390,6 +394,7 @@ bool OrderEntry::add_line(bool reservation)
 void OrderEntry::send()
 {
     kitchen_send(t_);
+    lines_changed_ = false; // the kitchen send reloaded the table, its order lines included
     t_.options.flag = QStringLiteral("0");
     t_.options.extra_price = QStringLiteral("0");
     if (HallSettings::load(t_).flag(QStringLiteral("auto_print")))
@@ -413,6 +418,7 @@ void OrderEntry::keep()
     t_.options.flag = QStringLiteral("0");
     t_.options.extra_price = QStringLiteral("0");
     t_.order_waiter.clear();
+    reload_order_lines();
     sayfa(t_);
     queue_.clear();
 }
@@ -424,6 +430,16 @@ void OrderEntry::correct(int queue_index)
     const Row queued = queue_[queue_index];
     correct_queued_line(t_, queued, kitchen_send);
     reload_queue();
+}
+
+void OrderEntry::close() { reload_order_lines(); }
+
+void OrderEntry::reload_order_lines()
+{
+    if (!lines_changed_)
+        return;
+    load_order_lines(t_);
+    lines_changed_ = false;
 }
 
 } // namespace quil

@@ -32,14 +32,14 @@ public:
     const Rows& queue() const { return queue_; }   // the table's kitchen queue, newest first
 
     void select_group(int index);
+    // Selects an item of the list: its name (edt_urun), price (fiy) and code as the
+    // list read them.
     void select_item(int index);
-    // Sets the selected item name (edt_urun) and looks up its price (fiy) and code.
-    void set_item(const QString& name);
 
     const QString& group() const { return group_; }         // edt_grup
     const QString& item() const { return item_; }           // edt_urun
     const QString& price_text() const { return price_; }    // fiy, "#,##0.00" or "0"
-    const QString& item_code() const { return item_code_; } // KODU of the price lookup
+    const QString& item_code() const { return item_code_; } // KODU of the selected item
     const QString& date() const { return date_; }           // tarih
 
     // The quantity display (pnlSonuc).
@@ -59,11 +59,16 @@ public:
     void keep();
     // A double-click on a queued line.
     void correct(int queue_index);
+    // The screen closes, however it is left: the main screen's order lines are
+    // reloaded when adds changed them and nothing has reloaded them since.
+    void close();
 
     ItemOptions& options() { return options_; }
 
 private:
     bool add_line(bool reservation);
+    void clear_item();
+    void reload_order_lines();
     void show_options();
     void no_item_dialog();
     void reload_queue();
@@ -87,6 +92,9 @@ private:
     QString table_waiter_code_;
     QString arrival_time_;
     QString date_;
+
+    // Adds wrote order lines that the main screen's line list (masadetay) lacks.
+    bool lines_changed_ = false;
 };
 
 } // namespace quil

@@ -18,12 +18,13 @@ TEST_F(KitchenSendRace, LineAddedWhileTheTicketPrintsStaysQueued)
     add({.name = "Corba"});
     bool rows_read = false;
     bool added = false;
-    // The send opens its printers first; it looks the department's printer up again
-    // once the ticket's rows have been read, and that is when the other terminal adds.
+    // The other terminal adds once the send has read the queue and let the table go,
+    // before the send takes the table again to delete the rows it printed.
     db().set_statement_hook([&](const QString& sql) {
         if (sql.startsWith("SELECT d.QT_ID, d.ReceteAdi"))
             rows_read = true;
-        if (added || !rows_read || !sql.contains("PRNT_PATH"))
+        const bool takes_table = sql.startsWith("BEGIN") || sql.startsWith("SELECT * FROM Q_master_table");
+        if (added || !rows_read || !takes_table)
             return;
         added = true;
         auto other = tt.database.connect();

@@ -95,8 +95,83 @@ TEST(OrderEntry, AddWritesQueueRowOrderLineTotalsAndJournal)
     EXPECT_EQ(o.entry.price_text(), "0");
     EXPECT_EQ(o.entry.quantity(), "0");
     EXPECT_EQ(o.entry.queue().size(), 1);
-    EXPECT_EQ(o.t.masadetay.size(), 1);
     EXPECT_EQ(o.t.db.first("SELECT SILME_NO FROM Q_SETUP").text("SILME_NO"), "1");
+    o.entry.close();
+    EXPECT_EQ(o.t.masadetay.size(), 1);
+}
+
+// An item the list shows that is not for sale (URUN not 1) has no price and no
+// code, and the add refuses it.
+TEST(OrderEntry, ListedItemNotForSaleHasNoPrice)
+{
+    OrderTable o;
+    o.item({.name = "Köfte", .price = 12.5, .code = "K1"});
+    o.tt.sql("UPDATE Q_ITEMS SET URUN = 0");
+    o.select("Köfte");
+    EXPECT_EQ(o.entry.price_text(), "0");
+    EXPECT_EQ(o.entry.item_code(), "");
+    EXPECT_FALSE(o.entry.add());
+    ASSERT_EQ(o.ui.dialogs.size(), 1u);
+    EXPECT_EQ(o.ui.dialogs[0].instruction, "Ürünün Satış Fiyatı Sıfır");
+    EXPECT_TRUE(o.lines().isEmpty());
+}
+
+// The main screen, hidden while order entry is open, lists the table's lines
+// again once order entry is left, however it is left.
+TEST(OrderEntry, MainScreenListsTheTablesLinesWhenOrderEntryIsLeft)
+{
+    struct Case {
+        const char* how;
+        std::function<void(OrderTable&)> leave;
+    };
+    const Case cases[] = {
+        {"closed", [](OrderTable& o) { o.entry.close(); }},
+        {"kept", [](OrderTable& o) { o.entry.keep(); }},
+        {"sent",
+         [](OrderTable& o) {
+             o.entry.kitchen_send = btnGonderClick;
+             o.entry.send();
+         }},
+        {"corrected, then closed",
+         [](OrderTable& o) {
+             o.entry.correct(0);
+             o.entry.close();
+         }},
+    };
+    for (const Case& c : cases) {
+        OrderTable o;
+        o.item({.name = "Köfte"});
+        o.item({.name = "Ayran", .group = "İçecek"});
+        ASSERT_TRUE(o.add("Köfte", "2"));
+        o.select("Ayran", "İçecek");
+        ASSERT_TRUE(o.entry.add());
+        c.leave(o);
+
+        QStringList stored;
+        for (const Row& line : o.lines())
+            stored << line.text("ReceteAdi") + " " + line.text("adet");
+        QStringList listed;
+        for (const Row& line : o.t.masadetay)
+            listed << line.text("ReceteAdi") + " " + line.text("adet");
+        EXPECT_FALSE(stored.isEmpty()) << c.how;
+        EXPECT_EQ(listed, stored) << c.how;
+    }
+}
+
+// Rows another terminal queued on the table meanwhile appear with the next add.
+TEST(OrderEntry, QueueListsRowsAnotherTerminalAdded)
+{
+    OrderTable o;
+    o.item({.name = "Köfte"});
+    ASSERT_TRUE(o.add("Köfte"));
+    o.tt.database.connect()->exec("INSERT INTO Q_master_delete (hall_name, masa, ReceteAdi, adet, gndr, iade, sil) "
+                                  "VALUES ('Salon', '5', 'Pilav', 1, 'gonder', 0, 77)");
+    ASSERT_TRUE(o.add("Köfte"));
+
+    QStringList listed;
+    for (const Row& row : o.entry.queue())
+        listed << row.text("ReceteAdi");
+    EXPECT_EQ(listed, QStringList({"Köfte", "Pilav", "Köfte"}));
 }
 
 TEST(OrderEntry, LaterAddsKeepTheFixedWaiterAndListTheQueueNewestFirst)

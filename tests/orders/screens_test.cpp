@@ -139,6 +139,26 @@ TEST(OrderScreens, OrderEntryIsDrivenThroughItsControls)
     EXPECT_EQ(screen.result(), QDialog::Accepted);
 }
 
+// Closed with the window's button after an add, the screen leaves the main screen
+// the table's lines.
+TEST(OrderScreens, ClosingTheWindowLeavesTheMainScreenTheTablesLines)
+{
+    ensure_application();
+    OrderTable o;
+    o.item({.name = "Köfte", .price = 12.5, .code = "K1"});
+    ekle_frm screen(o.t);
+    screen.show();
+    click_row(screen, "cxGrid3", "Izgara");
+    click_row(screen, "cxGrid2", "Köfte");
+    click(screen, "btnBtnEkle");
+    ASSERT_EQ(o.lines().size(), 1);
+
+    screen.close();
+    EXPECT_EQ(screen.result(), QDialog::Rejected);
+    ASSERT_EQ(o.t.masadetay.size(), 1);
+    EXPECT_EQ(o.t.masadetay[0].text("ReceteAdi"), "Köfte");
+}
+
 TEST(OrderScreens, OptionsScreenPicksTypesAndTakes)
 {
     ensure_application();
