@@ -121,8 +121,7 @@ void correct_queued_line(Terminal& t, const Row& queued, const std::function<voi
 
     if (HallSettings::load(t).flag(QStringLiteral("auto_print")))
         kitchen_send(t);
-    load_table_row(t);
-    masa_yenile(t);
+    masa_yenile(t); // reloads the table row too
 }
 
 } // namespace quil

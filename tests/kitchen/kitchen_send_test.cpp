@@ -85,6 +85,22 @@ TEST_F(KitchenSend, TwoDepartmentsPrintOnTheirOwnPrintersInMenuGroupOrder)
     EXPECT_EQ(tt.ui.busy_depth, 0);
 }
 
+// The database compares department names without case and trailing blanks: one
+// department, one ticket.
+TEST_F(KitchenSend, DepartmentNamesThatCompareEqualShareOneTicket)
+{
+    add({.name = "Kofte", .group_order = 2});
+    add({.name = "Corba", .department = "MUTFAK ", .group_order = 1});
+    add({.name = "Pilav", .department = "mutfak", .group_order = 3});
+
+    btnGonderClick(t());
+
+    EXPECT_EQ(printed("mutfak"), kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali",
+                                               {"Corba" + dots(25) + "    1", "Kofte" + dots(25) + "    1",
+                                                "Pilav" + dots(25) + "    1"}));
+    EXPECT_TRUE(queued_names().isEmpty());
+}
+
 TEST_F(KitchenSend, ItemAndOptionsLinesKeepTheirWidths)
 {
     QString hundred;
