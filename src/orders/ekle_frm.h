@@ -22,7 +22,7 @@ public:
 
     OrderEntry& entry() { return entry_; }
 
-    // However the screen is left ("Gönder", "Kpt", the window's close button).
+    // Order entry closes however the screen is left ("Gönder", "Kpt", the window's close button).
     void done(int result) override;
 
 protected:

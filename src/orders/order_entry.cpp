@@ -306,11 +306,13 @@ bool OrderEntry::add_line(bool reservation)
     const double quantity = num::parse(line.quantity);
 
     // The item with its group's department and category, whether the table has
-    // lines, and whether the hall is a prepaid-credit hall (its settings' aqua).
+    // lines, the price rule of a table's first line (the one-row Q_CONSTANT; 0 when
+    // it has none) and whether the hall is a prepaid-credit hall (its settings' aqua).
     line.item = t_.db.first(
         QStringLiteral("SELECT i.KODU, i.ADI, i.MALIYET, i.GRUP, i.SFIYAT, i.SIRA, i.secenek, i.bgnsat, i.fixmenu, "
                        "s.DEPARTMENT, g.CATEGORY, g.fatura, a.aqua, "
-                       "(SELECT COUNT(*) FROM Q_master_detay d WHERE d.masa = ? AND d.hall_name = ?) AS table_lines "
+                       "(SELECT COUNT(*) FROM Q_master_detay d WHERE d.masa = ? AND d.hall_name = ?) AS table_lines, "
+                       "(SELECT MAX(c.CONSTANT) FROM Q_CONSTANT c) AS first_line_rule "
                        "FROM Q_ITEMS i LEFT JOIN Q_Admin_Second s ON s.hall_name = ? AND s.GRUP = ? "
                        "LEFT JOIN Q_Grups g ON g.GRUP = ? LEFT JOIN Q_Admin a ON a.hall_name = ? "
                        "WHERE i.URUN = ? AND i.GRUP = ? AND i.ADI = ?"),
@@ -353,10 +355,9 @@ bool OrderEntry::add_line(bool reservation)
         line.unit_price = QStringLiteral("0");
 
     if (line.item.number(QStringLiteral("table_lines")) == 0) {
-        const Row constant = t_.db.first(QStringLiteral("SELECT * FROM Q_CONSTANT"));
-        const double rule = constant.empty() ? 0 : constant.number(QStringLiteral("CONSTANT"));
+        const double rule = line.item.number(QStringLiteral("first_line_rule"));
         if (rule > 0)
-            line.unit_price = constant.text(QStringLiteral("CONSTANT"));
+            line.unit_price = line.item.text(QStringLiteral("first_line_rule"));
         else if (rule == kFreeFirstLine)
             line.unit_price = QStringLiteral("0");
     }
