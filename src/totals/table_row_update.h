@@ -15,6 +15,7 @@ class Database;
 using ColumnValues = QList<std::pair<QString, QVariant>>;
 
 // Stores `values` in the table's row with one UPDATE; nothing when there are none.
+// The column names are the program's own; every value is a bound parameter.
 void update_table_row(Database& db, const QString& hall, const QString& table, const ColumnValues& values);
 
 // `row` as it reads once `values` are stored: the same columns, those values in
