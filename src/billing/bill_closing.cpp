@@ -118,24 +118,7 @@ void empty_table(Terminal& t)
         t.db.exec(QStringLiteral("DELETE FROM Q_master_table WHERE masa = ? AND hall_name = ?"), table);
 }
 
-// Whether a table row still holds a bill: order lines, or covers, an amount or a
-// bill number without lines. A closed table holds none: the closing empties its
-// row or deletes it.
-bool holds_bill(const Row& bill, const Rows& lines)
-{
-    if (bill.empty())
-        return false;
-    if (!lines.isEmpty())
-        return true;
-    for (const char* column : {"subtotal", "total", "pax", "kuv_tut", "on_odeme", "Adsno"}) {
-        const QString value = bill.text(QLatin1String(column));
-        if (!value.isEmpty() && value != QLatin1String("0"))
-            return true;
-    }
-    return false;
-}
-
-bool selected_table_holds_bill(Terminal& t) { return holds_bill(load_table_row(t), load_order_lines(t)); }
+bool selected_table_holds_bill(Terminal& t) { return holds_bill(load_table_row(t), !load_order_lines(t).isEmpty()); }
 
 // Everything the closing stores. The table row is locked first, so a second
 // closing of the same table waits and then finds nothing left to close.
@@ -143,12 +126,14 @@ bool post_closing(Terminal& t, const QString& payment_type)
 {
     bool posted = false;
     t.db.transaction([&] {
-        // Totals recomputed from the lines under the lock: a drift is never billed.
-        recalculate_for_billing(t);
-        const Row bill = lock_table_row(t);
+        const Row locked = lock_table_row(t);
         const Rows lines = load_order_lines(t);
-        if (!holds_bill(bill, lines))
+        if (!holds_bill(locked, !lines.isEmpty()))
             return;
+        // Totals recomputed from the lines under the lock: a drift is never billed.
+        // They are posted, not stored: the row is emptied below.
+        t.masahar = with_values(locked, billing_totals(t, locked, order_lines_sum(t.db, t.f.pos_ed, t.f.masano)));
+        const Row& bill = t.masahar;
         const QString& hall = t.f.pos_ed;
         const HallSettings settings = HallSettings::load(t);
 
@@ -179,9 +164,9 @@ bool post_closing(Terminal& t, const QString& payment_type)
                      QStringLiteral("Toplam:") + bill.text(QStringLiteral("subtotal"))};
         gunluk(t);
 
-        post_stock_movements(
-            t.db, lines,
-            {stock_account, hall, bill_number, t.f.tarih, posting.time, bill.number(QStringLiteral("indpercent"))});
+        post_stock_movements(t.db, lines,
+                             {stock_account, hall, t.f.masano, bill_number, t.f.tarih, posting.time,
+                              bill.number(QStringLiteral("indpercent"))});
         bill_record(t, posting);
         empty_table(t);
         posted = true;
@@ -208,10 +193,9 @@ bool close_bill(Terminal& t, const QString& payment_type)
     // carries the number the bill record and the cash-desk line get.
     const HallSettings hall = HallSettings::load(t);
     const bool printing = hall.found() && hall.flag(QStringLiteral("hesapkapanis"));
-    if (printing && selected_table_holds_bill(t)) {
-        ensure_bill_number(t);
+    if (printing && ensure_bill_number(t, true)) {
         t.f.edtodemetipi1 = payment_type;
-        hesapkapamatipi(t);
+        print_closing_receipt(t);
         mali_yazhesapkapat(t);
     }
     const bool posted = post_closing(t, payment_type);

@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "store/database.h"
 
+#include <QHash>
 #include <optional>
 
 namespace quil {
@@ -64,32 +65,70 @@ double discounted_amount(const Row& line, double percent)
     return step(total - step(total / 100 * percent));
 }
 
-Row find_item(Database& db, const QString& code)
+// The first row of each key, keyed by the text of `column`, in result order.
+QHash<QString, Row> first_by(const Rows& rows, const QString& column)
 {
-    return db.first(QStringLiteral("SELECT * FROM Q_ITEMS WHERE KODU = ?"), {code});
+    QHash<QString, Row> first;
+    for (const Row& row : rows)
+        if (const QString key = row.text(column); !first.contains(key))
+            first.insert(key, row);
+    return first;
+}
+
+// The menu item of each of the table's order lines, by the line's QD_ID: the
+// first Q_ITEMS row whose KODU matches the line's ReceteKodu as the server
+// compares codes. A line whose item is no longer in the menu has none.
+QHash<QString, Row> items_of_lines(Database& db, const ClosingStock& c)
+{
+    return first_by(db.select(QStringLiteral("SELECT d.QD_ID AS line_id, i.* FROM Q_master_detay d "
+                                             "JOIN Q_ITEMS i ON i.KODU = d.ReceteKodu "
+                                             "WHERE d.masa = ? AND d.hall_name = ?"),
+                              {c.table, c.hall}),
+                    QStringLiteral("line_id"));
+}
+
+// The recipe of every item of the table's lines, by the item's URUN_ID, each
+// ingredient by StokAdi with the group and unit of its own item (the first
+// Q_ITEMS row of its StokKodu; empty when it has none).
+QHash<QString, Rows> recipes_of_lines(Database& db, const ClosingStock& c)
+{
+    const Rows parts = db.select(
+        QStringLiteral("SELECT i.URUN_ID AS item_id, r.*, g.GRUP AS ingredient_group, g.BIRIMAGR AS ingredient_unit "
+                       "FROM Q_ITEMS i JOIN Q_ITEMS_DETAY r ON r.ReceteKodu = i.KODU "
+                       "LEFT JOIN Q_ITEMS g ON g.KODU = r.StokKodu "
+                       "WHERE i.URUN_ID IN (SELECT x.URUN_ID FROM Q_master_detay d "
+                       "JOIN Q_ITEMS x ON x.KODU = d.ReceteKodu WHERE d.masa = ? AND d.hall_name = ?) "
+                       "ORDER BY i.URUN_ID, r.StokAdi, r.U_ID"),
+        {c.table, c.hall});
+    // An ingredient code that several Q_ITEMS rows hold gives its part once per
+    // row, one after the other: the first one counts.
+    QHash<QString, Rows> recipes;
+    for (const Row& part : parts) {
+        Rows& recipe = recipes[part.text(QStringLiteral("item_id"))];
+        if (recipe.isEmpty() || recipe.last().text(QStringLiteral("U_ID")) != part.text(QStringLiteral("U_ID")))
+            recipe.append(part);
+    }
+    return recipes;
 }
 
 QString item_text(const Row& item, const QString& column) { return item.empty() ? QString() : item.text(column); }
 double item_number(const Row& item, const QString& column) { return item.empty() ? 0.0 : item.number(column); }
 
-void post_recipe(Database& db, const Row& line, const QString& item_code, const ClosingStock& closing)
+void post_recipe(Database& db, const Row& line, const Rows& recipe, const ClosingStock& closing)
 {
     const double count = line.number(QStringLiteral("adet"));
     const QString department = line.text(QStringLiteral("department"));
-    const Rows recipe =
-        db.select(QStringLiteral("SELECT * FROM Q_ITEMS_DETAY WHERE ReceteKodu = ? ORDER BY StokAdi"), {item_code});
     for (const Row& part : recipe) {
         const QString code = part.text(QStringLiteral("StokKodu"));
-        const Row ingredient = find_item(db, code);
         // An empty recipe price counts as 0.
         const double price = part.number(QStringLiteral("Tutar"));
         Movement sale{.kind = kSale,
                       .code = code,
                       .name = part.text(QStringLiteral("StokAdi")),
-                      .group = item_text(ingredient, QStringLiteral("GRUP")),
+                      .group = part.text(QStringLiteral("ingredient_group")),
                       .department = department,
                       .measure = part.text(QStringLiteral("AMBMIKTAR")),
-                      .unit = item_text(ingredient, QStringLiteral("BIRIMAGR")),
+                      .unit = part.text(QStringLiteral("ingredient_unit")),
                       .unit_quantity = part.number(QStringLiteral("Miktar")),
                       .count = count,
                       .out = step(part.number(QStringLiteral("Miktar")) * count),
@@ -122,10 +161,14 @@ void post_recipe(Database& db, const Row& line, const QString& item_code, const 
 
 void post_stock_movements(Database& db, const Rows& lines, const ClosingStock& closing)
 {
+    if (lines.isEmpty())
+        return;
+    const QHash<QString, Row> items = items_of_lines(db, closing);
+    const QHash<QString, Rows> recipes = recipes_of_lines(db, closing);
     for (const Row& line : lines) {
         // An item no longer in the menu still leaves its sale, under the line's code and name.
         const QString line_code = line.text(QStringLiteral("ReceteKodu"));
-        const Row item = find_item(db, line_code);
+        const Row item = items.value(line.text(QStringLiteral("QD_ID")));
         const double count = line.number(QStringLiteral("adet"));
         insert_movement(
             db, closing,
@@ -146,7 +189,7 @@ void post_stock_movements(Database& db, const Rows& lines, const ClosingStock& c
              .cost = line.number(QStringLiteral("mal")),
              .waiter = line.text(QStringLiteral("waiter"))});
         if (!item.empty())
-            post_recipe(db, line, item.text(QStringLiteral("KODU")), closing);
+            post_recipe(db, line, recipes.value(item.text(QStringLiteral("URUN_ID"))), closing);
     }
 }
 

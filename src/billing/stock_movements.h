@@ -19,6 +19,7 @@ struct ClosingAccount {
 struct ClosingStock {
     ClosingAccount account;
     QString hall;
+    QString table;
     QString bill_number;
     QString date;
     QString time;
@@ -27,7 +28,8 @@ struct ClosingStock {
 
 // Writes the stock movements of a closed bill: for each order line the item's
 // sale, and for each ingredient of its recipe the ingredient's sale and, where the
-// recipe names one, its waste.
+// recipe names one, its waste. `lines` are the table's order lines in QD_ID order;
+// their items and recipes are read for the whole table at once.
 void post_stock_movements(Database& db, const Rows& lines, const ClosingStock& closing);
 
 } // namespace quil

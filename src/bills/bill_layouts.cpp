@@ -102,13 +102,14 @@ PrintJob bill_job(Terminal& t, const BillLayout& layout, const HallSettings& hal
     return job;
 }
 
-void print_bill(Terminal& t, const BillLayout& layout)
+void print_bill(Terminal& t, const BillLayout& layout, TableRow row)
 {
     if (kitchen_items_waiting(t)) { // any department of the table, not only the first
         t.ui.message(QStringLiteral("Gönderilmeyi Bekleyen Sparişler Var  !"), kWarningTitle, Ui::Icon::Warning);
         return;
     }
-    load_table_row(t);
+    if (row == TableRow::Reload)
+        load_table_row(t);
     const HallSettings hall = HallSettings::load(t);
     const PrintJob job = bill_job(t, layout, hall);
     // A printer that cannot be reached is not the bill's failure: it becomes the

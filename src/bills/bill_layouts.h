@@ -71,10 +71,17 @@ const BillLayout& bill_layout(int model);
 // loaded (t.masahar); `hall` is the hall-settings read of the print.
 PrintJob bill_job(Terminal& t, const BillLayout& layout, const HallSettings& hall);
 
+// Where the bill's table row comes from: read afresh, or the row t.masahar holds
+// because the caller has just stored it under the table's lock.
+enum class TableRow {
+    Reload,
+    AsStored
+};
+
 // The frame of every bill: refuse while kitchen orders wait, build, send, mark the
 // bill printed, reload the table. A conversion error or a pending printer error
 // ends it before anything is marked.
-void print_bill(Terminal& t, const BillLayout& layout);
+void print_bill(Terminal& t, const BillLayout& layout, TableRow row = TableRow::Reload);
 
 // The eight printer models.
 void samsung350termal(Terminal& t); // 1

@@ -17,9 +17,8 @@ void show_no_printer_model(Terminal& t)
                  Ui::Icon::Warning);
 }
 
-// The layouts in the order of the hall's which_prnt values "1" to "8".
-constexpr void (*kLayouts[])(Terminal&) = {samsung350termal, starsp298,     samsung275CG,  epsonyazici,
-                                           epsonM225A,       SAMSUNGSRP372, samsungstp103, starSP200};
+// The hall's which_prnt values that have a layout: "1" to "8".
+constexpr int kModels = 8;
 
 } // namespace
 
@@ -39,10 +38,11 @@ void btnFisClick(Terminal& t)
     t.journal = {QStringLiteral("Adisyon Yaz"), QStringLiteral("Ads: ") + t.f.adi_ed, total, QString()};
     gunluk(t);
 
-    for (int i = 0; i < int(std::size(kLayouts)); ++i) {
-        if (model == QString::number(i + 1)) {
+    for (int i = 1; i <= kModels; ++i) {
+        if (model == QString::number(i)) {
             BusyCursor busy(t.ui);
-            kLayouts[i](t);
+            // The row ensure_bill_number stored is the one the bill prints.
+            print_bill(t, bill_layout(i), TableRow::AsStored);
             return;
         }
     }

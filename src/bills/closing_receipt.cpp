@@ -52,6 +52,11 @@ PrintJob fiscal_slip_job(Terminal& t)
 void hesapkapamatipi(Terminal& t)
 {
     load_table_row(t);
+    print_closing_receipt(t);
+}
+
+void print_closing_receipt(Terminal& t)
+{
     const HallSettings hall = HallSettings::load(t);
     const PrintJob job = closing_receipt_job(t, hall);
     send_print_job(t, job, QStringLiteral("hspkpt.txt"), hall.text(QStringLiteral("which_port")), true,
@@ -61,7 +66,6 @@ void hesapkapamatipi(Terminal& t)
 void mali_yazhesapkapat(Terminal& t)
 {
     BusyCursor busy(t.ui);
-    load_table_row(t);
     const HallSettings hall = HallSettings::load(t);
     send_print_job(t, fiscal_slip_job(t), QStringLiteral("ba.txt"), hall.text(QStringLiteral("which_portad")), true,
                    SendMode::Plain);

@@ -11,6 +11,10 @@ class Terminal;
 // items, adjustments, grand total and the payment type (edtodemetipi1).
 void hesapkapamatipi(Terminal& t);
 
+// hesapkapamatipi for the table row t.masahar holds, just stored under the
+// table's lock by the closing.
+void print_closing_receipt(Terminal& t);
+
 // The fiscal slip on the hall's second printer: payment type and closing time.
 void mali_yazhesapkapat(Terminal& t);
 

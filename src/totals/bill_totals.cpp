@@ -14,15 +14,6 @@ namespace {
 using num::general;
 using num::parse;
 
-// The gross total of the order lines, "" when the table has none.
-QString order_lines_sum(Database& db, const QString& hall, const QString& table)
-{
-    const Row sum = db.first(QStringLiteral("SELECT SUM(total) AS toplat, hall_name, masa FROM Q_master_detay "
-                                            "WHERE hall_name = ? AND masa = ? GROUP BY hall_name, masa"),
-                             {hall, table});
-    return sum.empty() ? QString() : sum.text(QStringLiteral("toplat"));
-}
-
 // The customer's automatic discount percentage, "" when none applies.
 QString customer_percentage(Database& db, const QString& account)
 {
@@ -34,18 +25,48 @@ QString customer_percentage(Database& db, const QString& account)
 
 } // namespace
 
+ColumnValues BillTotals::columns() const
+{
+    ColumnValues values;
+    if (adjusted)
+        values = {{QStringLiteral("servpercent"), servpercent},
+                  {QStringLiteral("subtotal"), subtotal},
+                  {QStringLiteral("indtotal"), indtotal}};
+    else if (from_lines)
+        values = {{QStringLiteral("subtotal"), total}};
+    if (from_lines)
+        values.append({QStringLiteral("total"), total});
+    return values;
+}
+
+OrderLinesSum order_lines_sum(Database& db, const QString& hall, const QString& table)
+{
+    const Row sum = db.first(QStringLiteral("SELECT SUM(total) AS toplat, hall_name, masa FROM Q_master_detay "
+                                            "WHERE hall_name = ? AND masa = ? GROUP BY hall_name, masa"),
+                             {hall, table});
+    return {!sum.empty(), sum.empty() ? QString() : sum.text(QStringLiteral("toplat"))};
+}
+
 BillTotals recalculate_totals(Terminal& t, const QString& hall, const QString& table)
+{
+    const Row bill = read_table_row(t.db, hall, table);
+    if (bill.empty())
+        return {};
+    return recalculate_totals(t, bill, order_lines_sum(t.db, hall, table), hall, table);
+}
+
+BillTotals recalculate_totals(Terminal& t, const Row& bill, const OrderLinesSum& lines, const QString& hall,
+                              const QString& table)
 {
     Database& db = t.db;
     BillTotals result;
-    const Row bill = read_table_row(db, hall, table);
     if (bill.empty())
         return result;
     result.found = true;
     const HallSettings settings = HallSettings::load(t, hall);
 
     // The gross total from the order lines; a table without lines keeps its stored one.
-    const QString toplat = order_lines_sum(db, hall, table);
+    const QString& toplat = lines.toplat;
     result.from_lines = !toplat.isEmpty();
     const double total = result.from_lines ? parse(toplat) : bill.number(QStringLiteral("total"));
     const double subtotal = result.from_lines ? parse(toplat) : bill.number(QStringLiteral("subtotal"));
@@ -129,27 +150,26 @@ void servis_auto(Terminal& t)
     const QString table = t.f.masano;
     // Under the table's lock, so that a line another terminal adds meanwhile is
     // never left out, and in one transaction, so that a lost connection leaves the
-    // totals as they were, never half-written.
+    // totals as they were, never half-written. The row the lock reads is the one
+    // the totals start from; the main screen's row stays as its caller loaded it.
     db.transaction([&] {
-        lock_table(t, hall, table);
-        const BillTotals totals = recalculate_totals(t, hall, table);
-        if (totals.from_lines)
-            db.exec(
-                QStringLiteral("UPDATE Q_master_table SET subtotal = ?, total = ? WHERE Masa = ? AND hall_name = ?"),
-                {totals.total, totals.total, table, hall});
-        if (totals.adjusted)
-            db.exec(QStringLiteral("UPDATE Q_master_table SET servpercent = ?, subtotal = ?, indtotal = ? "
-                                   "WHERE Masa = ? AND hall_name = ?"),
-                    {totals.servpercent, totals.subtotal, totals.indtotal, table, hall});
+        const Row shown = t.masahar;
+        const Row bill = lock_table_row(t);
+        t.masahar = shown;
+        if (bill.empty())
+            return;
+        const BillTotals totals = recalculate_totals(t, bill, order_lines_sum(db, hall, table), hall, table);
+        update_table_row(db, hall, table, totals.columns());
     });
 }
 
-void recalculate_for_billing(Terminal& t)
+ColumnValues billing_totals(Terminal& t, const Row& bill, const OrderLinesSum& lines)
 {
     try {
-        servis_auto(t);
+        return recalculate_totals(t, bill, lines, t.f.pos_ed, t.f.masano).columns();
     } catch (const ConversionError& e) {
         t.log.append(e.message());
+        return {};
     }
 }
 

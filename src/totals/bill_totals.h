@@ -1,9 +1,12 @@
 #pragma once
 
+#include "totals/table_row_update.h"
+
 #include <QString>
 
 namespace quil {
 
+class Database;
 class Terminal;
 
 // What the recalculation makes of a table's order lines and adjustments.
@@ -15,17 +18,34 @@ struct BillTotals {
     double subtotal = 0;
     double servpercent = 0;
     double indtotal = 0;
+
+    // The columns servis_auto stores, for one UPDATE of the table's row.
+    ColumnValues columns() const;
 };
 
-// Reads only: the totals the recalculation would store for one table.
+// The sum of a table's order lines: `any` when it has lines, `toplat` their summed
+// total ("" when it is NULL).
+struct OrderLinesSum {
+    bool any = false;
+    QString toplat;
+};
+OrderLinesSum order_lines_sum(Database& db, const QString& hall, const QString& table);
+
+// Reads only: the totals the recalculation would store for one table, from its row
+// `bill` and the sum of its lines.
+BillTotals recalculate_totals(Terminal& t, const Row& bill, const OrderLinesSum& lines, const QString& hall,
+                              const QString& table);
+// The same, reading the row and the sum first.
 BillTotals recalculate_totals(Terminal& t, const QString& hall, const QString& table);
 
 // Recomputes the current table's totals from its order lines and adjustments.
 void servis_auto(Terminal& t);
 
-// servis_auto before a bill is printed or closed, so that stored totals that
-// drifted from the lines are never billed. A table whose adjustments hold no
-// number keeps its stored totals, as before; the error log tells why.
-void recalculate_for_billing(Terminal& t);
+// The recalculation before a bill is numbered, printed or closed, so that stored
+// totals that drifted from the lines are never billed: the columns to store for
+// the selected table, whose row `bill` the caller read under the table's lock
+// (lock_table_row). A table whose adjustments hold no number keeps its stored
+// totals (no columns), as before; the error log tells why.
+ColumnValues billing_totals(Terminal& t, const Row& bill, const OrderLinesSum& lines);
 
 } // namespace quil

@@ -221,6 +221,47 @@ TEST(BillClosing, RecipeIngredientsAndTheirWaste)
                            "Satış|S03|Tuz||kg||0.002|2|0|0.004|0|0|0|0|0||Mutfak|Salon"}));
 }
 
+// The items and recipes of all the lines are read at once; every line still
+// leaves its own movements, in line order: an item without a recipe only its
+// sale, an item on two lines its recipe twice, a code written in another case
+// the item the server finds for it, an item gone from the menu its sale under
+// the line's code and name.
+TEST(BillClosing, EveryLineLeavesItsOwnMovements)
+{
+    Closing f;
+    f.insert("Q_ITEMS", {{"KODU", "K02"}, {"ADI", "Ayran"}, {"GRUP", "Icecek"}, {"SFIYAT", 5}, {"KDV", 1}});
+    f.insert("Q_ITEMS", {{"KODU", "S01"}, {"ADI", "Kıyma"}, {"GRUP", "Stok"}, {"BIRIMAGR", 1000}});
+    f.insert("Q_ITEMS_DETAY", {{"ReceteKodu", "K01"},
+                               {"StokKodu", "S01"},
+                               {"StokAdi", "Kıyma"},
+                               {"Miktar", 0.15},
+                               {"Tutar", 60},
+                               {"AMBMIKTAR", "kg"},
+                               {"firemik", 0.01},
+                               {"firetut", 4}});
+    const struct {
+        const char* code;
+        const char* name;
+        double quantity;
+    } lines[] = {{"K01", "Adana Kebap", 2},
+                 {"K02", "Ayran", 1},
+                 {"K01", "Adana Kebap", 1},
+                 {"X00", "Eski Tatlı", 1},
+                 {"k01 ", "Adana", 3}};
+    for (const auto& line : lines)
+        f.add_line("5", line.name, line.quantity, line.quantity * 10, {{"ReceteKodu", line.code}});
+
+    EXPECT_TRUE(f.close());
+
+    EXPECT_EQ(f.movements({"Islem", "StokKodu", "StokAdi", "Grup", "Birim", "Adet", "Cikan", "Fiyat", "Tutar", "urun"}),
+              (QStringList{"Satış|K01|Adana Kebap|Izgara|0|2|2|120.5|20|1", "Satış|S01|Kıyma|Stok|1000|2|0.3|60|120|0",
+                           "Zayi|S01|Kıyma|Stok|1000|0.01|0.01|4|4|0", "Satış|K02|Ayran|Icecek|0|1|1|5|10|1",
+                           "Satış|K01|Adana Kebap|Izgara|0|1|1|120.5|10|1", "Satış|S01|Kıyma|Stok|1000|1|0.15|60|60|0",
+                           "Zayi|S01|Kıyma|Stok|1000|0.01|0.01|4|4|0", "Satış|X00|Eski Tatlı||0|1|1|0|10|1",
+                           "Satış|K01|Adana Kebap|Izgara|0|3|3|120.5|30|1", "Satış|S01|Kıyma|Stok|1000|3|0.45|60|180|0",
+                           "Zayi|S01|Kıyma|Stok|1000|0.01|0.01|4|4|0"}));
+}
+
 TEST(BillClosing, TableDiscountOnEveryMovement)
 {
     Closing f({}, {{"indpercent", 10}, {"indtotal", 5}, {"total", 50}, {"subtotal", 45}});

@@ -1,7 +1,10 @@
 // Two terminals act on the same tables at the same moment.
 #include "billing/bill_closing.h"
 #include "billing_fixture.h"
+#include "bills/bill_layouts.h"
+#include "bills/bill_number.h"
 #include "bills/bill_print.h"
+#include "bills/closing_receipt.h"
 #include "terminal/table_queries.h"
 
 #include <QSet>
@@ -143,5 +146,43 @@ TEST(DriftedTotals, AreRecomputedBeforeTheBillAndTheClosing)
         f.select("1");
         ASSERT_TRUE(f.t().handle([&] { c.run(f.t()); }));
         c.check(f);
+    }
+}
+
+// The bill and the closing receipt print the row as the recalculation before
+// them stored it: byte for byte what a print that reads the row afresh gives, on
+// a drifted table with a discount, service and covers.
+TEST(DriftedTotals, PrintsShowTheRowAsStored)
+{
+    struct Case {
+        const char* document;
+        std::function<void(Terminal&)> after_recalculation;
+        std::function<void(Terminal&)> reading_afresh;
+    };
+    const Case cases[] = {
+        {"bill", [](Terminal& t) { btnFisClick(t); }, [](Terminal& t) { samsung350termal(t); }},
+        {"closing receipt",
+         [](Terminal& t) {
+             ASSERT_TRUE(ensure_bill_number(t, true));
+             print_closing_receipt(t);
+         },
+         [](Terminal& t) { hesapkapamatipi(t); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        SameTables f(0);
+        f.sql("UPDATE Q_master_table SET total = 150, subtotal = 160, indpercent = 10, manindyuz = 2, "
+              "servpercent = 12.5, manser = 3, kuv_tut = 7.5, pax = 3 WHERE Masa = '1'");
+        f.select("1");
+        ASSERT_TRUE(f.t().handle([&] { c.after_recalculation(f.t()); }));
+        const QByteArray printed = f.printed("bill");
+        // 10 - 1 - 2 + 3 + 7.5 + 1.25
+        EXPECT_TRUE(printed.contains("18.75")) << printed.toStdString();
+        QFile::remove(f.printers.filePath("bill.prn"));
+
+        ASSERT_TRUE(f.t().handle([&] { c.reading_afresh(f.t()); }));
+
+        EXPECT_EQ(f.printed("bill"), printed);
+        EXPECT_EQ(f.table_text("1", "subtotal"), "18.75");
     }
 }
