@@ -75,15 +75,20 @@ TEST_F(NetworkPrinter, RefusedPortIsAFailedOpen)
 }
 
 // The printer accepts the connection but takes no data (out of paper, jammed):
-// once the socket buffers are full the send gives up after the timeout.
+// once the socket buffers are full the send gives up after the timeout. The 16 MB
+// job (more than the buffers take) costs time to prepare on a busy machine, so the
+// bound is the same job's print to a file plus the timeout and a margin.
 TEST_F(NetworkPrinter, PrinterThatNeverReadsHoldsTheTerminalOnlyForTheTimeout)
 {
     TestTerminal tt(TestTerminal::default_station(), short_timeout());
     const PrintJob job(64 * 1024, QString(255, 'x'));
     QElapsedTimer elapsed;
     elapsed.start();
+    EXPECT_TRUE(
+        send_print_job(tt.t(), job, "hesyaz.txt", "file:" + tt.database.path("job.prn"), true, SendMode::Plain));
+    const qint64 to_file = elapsed.restart();
     EXPECT_FALSE(send_print_job(tt.t(), job, "hesyaz.txt", address(), true, SendMode::Plain));
-    EXPECT_LT(elapsed.elapsed(), 2500);
+    EXPECT_LT(elapsed.elapsed(), to_file + 2500);
     EXPECT_EQ(tt.t().pending_output_error, 101);
     EXPECT_TRUE(tt.t().pending_output_detail.contains("took no data")) << tt.t().pending_output_detail.toStdString();
 }
