@@ -175,7 +175,7 @@ QString table_money(const Row& table, const QString& column)
 
 void update_send_and_bill(Terminal& t)
 {
-    const bool waiting = !load_waiting_lines(t, t.f.pos_ed, t.f.masano).isEmpty();
+    const bool waiting = !t.masahar.empty() && t.masahar.number(QStringLiteral("waiting_lines")) > 0;
     t.f.send_enabled = waiting;
     t.f.bill_enabled = !waiting;
 }
@@ -191,7 +191,7 @@ void masa_yenile(Terminal& t)
     t.masadetay_open = false;
     if (!f.masano.isEmpty()) {
         load_order_lines(t);
-        const Row& table = load_table_row(t);
+        const Row& table = load_table_row_with_queue(t);
         f.garson = table_text(table, QStringLiteral("waiter"));
         f.adi_ed = table_text(table, QStringLiteral("Adsno"));
         f.kuv_ed = table_text(table, QStringLiteral("pax"));

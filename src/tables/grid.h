@@ -23,7 +23,9 @@ void sayfa(Terminal& t);
 void masa_yenile(Terminal& t);
 
 // Send and bill button states of the selected table: while lines wait in the
-// kitchen queue the table can be sent but its bill cannot be printed.
+// kitchen queue the table can be sent but its bill cannot be printed. Reads the
+// queue count of the row load_table_row_with_queue loaded (a table without a row
+// has nothing waiting).
 void update_send_and_bill(Terminal& t);
 
 // More grid columns than a screen shows: a mistyped POS.INI SAT. The grid has at

@@ -36,7 +36,7 @@ void update_time_since_arrival(Terminal& t)
 void load_occupied_table(Terminal& t)
 {
     WorkingFields& f = t.f;
-    const Row& table = load_table_row(t);
+    const Row& table = load_table_row_with_queue(t);
     const double service_percent = table.empty() ? 0.0 : table.number(QStringLiteral("servpercent"));
     if (service_percent > 0) {
         double lines_total = 0;

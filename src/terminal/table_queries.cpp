@@ -16,6 +16,15 @@ const Row& load_table_row(Terminal& t)
     return t.masahar;
 }
 
+const Row& load_table_row_with_queue(Terminal& t)
+{
+    t.masahar = t.db.first(QStringLiteral("SELECT m.*, (SELECT COUNT(*) FROM Q_master_delete d "
+                                          "WHERE d.masa = m.Masa AND d.hall_name = m.hall_name) AS waiting_lines "
+                                          "FROM Q_master_table m WHERE m.hall_name = ? AND m.masa = ?"),
+                           {t.f.pos_ed, t.f.masano});
+    return t.masahar;
+}
+
 namespace {
 
 Row read_locked_table_row(Terminal& t, const QString& hall, const QString& table)
@@ -42,13 +51,6 @@ const Rows& load_order_lines(Terminal& t)
                     {t.f.masano, t.f.pos_ed});
     t.masadetay_open = true;
     return t.masadetay;
-}
-
-Rows load_waiting_lines(Terminal& t, const QString& hall, const QString& table)
-{
-    return t.db.select(
-        QStringLiteral("SELECT ReceteKodu, adet, QT_ID FROM Q_master_delete WHERE masa = ? AND hall_name = ?"),
-        {table, hall});
 }
 
 } // namespace quil

@@ -14,6 +14,10 @@ Row read_table_row(Database& db, const QString& hall, const QString& table);
 // t.masahar and returns it (empty when the table has no row).
 const Row& load_table_row(Terminal& t);
 
+// load_table_row, the row also carrying `waiting_lines`: the table's rows in the
+// kitchen queue (Q_master_delete), counted by the same statement.
+const Row& load_table_row_with_queue(Terminal& t);
+
 // Inside a transaction: reads a table's row with a lock that keeps other writers
 // out until the transaction ends (readers go on). Every read-modify-write of
 // a table (adds, corrections, totals, bill numbers, transfers, closings) takes it
@@ -27,8 +31,5 @@ const Row& lock_table_row(Terminal& t);
 // The selected table's order lines (masadetay) in QD_ID order, stored in
 // t.masadetay.
 const Rows& load_order_lines(Terminal& t);
-
-// The table's rows waiting in the kitchen queue (tempbak).
-Rows load_waiting_lines(Terminal& t, const QString& hall, const QString& table);
 
 } // namespace quil
