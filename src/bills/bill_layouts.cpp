@@ -115,11 +115,9 @@ void print_bill(Terminal& t, const BillLayout& layout, TableRow row)
     // A printer that cannot be reached is not the bill's failure: it becomes the
     // pending output error, and the bill counts as printed.
     send_print_job(t, job, layout.spool_file, hall.text(QStringLiteral("which_port")), true, layout.mode);
-    t.db.transaction([&] {
-        lock_table(t, t.f.pos_ed, t.f.masano);
-        t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = ? WHERE masa = ? AND hall_name = ?"),
-                  {1, t.f.masano, t.f.pos_ed});
-    });
+    // One statement that writes the table's own row takes that row's lock itself.
+    t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = ? WHERE masa = ? AND hall_name = ?"),
+              {1, t.f.masano, t.f.pos_ed});
     t.masadetay_open = false;
     masa_yenile(t);
 }
