@@ -74,6 +74,12 @@ void btnGonderClick(Terminal& t)
 {
     if (t.f.masano.isEmpty())
         return;
+    send_to_kitchen(t);
+    sayfa(t);
+}
+
+void send_to_kitchen(Terminal& t)
+{
     if (food_ticket_on(t.station))
         abiyer(t);
     KitchenQueue queue;
@@ -87,7 +93,7 @@ void btnGonderClick(Terminal& t)
     });
     send_new_items(t, queue);
     send_returns(t, queue);
-    masa_yenile(t);
+    reload_selected_table(t);
 }
 
 } // namespace quil

@@ -12,4 +12,8 @@ class Terminal;
 // stay queued for the next send.
 void btnGonderClick(Terminal& t);
 
+// btnGonderClick for the selected table without its closing grid rebuild, for a
+// caller that rebuilds the grid itself right after (order entry's send).
+void send_to_kitchen(Terminal& t);
+
 } // namespace quil

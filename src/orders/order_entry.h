@@ -19,8 +19,9 @@ class OrderEntry {
 public:
     explicit OrderEntry(Terminal& t);
 
-    // The kitchen send of the main screen; replaceable so that tests can count sends.
-    std::function<void(Terminal&)> kitchen_send = btnGonderClick;
+    // The kitchen send of the main screen, without its grid rebuild: each use is
+    // followed by one. Replaceable so that tests can count sends.
+    std::function<void(Terminal&)> kitchen_send = send_to_kitchen;
 
     // Showing the screen: reloads the table and its queue, fixes the table waiter,
     // waiter code, arrival time and date for the adds to come, reloads the groups.

@@ -182,6 +182,12 @@ void update_send_and_bill(Terminal& t)
 
 void masa_yenile(Terminal& t)
 {
+    reload_selected_table(t);
+    sayfa(t);
+}
+
+void reload_selected_table(Terminal& t)
+{
     WorkingFields& f = t.f;
     for (QString* field : {&f.kuv_ed, &f.indoran_ed, &f.ind_ed, &f.servis_ed, &f.toplam_ed, &f.servis_yuz})
         *field = QStringLiteral("0");
@@ -204,7 +210,6 @@ void masa_yenile(Terminal& t)
         f.servis_yuz = table_money(table, QStringLiteral("servtotal"));
         update_send_and_bill(t);
     }
-    sayfa(t);
 }
 
 QString cell_table_number(const GridModel& grid, int column, int row)

@@ -22,6 +22,9 @@ void sayfa(Terminal& t);
 // button states, then rebuilds the grid.
 void masa_yenile(Terminal& t);
 
+// masa_yenile without the grid rebuild.
+void reload_selected_table(Terminal& t);
+
 // Send and bill button states of the selected table: while lines wait in the
 // kitchen queue the table can be sent but its bill cannot be printed. Reads the
 // queue count of the row load_table_row_with_queue loaded (a table without a row
