@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace quil {
 
 QString settings_path()
@@ -18,54 +20,63 @@ QString settings_path()
     return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
 }
 
+namespace {
+
+// One key of quil.conf and where its value goes; a key missing from the file
+// leaves the default.
+struct Key {
+    const char* group;
+    const char* name;
+    void (*store)(Settings&, const QVariant&);
+};
+
+// Every key the terminal reads, besides [printers], whose keys name printers.
+const Key kKeys[] = {
+    {"connection", "backend", [](Settings& s, const QVariant& v) { s.backend = v.toString(); }},
+    {"connection", "flavour", [](Settings& s, const QVariant& v) { s.flavour = v.toString(); }},
+    {"connection", "dsn", [](Settings& s, const QVariant& v) { s.dsn = v.toString(); }},
+    {"connection", "driver", [](Settings& s, const QVariant& v) { s.driver = v.toString(); }},
+    {"connection", "server", [](Settings& s, const QVariant& v) { s.server = v.toString(); }},
+    {"connection", "port", [](Settings& s, const QVariant& v) { s.port = v.toInt(); }},
+    {"connection", "user", [](Settings& s, const QVariant& v) { s.user = v.toString(); }},
+    {"connection", "password", [](Settings& s, const QVariant& v) { s.password = v.toString(); }},
+    {"connection", "password_env", [](Settings& s, const QVariant& v) { s.password_env = v.toString(); }},
+    {"connection", "login_timeout", [](Settings& s, const QVariant& v) { s.login_timeout = v.toInt(); }},
+    {"connection", "query_timeout", [](Settings& s, const QVariant& v) { s.query_timeout = v.toInt(); }},
+    {"printing", "codepage", [](Settings& s, const QVariant& v) { s.codepage = v.toString(); }},
+    {"printing", "timeout", [](Settings& s, const QVariant& v) { s.printer_timeout = v.toInt(); }},
+    {"screen", "extended_buttons", [](Settings& s, const QVariant& v) { s.extended_buttons = v.toBool(); }},
+};
+
+const QString kPrinters = QStringLiteral("printers");
+
+QString key_path(const Key& key) { return QLatin1String(key.group) + '/' + QLatin1String(key.name); }
+
+bool known_key(const QString& path)
+{
+    if (path.section('/', 0, -2) == kPrinters)
+        return true;
+    return std::any_of(std::begin(kKeys), std::end(kKeys), [&](const Key& key) { return key_path(key) == path; });
+}
+
+} // namespace
+
 Settings load_settings(const QString& path)
 {
     Settings s;
     if (!QFileInfo::exists(path))
         return s;
-    QSettings ini(path, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("connection"));
-    s.backend = ini.value("backend", s.backend).toString();
-    s.flavour = ini.value("flavour", s.flavour).toString();
-    s.dsn = ini.value("dsn", s.dsn).toString();
-    s.driver = ini.value("driver", s.driver).toString();
-    s.server = ini.value("server", s.server).toString();
-    s.port = ini.value("port", s.port).toInt();
-    s.user = ini.value("user", s.user).toString();
-    s.password = ini.value("password", s.password).toString();
-    s.password_env = ini.value("password_env", s.password_env).toString();
-    s.login_timeout = ini.value("login_timeout", s.login_timeout).toInt();
-    s.query_timeout = ini.value("query_timeout", s.query_timeout).toInt();
-    ini.endGroup();
-    ini.beginGroup(QStringLiteral("printing"));
-    s.codepage = ini.value("codepage", s.codepage).toString();
-    s.printer_timeout = ini.value("timeout", s.printer_timeout).toInt();
-    ini.endGroup();
-    ini.beginGroup(QStringLiteral("printers"));
-    for (const QString& key : ini.childKeys())
-        s.printer_aliases.insert(key, ini.value(key).toString());
-    ini.endGroup();
-    ini.beginGroup(QStringLiteral("screen"));
-    s.extended_buttons = ini.value("extended_buttons", s.extended_buttons).toBool();
-    ini.endGroup();
+    const QSettings ini(path, QSettings::IniFormat);
+    for (const Key& key : kKeys)
+        if (const QString at = key_path(key); ini.contains(at))
+            key.store(s, ini.value(at));
+    for (const QString& at : ini.allKeys())
+        if (at.section('/', 0, -2) == kPrinters)
+            s.printer_aliases.insert(at.section('/', -1), ini.value(at).toString());
     return s;
 }
 
 namespace {
-
-// The keys of each group; an empty list takes any key ([printers] names printers).
-const QMap<QString, QStringList>& known_keys()
-{
-    static const QMap<QString, QStringList> keys = {
-        {QStringLiteral("connection"),
-         {"backend", "flavour", "dsn", "driver", "server", "port", "user", "password", "password_env",
-          "login_timeout", "query_timeout"}},
-        {QStringLiteral("printing"), {"codepage", "timeout"}},
-        {QStringLiteral("printers"), {}},
-        {QStringLiteral("screen"), {"extended_buttons"}},
-    };
-    return keys;
-}
 
 // A key as the file shows it: "[connection] backend".
 QString shown_key(const QString& key)
@@ -93,11 +104,9 @@ SettingsProblems check_settings(const QString& path)
             problems.errors << QStringLiteral("%1: %2=%3 is not valid; accepted values: %4")
                                    .arg(path, shown_key(key), value, accepted.join(QStringLiteral(", ")));
     }
-    for (const QString& key : ini.allKeys()) {
-        const auto known = known_keys().constFind(key.section('/', 0, -2));
-        if (known == known_keys().constEnd() || !(known->isEmpty() || known->contains(key.section('/', -1))))
+    for (const QString& key : ini.allKeys())
+        if (!known_key(key))
             problems.warnings << QStringLiteral("%1: unknown key %2 ignored").arg(path, shown_key(key));
-    }
     return problems;
 }
 

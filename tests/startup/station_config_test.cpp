@@ -157,3 +157,39 @@ TEST(Settings, ADataSourceNameStandsForDriverServerAndPort)
         EXPECT_EQ(parameters.odbc_connection_string, c.connection);
     }
 }
+
+// Every key the terminal reads lands in its setting and is known to the check, so
+// a key is never read but warned about, nor accepted but ignored.
+TEST(Settings, EveryKeyIsReadAndKnown)
+{
+    QTemporaryDir dir;
+    QFile conf(dir.filePath("quil.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("[connection]\nbackend=odbc\nflavour=postgres\ndsn=RESTORAN\ndriver=PG\nserver=db1\nport=5433\n"
+               "user=garson\npassword=gizli\npassword_env=SECRET\nlogin_timeout=7\nquery_timeout=12\n"
+               "[printing]\ncodepage=IBM437\ntimeout=4\n[printers]\nBAR=file:/tmp/bar.prn\n"
+               "[screen]\nextended_buttons=true\n");
+    conf.close();
+
+    const Settings s = load_settings(conf.fileName());
+    const QStringList read = {s.backend,
+                              s.flavour,
+                              s.dsn,
+                              s.driver,
+                              s.server,
+                              QString::number(s.port),
+                              s.user,
+                              s.password,
+                              s.password_env,
+                              QString::number(s.login_timeout),
+                              QString::number(s.query_timeout),
+                              s.codepage,
+                              QString::number(s.printer_timeout),
+                              s.printer_aliases.value("BAR"),
+                              s.extended_buttons ? "true" : "false"};
+    EXPECT_EQ(read, (QStringList{"odbc", "postgres", "RESTORAN", "PG", "db1", "5433", "garson", "gizli", "SECRET", "7",
+                                 "12", "IBM437", "4", "file:/tmp/bar.prn", "true"}));
+    const SettingsProblems problems = check_settings(conf.fileName());
+    EXPECT_TRUE(problems.errors.isEmpty()) << problems.errors.join('\n').toStdString();
+    EXPECT_TRUE(problems.warnings.isEmpty()) << problems.warnings.join('\n').toStdString();
+}
