@@ -173,10 +173,13 @@ Outcome transfer(Terminal& t, const TableKey& source, const TableKey& target)
     t.db.transaction([&] {
         const bool source_first = std::pair(key_text(source.hall), key_text(source.table)) <
                                   std::pair(key_text(target.hall), key_text(target.table));
-        for (const TableKey& key : {source_first ? source : target, source_first ? target : source})
-            lock_table(t, key.hall, key.table);
-        const Row from = read_table(t.db, source);
-        t.masahar = read_table(t.db, target);
+        const auto lock = [&](const TableKey& key) { return lock_table(t, key.hall, key.table); };
+        Row from;
+        if (source_first)
+            from = lock(source);
+        t.masahar = lock(target);
+        if (!source_first)
+            from = lock(source);
         const Row& to = t.masahar;
         if (from.empty() || to.empty() || !has_lines(t.db, source))
             return;

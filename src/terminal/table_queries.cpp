@@ -25,22 +25,16 @@ const Row& load_table_row_with_queue(Terminal& t)
     return t.masahar;
 }
 
-namespace {
-
-Row read_locked_table_row(Terminal& t, const QString& hall, const QString& table)
+Row lock_table(Terminal& t, const QString& hall, const QString& table)
 {
     return t.db.first(
         t.db.dialect().locking_select(QStringLiteral("Q_master_table"), QStringLiteral("masa = ? AND hall_name = ?")),
         {table, hall});
 }
 
-} // namespace
-
-void lock_table(Terminal& t, const QString& hall, const QString& table) { read_locked_table_row(t, hall, table); }
-
 const Row& lock_table_row(Terminal& t)
 {
-    t.masahar = read_locked_table_row(t, t.f.pos_ed, t.f.masano);
+    t.masahar = lock_table(t, t.f.pos_ed, t.f.masano);
     return t.masahar;
 }
 

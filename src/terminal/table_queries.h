@@ -22,7 +22,8 @@ const Row& load_table_row_with_queue(Terminal& t);
 // out until the transaction ends (readers go on). Every read-modify-write of
 // a table (adds, corrections, totals, bill numbers, transfers, closings) takes it
 // first, so no terminal loses another's change, and in the same order everywhere.
-void lock_table(Terminal& t, const QString& hall, const QString& table);
+// Returns the row it read (empty when the table has none).
+Row lock_table(Terminal& t, const QString& hall, const QString& table);
 
 // lock_table for the selected table, storing the row it read in t.masahar, as
 // load_table_row does.

@@ -153,9 +153,7 @@ void servis_auto(Terminal& t)
     // totals as they were, never half-written. The row the lock reads is the one
     // the totals start from; the main screen's row stays as its caller loaded it.
     db.transaction([&] {
-        const Row shown = t.masahar;
-        const Row bill = lock_table_row(t);
-        t.masahar = shown;
+        const Row bill = lock_table(t, hall, table);
         if (bill.empty())
             return;
         const BillTotals totals = recalculate_totals(t, bill, order_lines_sum(db, hall, table), hall, table);
