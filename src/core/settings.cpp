@@ -52,11 +52,22 @@ const QString kPrinters = QStringLiteral("printers");
 
 QString key_path(const Key& key) { return QLatin1String(key.group) + '/' + QLatin1String(key.name); }
 
+// A [printers] key: the name of a printer.
+bool printer_key(const QString& path) { return path.section('/', 0, -2) == kPrinters; }
+
 bool known_key(const QString& path)
 {
-    if (path.section('/', 0, -2) == kPrinters)
+    if (printer_key(path))
         return true;
     return std::any_of(std::begin(kKeys), std::end(kKeys), [&](const Key& key) { return key_path(key) == path; });
+}
+
+// A key as the file shows it: "[connection] backend".
+QString shown_key(const QString& key)
+{
+    const QString group = key.section('/', 0, -2);
+    const QString name = key.section('/', -1);
+    return group.isEmpty() ? name : QStringLiteral("[%1] %2").arg(group, name);
 }
 
 } // namespace
@@ -71,22 +82,10 @@ Settings load_settings(const QString& path)
         if (const QString at = key_path(key); ini.contains(at))
             key.store(s, ini.value(at));
     for (const QString& at : ini.allKeys())
-        if (at.section('/', 0, -2) == kPrinters)
+        if (printer_key(at))
             s.printer_aliases.insert(at.section('/', -1), ini.value(at).toString());
     return s;
 }
-
-namespace {
-
-// A key as the file shows it: "[connection] backend".
-QString shown_key(const QString& key)
-{
-    const QString group = key.section('/', 0, -2);
-    const QString name = key.section('/', -1);
-    return group.isEmpty() ? name : QStringLiteral("[%1] %2").arg(group, name);
-}
-
-} // namespace
 
 SettingsProblems check_settings(const QString& path)
 {

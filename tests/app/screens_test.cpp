@@ -24,6 +24,19 @@ void add_staff(TestTerminal& tt)
     tt.sql("INSERT INTO Q_Admin (hall_name, takeaway, kuversor) VALUES ('Paket', 1, 0)");
 }
 
+// A staffed station that opens on `hall`; with `waiter` it signs that waiter in
+// without a code.
+std::unique_ptr<TestTerminal> station_on(const QString& hall, const QString& waiter = {})
+{
+    quil::test::widget_app();
+    StationConfig station = TestTerminal::default_station();
+    station.ppos = hall;
+    station.gar = waiter;
+    auto tt = std::make_unique<TestTerminal>(station);
+    add_staff(*tt);
+    return tt;
+}
+
 // Presses the keypad keys of `keys` ("00" is one key).
 void press(QWidget& screen, const QStringList& keys)
 {
@@ -112,11 +125,8 @@ TEST(PromptScreen, PhysicalKeyboardTypesThroughTheKeypadRules)
 
 TEST(SignInScreen, HallListCodeAndOk)
 {
-    quil::test::widget_app();
-    StationConfig station = TestTerminal::default_station();
-    station.ppos = "Teras";
-    TestTerminal tt(station);
-    add_staff(tt);
+    const auto station = station_on("Teras");
+    TestTerminal& tt = *station;
     QStringList touched;
     login_frm frm(tt.t(), [&](const QString& port) { touched.append(port); });
     frm.prepare();
@@ -147,12 +157,8 @@ TEST(SignInScreen, HallListCodeAndOk)
 
 TEST(SignInScreen, StationWaiterSkipsTheCode)
 {
-    quil::test::widget_app();
-    StationConfig station = TestTerminal::default_station();
-    station.ppos = "Salon";
-    station.gar = "Ahmet";
-    TestTerminal tt(station);
-    add_staff(tt);
+    const auto station = station_on("Salon", "Ahmet");
+    TestTerminal& tt = *station;
     login_frm frm(tt.t(), [](const QString&) {});
     EXPECT_TRUE(frm.run()); // returns at once, no modal loop
     EXPECT_EQ(frm.hall(), "Salon");
@@ -163,11 +169,8 @@ TEST(SignInScreen, StationWaiterSkipsTheCode)
 // field that takes it when the screen shows, on the hall box, on the display.
 TEST(SignInScreen, TypedDigitsBackspaceAndEnterGoToTheCodeNotTheHall)
 {
-    quil::test::widget_app();
-    StationConfig station = TestTerminal::default_station();
-    station.ppos = "Salon";
-    TestTerminal tt(station);
-    add_staff(tt);
+    const auto station = station_on("Salon");
+    TestTerminal& tt = *station;
     login_frm frm(tt.t(), [](const QString&) {});
     frm.prepare();
     frm.show();
