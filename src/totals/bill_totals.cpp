@@ -62,7 +62,6 @@ BillTotals recalculate_totals(Terminal& t, const Row& bill, const OrderLinesSum&
     BillTotals result;
     if (bill.empty())
         return result;
-    result.found = true;
     const HallSettings settings = HallSettings::load(t, hall);
 
     // The gross total from the order lines; a table without lines keeps its stored one.

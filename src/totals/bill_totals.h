@@ -11,7 +11,6 @@ class Terminal;
 
 // What the recalculation makes of a table's order lines and adjustments.
 struct BillTotals {
-    bool found = false;      // the table has a row
     bool from_lines = false; // it has order lines: total and subtotal are their sum
     bool adjusted = false;   // service, discount and amount due are written too
     double total = 0;
