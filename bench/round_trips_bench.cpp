@@ -36,7 +36,8 @@ struct Restaurant {
         t = std::make_unique<Terminal>(database.db(), test::TestTerminal::default_station(), settings, clock, ui,
                                        ErrorLog(database.path("quil.error.log"), clock));
         t->f.pos_ed = "Salon";
-        ui.prompt_answers = {{100, "2"}, {9992, "1111"}, {601, "1"}};
+        ui.prompt_answers = {
+            {PromptMode::WaiterCode, "2"}, {PromptMode::WaiterReopen, "1111"}, {PromptMode::ReturnQuantity, "1"}};
         ui.on_waiter_code = [this] { t->order_waiter = "Ahmet"; };
         sayfa(*t);
     }

@@ -91,7 +91,7 @@ anamenu_frm::anamenu_frm(Terminal& t, QWidget* parent)
     layout->addWidget(grid_, 1);
 
     tmr_.setInterval(kRefreshIntervalMs);
-    connect(&tmr_, &QTimer::timeout, this, [this] { run([this] { refresh_tick(t_); }, true); });
+    connect(&tmr_, &QTimer::timeout, this, [this] { run([this] { refresh_tick(t_); }, OutageNotice::Silent); });
 }
 
 QPushButton* anamenu_frm::add_button(const QString& name, const QString& caption, QWidget* row,
@@ -123,9 +123,9 @@ void anamenu_frm::show_for(const QString& hall)
     run([this] { sayfa(t_); });
 }
 
-void anamenu_frm::run(const std::function<void()>& handler, bool quiet)
+void anamenu_frm::run(const std::function<void()>& handler, OutageNotice notice)
 {
-    t_.handle(handler, quiet);
+    t_.handle(handler, notice);
     show_state();
 }
 

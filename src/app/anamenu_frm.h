@@ -1,5 +1,7 @@
 #pragma once
 
+#include "terminal/terminal.h"
+
 #include <QDialog>
 #include <QTimer>
 #include <functional>
@@ -11,7 +13,6 @@ class QPushButton;
 namespace quil {
 
 class GridView;
-class Terminal;
 
 // The main screen: hall chooser, action buttons and the table grid. Opened once
 // after the sign-in; it has no close action.
@@ -36,7 +37,7 @@ private:
     QPushButton* add_button(const QString& name, const QString& caption, QWidget* row,
                             const std::function<void(Terminal&)>& action);
     // Runs a handler in the error guard, then shows what it changed.
-    void run(const std::function<void()>& handler, bool quiet = false);
+    void run(const std::function<void()>& handler, OutageNotice notice = OutageNotice::Message);
     void show_state();
 
     Terminal& t_;

@@ -22,7 +22,7 @@ int run_session(QApplication& app, Terminal& t, QtUi& ui)
 
     create_order_screens(t, ui, &main_screen);
     sifresor_frm prompt(t);
-    ui.set_prompt_runner([&prompt](int mode) { return prompt.run(mode); });
+    ui.set_prompt_runner([&prompt](PromptMode mode) { return prompt.run(mode); });
     create_billing_screens(t, ui, &main_screen);
     mars_frm course_firing(t, &main_screen);
     ui.register_screen(Screen::mars_frm, &course_firing);

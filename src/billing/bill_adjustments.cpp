@@ -15,10 +15,6 @@ namespace quil {
 
 namespace {
 
-constexpr int kCoversPrompt = 200;
-constexpr int kManagerForDiscountPrompt = 300;
-constexpr int kCoverPricePrompt = 9991;
-
 // A step of a computation turned into number text and read back, as the stored
 // texts would give it.
 double step(double value) { return num::parse(num::general(value)); }
@@ -77,13 +73,13 @@ void btn13Click(Terminal& t)
     // The grid's refresh rests while the prompts are open.
     const bool refreshing = t.refresh_timer_on;
     t.refresh_timer_on = false;
-    const bool ask_manager = HallSettings::load(t).flag(QStringLiteral("ask_disc"));
+    const bool ask_manager = HallSettings::load(t).ask_disc;
     t.indt_value = kKeypadRest;
     t.indt_mode = AmountEntry::kDiscountMode;
     // The manager's prompt shows the amount entry itself once the password passed;
     // cancelling it leaves the value "0".
     if (ask_manager)
-        t.ui.run_prompt(kManagerForDiscountPrompt);
+        t.ui.run_prompt(PromptMode::AdminDiscount);
     else
         t.ui.show_screen(Screen::indt_frm);
     t.refresh_timer_on = refreshing;
@@ -104,21 +100,20 @@ void kuv_edClick(Terminal& t)
 {
     if (!selected_table_has_lines(t))
         return;
-    const QString count = t.ui.run_prompt(kCoversPrompt);
-    if (!(num::parse(count) > 0))
+    const std::optional<QString> answer = t.ui.run_prompt(PromptMode::Covers);
+    if (!answer || !(num::parse(*answer) > 0))
         return;
+    const QString& count = *answer;
     const HallSettings hall = HallSettings::load(t);
     t.db.transaction([&] {
         const Row& bill = lock_table_row(t);
         if (bill.empty())
             return;
         // The hall's price per cover, else the table's own one.
-        QString price = hall.text(QStringLiteral("kuverfiyat"));
-        if (price.isEmpty() || price == QLatin1String("0"))
-            price = bill.text(QStringLiteral("harici_kuv_tut"));
-        if (price.isEmpty())
-            price = QStringLiteral("0");
-        const double cover = step(num::parse(price) * num::parse(count));
+        double price = hall.kuverfiyat;
+        if (price == 0)
+            price = bill.number(QStringLiteral("harici_kuv_tut"));
+        const double cover = step(price * num::parse(count));
         const double due =
             step(step(bill.number(QStringLiteral("subtotal")) - bill.number(QStringLiteral("kuv_tut"))) + cover);
         t.db.exec(QStringLiteral("UPDATE Q_master_table SET subtotal = ?, kuv_tut = ?, pax = ? "
@@ -130,11 +125,11 @@ void kuv_edClick(Terminal& t)
 
 void ktpClick(Terminal& t)
 {
-    if (t.f.masano.isEmpty() || !HallSettings::load(t).flag(QStringLiteral("onodeme")))
+    if (t.f.masano.isEmpty() || !HallSettings::load(t).onodeme)
         return;
-    // Cancelling leaves "0": the table's own price and its cover charge go back to 0.
-    const QString price = t.ui.run_prompt(kCoverPricePrompt);
-    const double per_cover = price.isEmpty() ? 0.0 : num::parse(price);
+    // Cancelling sets the table's own price and its cover charge back to 0.
+    const std::optional<QString> price = t.ui.run_prompt(PromptMode::CoverPrice);
+    const double per_cover = !price || price->isEmpty() ? 0.0 : num::parse(*price);
     t.db.transaction([&] {
         const Row& bill = lock_table_row(t);
         if (bill.empty())

@@ -5,6 +5,7 @@
 #include "bills/bill_number.h"
 #include "bills/closing_receipt.h"
 #include "core/numbers.h"
+#include "prompt/code_prompt.h"
 #include "store/journal.h"
 #include "tables/grid.h"
 #include "terminal/hall_settings.h"
@@ -18,7 +19,6 @@ namespace quil {
 
 namespace {
 
-constexpr int kCloseBillPrompt = 4048;
 constexpr int kHallCodeLength = 19;
 // The stock movements' account number holds 20 characters.
 constexpr int kStockAccountLength = 20;
@@ -40,7 +40,7 @@ Row charged_customer(Database& db, const QString& account)
 // one), otherwise the amount due.
 double amount_paid(const HallSettings& hall, const Row& bill)
 {
-    if (!hall.flag(QStringLiteral("onodeme")))
+    if (!hall.onodeme)
         return bill.number(QStringLiteral("subtotal"));
     const QString deposit = bill.text(QStringLiteral("on_odeme"));
     if (deposit.isEmpty() || deposit == QLatin1String("0"))
@@ -114,7 +114,7 @@ void empty_table(Terminal& t)
               {QString(), QString(), QString(), QString(), t.f.masano, t.f.pos_ed});
     for (const char* lines : {"Q_master_detay", "Q_master_delete", "Q_master_detay_MA", "Q_Mars"})
         t.db.exec(QStringLiteral("DELETE FROM %1 WHERE masa = ? AND hall_name = ?").arg(QLatin1String(lines)), table);
-    if (HallSettings::load(t).flag(QStringLiteral("masaac")))
+    if (HallSettings::load(t).masaac)
         t.db.exec(QStringLiteral("DELETE FROM Q_master_table WHERE masa = ? AND hall_name = ?"), table);
 }
 
@@ -192,8 +192,8 @@ bool close_bill(Terminal& t, const QString& payment_type)
     // closed before it was printed gets its number first, so that the receipt
     // carries the number the bill record and the cash-desk line get.
     const HallSettings hall = HallSettings::load(t);
-    const bool printing = hall.found() && hall.flag(QStringLiteral("hesapkapanis"));
-    if (printing && ensure_bill_number(t, true)) {
+    const bool printing = hall.hesapkapanis;
+    if (printing && ensure_bill_number(t, TableWithoutBill::LeftAsIs)) {
         t.f.edtodemetipi1 = payment_type;
         print_closing_receipt(t);
         mali_yazhesapkapat(t);
@@ -206,10 +206,9 @@ bool close_bill(Terminal& t, const QString& payment_type)
 
 void btnyenihspClick(Terminal& t)
 {
-    if (t.f.masano.isEmpty() || !HallSettings::load(t).flag(QStringLiteral("quilhesapkapat")) ||
-        !selected_table_holds_bill(t))
+    if (t.f.masano.isEmpty() || !HallSettings::load(t).quilhesapkapat || !selected_table_holds_bill(t))
         return;
-    if (num::parse(t.ui.run_prompt(kCloseBillPrompt)) != 0)
+    if (administrator_agreed(t.ui.run_prompt(PromptMode::CloseBill)))
         t.ui.show_screen(Screen::hizlihesap_frm);
 }
 

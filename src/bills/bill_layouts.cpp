@@ -26,7 +26,7 @@ void add_header(PrintJob& job, Terminal& t, const BillLayout& layout, const Hall
         << QString();
     if (layout.mode_after_table != 0)
         job << esc_mode(layout.mode_after_table);
-    if (layout.bill_number && hall.flag(QStringLiteral("adisyonyaz")))
+    if (layout.bill_number && hall.adisyonyaz)
         job << QStringLiteral("Adisyon: ") + t.f.adi_ed;
     job << date_line(t, QStringLiteral("Tarih  : "));
     QString waiter = QStringLiteral("Garson : ") + turkish_to_ascii(table.text(QStringLiteral("waiter")));
@@ -34,7 +34,7 @@ void add_header(PrintJob& job, Terminal& t, const BillLayout& layout, const Hall
         waiter += QStringLiteral(" Kuver: ") + table.text(QStringLiteral("pax"));
     job << waiter;
     if (const Row customer = find_customer(t); !customer.empty())
-        add_customer(job, customer, layout.customer_contact && hall.flag(QStringLiteral("cariadres")));
+        add_customer(job, customer, layout.customer_contact && hall.cariadres);
     job << layout.column_heading;
 }
 
@@ -84,19 +84,18 @@ PrintJob bill_job(Terminal& t, const BillLayout& layout, const HallSettings& hal
 
     const HallSettings settings = layout.reread_hall_settings ? HallSettings::load(t) : hall;
     const QString deposit = table.text(QStringLiteral("on_odeme"));
-    if (layout.deposit && settings.flag(QStringLiteral("onodeme")) && !deposit.isEmpty() &&
-        deposit != QLatin1String("0")) {
+    if (layout.deposit && settings.onodeme && !deposit.isEmpty() && deposit != QLatin1String("0")) {
         const double paid = number_of(table, QStringLiteral("on_odeme"));
         const double balance = number_of(table, QStringLiteral("subtotal")) - paid;
         job << esc_mode(0x14) << fill(QStringLiteral("   KAPORA  : %18s"), {num::money(paid)})
             << fill(QStringLiteral("   BAKIYE  : %18s"), {num::money(balance)}) << esc_mode(0x0E);
     }
-    if (layout.currency_width > 0 && settings.flag(QStringLiteral("DVZ")))
+    if (layout.currency_width > 0 && settings.DVZ)
         add_currency(job, t, table, layout.currency_width, layout.currency_rate_itself, layout.currency_rule);
-    if (layout.vat_groups && settings.flag(QStringLiteral("malifis")))
+    if (layout.vat_groups && settings.malifis)
         add_vat_groups(job, t);
     job << layout.thanks;
-    if (const QString caption3 = settings.text(QStringLiteral("caption3")); layout.caption3 && !caption3.isEmpty())
+    if (const QString caption3 = settings.caption3; layout.caption3 && !caption3.isEmpty())
         job << turkish_to_ascii(caption3);
     job << layout.end_lines;
     return job;
@@ -114,7 +113,7 @@ void print_bill(Terminal& t, const BillLayout& layout, TableRow row)
     const PrintJob job = bill_job(t, layout, hall);
     // A printer that cannot be reached is not the bill's failure: it becomes the
     // pending output error, and the bill counts as printed.
-    send_print_job(t, job, layout.spool_file, hall.text(QStringLiteral("which_port")), true, layout.mode);
+    send_print_job(t, job, layout.spool_file, hall.which_port, PendingError::Check, layout.mode);
     // One statement that writes the table's own row takes that row's lock itself.
     t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = ? WHERE masa = ? AND hall_name = ?"),
               {1, t.f.masano, t.f.pos_ed});

@@ -10,7 +10,7 @@
 
 namespace quil {
 
-class HallSettings;
+struct HallSettings;
 class Terminal;
 
 // Sheet printers count the lines of a sheet so that the totals land at a fixed

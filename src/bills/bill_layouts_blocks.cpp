@@ -59,11 +59,11 @@ double number_of(const Row& row, const QString& column)
 
 void add_caption(PrintJob& job, const HallSettings& hall, int open_mode, const QList<int>& close_modes)
 {
-    const QString caption1 = hall.text(QStringLiteral("caption1"));
+    const QString caption1 = hall.caption1;
     if (caption1.isEmpty())
         return;
     job << esc_mode(open_mode) << T(caption1);
-    const QString caption2 = hall.text(QStringLiteral("caption2"));
+    const QString caption2 = hall.caption2;
     if (!caption2.isEmpty())
         job << T(caption2);
     for (int mode : close_modes)

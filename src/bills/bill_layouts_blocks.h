@@ -9,7 +9,7 @@
 
 namespace quil {
 
-class HallSettings;
+struct HallSettings;
 class Terminal;
 
 // The pieces every bill layout and the closing receipt are made of.

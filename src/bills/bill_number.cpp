@@ -26,7 +26,7 @@ bool holds_bill(const Row& bill, bool has_lines)
     return false;
 }
 
-bool ensure_bill_number(Terminal& t, bool held_only)
+bool ensure_bill_number(Terminal& t, TableWithoutBill without_bill)
 {
     QString number;
     bool held = true;
@@ -34,7 +34,7 @@ bool ensure_bill_number(Terminal& t, bool held_only)
         const Row bill = lock_table_row(t);
         const OrderLinesSum lines = order_lines_sum(t.db, t.f.pos_ed, t.f.masano);
         held = holds_bill(bill, lines.any);
-        if (held_only && !held)
+        if (without_bill == TableWithoutBill::LeftAsIs && !held)
             return;
         // The totals the bill will show are recomputed under the same lock.
         ColumnValues columns = billing_totals(t, bill, lines);
@@ -46,7 +46,7 @@ bool ensure_bill_number(Terminal& t, bool held_only)
         update_table_row(t.db, t.f.pos_ed, t.f.masano, columns);
         t.masahar = with_values(bill, columns);
     });
-    if (held_only && !held)
+    if (without_bill == TableWithoutBill::LeftAsIs && !held)
         return false;
     t.f.adi_ed = number;
     return true;

@@ -11,14 +11,20 @@ class Terminal;
 // row or deletes it.
 bool holds_bill(const Row& bill, bool has_lines);
 
+// What ensure_bill_number does with a table that holds no bill.
+enum class TableWithoutBill {
+    Numbered, // it gets a number all the same (a reprint)
+    LeftAsIs, // nothing is written (the closing receipt)
+};
+
 // Gives the selected table a bill number when it has none and puts the table's
 // number into the bill-number field (adi_ed). Under the table's lock (taken first,
 // as every table change does, so locks are always taken in the same order) the
 // totals are recomputed from the lines and stored with the new number in one
 // write; t.masahar then holds the row as stored. The number is drawn on the
 // server in one step, so two terminals never issue the same one, and a number
-// another terminal gave the table meanwhile is kept. With `held_only`, a table
-// that holds no bill is left as it is and the result is false.
-bool ensure_bill_number(Terminal& t, bool held_only = false);
+// another terminal gave the table meanwhile is kept. The result is false when a
+// table without a bill was left as it is.
+bool ensure_bill_number(Terminal& t, TableWithoutBill without_bill = TableWithoutBill::Numbered);
 
 } // namespace quil

@@ -26,7 +26,7 @@ void btnFisClick(Terminal& t)
 {
     if (t.f.masano.isEmpty())
         return;
-    const QString model = HallSettings::load(t).text(QStringLiteral("which_prnt"));
+    const QString model = HallSettings::load(t).which_prnt;
     if (model.isEmpty() || model == QLatin1String("None")) {
         show_no_printer_model(t);
         return;

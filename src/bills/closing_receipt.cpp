@@ -18,10 +18,10 @@ PrintJob closing_receipt_job(Terminal& t, const HallSettings& hall)
         << QStringLiteral("P.O.S   : ") + t.f.pos_ed + QStringLiteral(" Masa: ") + t.f.masano + QStringLiteral("  ") +
                table.text(QStringLiteral("masaadi")) + QStringLiteral(" Kuver: ") + table.text(QStringLiteral("pax"))
         << QStringLiteral("Garson  : ") + turkish_to_ascii(table.text(QStringLiteral("waiter")));
-    if (hall.flag(QStringLiteral("adisyonyaz")))
+    if (hall.adisyonyaz)
         job << QStringLiteral("Adisyon Nosu :  ") + t.f.adi_ed;
     if (const Row customer = find_customer(t); !customer.empty())
-        add_customer(job, customer, hall.flag(QStringLiteral("cariadres")));
+        add_customer(job, customer, hall.cariadres);
     job << H40 << S42;
     for (const Row& item : load_items(t))
         job << item_line(item, 20, 21, QStringLiteral("%3s%18s"));
@@ -59,15 +59,14 @@ void print_closing_receipt(Terminal& t)
 {
     const HallSettings hall = HallSettings::load(t);
     const PrintJob job = closing_receipt_job(t, hall);
-    send_print_job(t, job, QStringLiteral("hspkpt.txt"), hall.text(QStringLiteral("which_port")), true,
-                   SendMode::Plain);
+    send_print_job(t, job, QStringLiteral("hspkpt.txt"), hall.which_port, PendingError::Check, SendMode::Plain);
 }
 
 void mali_yazhesapkapat(Terminal& t)
 {
     BusyCursor busy(t.ui);
     const HallSettings hall = HallSettings::load(t);
-    send_print_job(t, fiscal_slip_job(t), QStringLiteral("ba.txt"), hall.text(QStringLiteral("which_portad")), true,
+    send_print_job(t, fiscal_slip_job(t), QStringLiteral("ba.txt"), hall.which_portad, PendingError::Check,
                    SendMode::Plain);
 }
 

@@ -4,7 +4,7 @@
 
 namespace quil {
 
-class HallSettings;
+struct HallSettings;
 class Terminal;
 
 // The closing receipt of the selected table on the hall's bill printer: heading,

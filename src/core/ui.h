@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace quil {
 
@@ -15,6 +16,19 @@ enum class Screen {
     hizlihesap_frm,  // payment
     carisec_frm,     // customer selection
     yenimusteri_frm, // new customer
+};
+
+// What the code prompt asks for (sifresor_frm), chosen by the screen that shows it.
+enum class PromptMode {
+    WaiterCode,     // a waiter code to open a free table; goes on to the covers where the hall asks them
+    Covers,         // the number of covers, a whole number of at least 1
+    AdminDiscount,  // an administrator code, then the discount's amount entry
+    AdminTransfer,  // an administrator code before a bill transfer
+    ItemPrice,      // the price of an open-price item, at most 5 000 000 000
+    ReturnQuantity, // how many of a sent line to take back, more than 0
+    CloseBill,      // an administrator code before closing a bill
+    CoverPrice,     // the table's price per cover, anything but "0"
+    WaiterReopen,   // a waiter code before order entry on an open table
 };
 
 // Everything logic needs from the screen: message boxes, task dialogs, the busy
@@ -43,9 +57,9 @@ public:
     // A task dialog; returns the index of the chosen button.
     virtual int task_dialog(const TaskDialog& dialog) = 0;
     virtual void set_busy(bool busy) = 0;
-    // Shows the code prompt in `mode` modally and returns its display text
-    // ("0" when cancelled).
-    virtual QString run_prompt(int mode) = 0;
+    // Shows the code prompt in `mode` modally and returns the accepted display text,
+    // nothing when "Vazgeç" cancelled it.
+    virtual std::optional<QString> run_prompt(PromptMode mode) = 0;
     virtual void show_screen(Screen screen) = 0;
     // The grid model was rebuilt (sayfa); the main screen repaints it.
     virtual void grid_changed() = 0;

@@ -33,7 +33,7 @@ void btn18Click(Terminal& t)
 {
     if (t.f.masano.isEmpty())
         return;
-    if (HallSettings::load(t).flag(QStringLiteral("ask_mrs")))
+    if (HallSettings::load(t).ask_mrs)
         t.ui.show_screen(Screen::mars_frm);
 }
 
@@ -57,7 +57,8 @@ void CourseFiring::fire(Terminal& t)
     const Row& row = rows_[selected_];
     const TicketItem item{row.text(QStringLiteral("MADI")), row.text(QStringLiteral("adet")), {}};
     const PrintJob job = fire_ticket(row.text(QStringLiteral("hall_name")), row.text(QStringLiteral("Masa")), item);
-    if (send_print_job(t, job, QStringLiteral("marsla.txt"), item_printer(t, item.name), false, SendMode::Plain))
+    if (send_print_job(t, job, QStringLiteral("marsla.txt"), item_printer(t, item.name), PendingError::Leave,
+                       SendMode::Plain))
         t.db.transaction([&] {
             lock_table(t, row.text(QStringLiteral("hall_name")), row.text(QStringLiteral("Masa")));
             t.db.exec(QStringLiteral("DELETE FROM Q_Mars WHERE MDY_ID = ?"), {row.value(QStringLiteral("MDY_ID"))});

@@ -13,8 +13,8 @@ namespace quil {
 class LoadUi : public Ui {
 public:
     std::map<Screen, std::function<void()>> on_screen;
-    // Answers of the code prompt by mode; a mode not listed is cancelled ("0").
-    std::map<int, QString> prompt_answers;
+    // Answers of the code prompt by mode; a mode not listed is cancelled.
+    std::map<PromptMode, QString> prompt_answers;
     // Called for the waiter-code modes, which name the waiter of the lines to come.
     std::function<void()> on_waiter_code;
 
@@ -23,14 +23,16 @@ public:
     void message(const QString&, const QString&, Icon) override { ++messages; }
     int task_dialog(const TaskDialog&) override { return 0; }
     void set_busy(bool) override {}
-    QString run_prompt(int mode) override
+    std::optional<QString> run_prompt(PromptMode mode) override
     {
-        if ((mode == 100 || mode == 9992) && on_waiter_code)
+        if ((mode == PromptMode::WaiterCode || mode == PromptMode::WaiterReopen) && on_waiter_code)
             on_waiter_code();
-        if (mode == 300) // the manager's code passed: the prompt shows the amount entry
+        if (mode == PromptMode::AdminDiscount) // the manager's code passed: the prompt shows the amount entry
             show_screen(Screen::indt_frm);
         const auto it = prompt_answers.find(mode);
-        return it == prompt_answers.end() ? QStringLiteral("0") : it->second;
+        if (it == prompt_answers.end())
+            return std::nullopt;
+        return it->second;
     }
     void show_screen(Screen screen) override
     {

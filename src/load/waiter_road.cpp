@@ -20,9 +20,13 @@ WaiterRoad::WaiterRoad(Terminal& t, LoadUi& ui, QString hall, unsigned seed)
                                                       "AND Masa <> '0' ORDER BY sira"),
                                        {hall_}))
         tables_.append(row.text("Masa"));
-    ui_.prompt_answers = {{100, QStringLiteral("2")}, {9992, QStringLiteral("1111")}, {501, QStringLiteral("55")},
-                          {601, QStringLiteral("1")}, {401, QStringLiteral("9999")},  {4048, QStringLiteral("9999")},
-                          {200, QStringLiteral("3")}};
+    ui_.prompt_answers = {{PromptMode::WaiterCode, QStringLiteral("2")},
+                          {PromptMode::WaiterReopen, QStringLiteral("1111")},
+                          {PromptMode::ItemPrice, QStringLiteral("55")},
+                          {PromptMode::ReturnQuantity, QStringLiteral("1")},
+                          {PromptMode::AdminTransfer, QStringLiteral("9999")},
+                          {PromptMode::CloseBill, QStringLiteral("9999")},
+                          {PromptMode::Covers, QStringLiteral("3")}};
     ui_.on_waiter_code = [this] {
         t_.order_waiter = QStringLiteral("Ahmet");
         t_.prompt_user = {QStringLiteral("Ahmet"), QStringLiteral("1111")};

@@ -10,8 +10,6 @@ namespace quil {
 
 namespace {
 
-constexpr int kReturnQuantityPrompt = 601;
-
 // The order line that shares the queue row's line code, or nullptr.
 const Row* find_line(const Rows& lines, double line_code)
 {
@@ -108,10 +106,12 @@ void take_back(Terminal& t, const Row& queued, double quantity)
 void correct_queued_line(Terminal& t, const Row& queued, const std::function<void(Terminal&)>& kitchen_send)
 {
     double quantity = 1;
-    // A cancelled prompt answers "0": nothing is taken back, and the table is
-    // still sent and reloaded as after any correction.
-    if (queued.text(QStringLiteral("adet")) != QLatin1String("1"))
-        quantity = num::parse(t.ui.run_prompt(kReturnQuantityPrompt));
+    // A cancelled prompt takes nothing back, and the table is still sent and
+    // reloaded as after any correction.
+    if (queued.text(QStringLiteral("adet")) != QLatin1String("1")) {
+        const std::optional<QString> answer = t.ui.run_prompt(PromptMode::ReturnQuantity);
+        quantity = answer ? num::parse(*answer) : 0;
+    }
     if (quantity > queued.number(QStringLiteral("adet"))) {
         t.ui.message(QStringLiteral("Silinecek Miktar Fazla  !"), kWarningTitle, Ui::Icon::Warning);
         return;
@@ -119,7 +119,7 @@ void correct_queued_line(Terminal& t, const Row& queued, const std::function<voi
     if (quantity > 0)
         take_back(t, queued, quantity);
 
-    if (HallSettings::load(t).flag(QStringLiteral("auto_print")))
+    if (HallSettings::load(t).auto_print)
         kitchen_send(t);
     masa_yenile(t); // reloads the table row too
 }

@@ -15,7 +15,6 @@ namespace quil {
 
 namespace {
 
-constexpr int kOpenPricePrompt = 501;
 constexpr double kLargeQuantity = 10;
 constexpr double kOpenPrice = -1;
 constexpr double kFreeFirstLine = -1;
@@ -236,7 +235,7 @@ void OrderEntry::reload_queue()
                           {t_.f.pos_ed, t_.f.masano});
 }
 
-bool OrderEntry::add() { return add_line(false); }
+bool OrderEntry::add() { return add_line(LineKind::Order); }
 
 bool OrderEntry::add_with_options()
 {
@@ -247,7 +246,7 @@ bool OrderEntry::add_with_options()
     if (quantity_ == QLatin1String("0"))
         quantity_ = QStringLiteral("1");
     show_options();
-    return add_line(false);
+    return add_line(LineKind::Order);
 }
 
 bool OrderEntry::reserve()
@@ -263,13 +262,13 @@ bool OrderEntry::reserve()
     const OptionsValues before = t_.options;
     t_.options.text = kReserved;
     t_.options.flag = kReserved;
-    const bool added = add_line(true);
+    const bool added = add_line(LineKind::Reservation);
     if (!added)
         t_.options = before;
     return added;
 }
 
-bool OrderEntry::add_line(bool reservation)
+bool OrderEntry::add_line(LineKind kind)
 {
     if (num::parse(quantity_) > kLargeQuantity &&
         t_.ui.task_dialog(task(QStringLiteral("10 dan Fazla Girdiniz"),
@@ -298,7 +297,7 @@ bool OrderEntry::add_line(bool reservation)
     line.table_waiter_code = table_waiter_code_;
     line.arrival_time = arrival_time_;
     line.date = date_;
-    line.reservation = reservation;
+    line.reservation = kind == LineKind::Reservation;
     line.line_waiter = t_.order_waiter.isEmpty() ? t_.masahar.text(QStringLiteral("waiter")) : t_.order_waiter;
     if (num::parse(quantity_) <= 0)
         quantity_ = QStringLiteral("1");
@@ -335,7 +334,10 @@ bool OrderEntry::add_line(bool reservation)
     line.unit_price = QStringLiteral("0");
     const double sale_price = line.item.number(QStringLiteral("SFIYAT"));
     if (sale_price == kOpenPrice) {
-        const double open_price = num::parse(t_.ui.run_prompt(kOpenPricePrompt));
+        const std::optional<QString> answer = t_.ui.run_prompt(PromptMode::ItemPrice);
+        if (!answer)
+            return false;
+        const double open_price = num::parse(*answer);
         if (open_price <= 0)
             return false;
         line.unit_price = num::general(open_price + num::parse(t_.options.extra_price));
@@ -398,7 +400,7 @@ void OrderEntry::send()
     lines_changed_ = false; // the kitchen send reloaded the table, its order lines included
     t_.options.flag = QStringLiteral("0");
     t_.options.extra_price = QStringLiteral("0");
-    if (HallSettings::load(t_).flag(QStringLiteral("auto_print")))
+    if (HallSettings::load(t_).auto_print)
         kitchen_send(t_);
     t_.order_waiter.clear();
     servis_auto(t_);

@@ -67,7 +67,11 @@ public:
     ItemOptions& options() { return options_; }
 
 private:
-    bool add_line(bool reservation);
+    enum class LineKind {
+        Order,       // an order line
+        Reservation, // an order line and its course request ("Rzv")
+    };
+    bool add_line(LineKind kind);
     void clear_item();
     void reload_order_lines();
     void show_options();

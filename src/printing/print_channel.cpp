@@ -206,7 +206,7 @@ std::optional<PrinterBatch::Opening> PrinterBatch::take(const QString& path)
 }
 
 bool send_print_job(Terminal& t, const PrintJob& job, const QString& spool_file, const QString& printer_path,
-                    bool check_pending, SendMode mode, PrinterBatch* batch)
+                    PendingError pending, SendMode mode, PrinterBatch* batch)
 {
     PrintingScope printing(t.ui);
     const auto pause = [&] { while_screen_waits(t.ui, [&] { print_pause(t.clock); }); };
@@ -216,7 +216,7 @@ bool send_print_job(Terminal& t, const PrintJob& job, const QString& spool_file,
     const auto code_page = CodePage::named(t.settings.codepage);
     write_spool_file(spool_file, spool_content(job, *code_page));
 
-    if (check_pending && t.pending_output_error != 0) {
+    if (pending == PendingError::Check && t.pending_output_error != 0) {
         const QString text = QStringLiteral("I/O error %1: an earlier print failed: %2")
                                  .arg(t.pending_output_error)
                                  .arg(t.pending_output_detail);
@@ -230,7 +230,7 @@ bool send_print_job(Terminal& t, const PrintJob& job, const QString& spool_file,
     const auto fail = [&](int code, const QString& detail) {
         t.pending_output_error = code;
         t.pending_output_detail = detail;
-        if (!check_pending)
+        if (pending == PendingError::Leave)
             t.log.append(QStringLiteral("%1 not printed: %2").arg(spool_file, detail));
         return false;
     };

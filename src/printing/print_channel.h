@@ -25,6 +25,12 @@ enum class SendMode {
     Paced
 };
 
+// Whether a send first settles the failure an earlier send left pending.
+enum class PendingError {
+    Check, // a pending failure is cleared and thrown (OutputError) before the printer is opened
+    Leave, // the send goes on; its own failure goes to the error log at once (kitchen tickets)
+};
+
 // A line of raw control bytes, for example control({0x1B, 0x21, 0x10}). Bytes
 // from 0x80 up are characters like any text and go through the code page.
 QString control(std::initializer_list<int> bytes);
@@ -64,14 +70,13 @@ private:
 // page followed by CR LF), then reads it back and writes its lines to the printer
 // path (printer_port.h), each followed by CR LF. Returns true when every byte
 // reached the printer path; a failed open, write or close becomes the pending
-// output error (t.pending_output_error) instead of an exception. With
-// `check_pending`, a pending error is cleared and thrown (OutputError) before the
-// printer path is opened. A spool file that cannot be written or read throws.
-// A send that does not check writes its own failure to the error log at once,
-// naming the printer and why. Waits for the printer, pauses and the page-change
+// output error (t.pending_output_error) instead of an exception; `pending` says
+// whether an earlier one is checked first. A spool file that cannot be written or
+// read throws. A send that leaves the pending error writes its own failure to the
+// error log at once, naming the printer and why. Waits for the printer, pauses and the page-change
 // message keep the screen painting (Ui::keep_painting) while it takes no input.
-// `batch`: printers opened ahead (only for sends that do not check).
+// `batch`: printers opened ahead (only for sends that leave the pending error).
 bool send_print_job(Terminal& t, const PrintJob& job, const QString& spool_file, const QString& printer_path,
-                    bool check_pending, SendMode mode, PrinterBatch* batch = nullptr);
+                    PendingError pending, SendMode mode, PrinterBatch* batch = nullptr);
 
 } // namespace quil

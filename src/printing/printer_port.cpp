@@ -53,11 +53,17 @@ QString comparable(QString name)
     return name;
 }
 
+enum class Descriptor {
+    File,   // a device, pipe or plain file
+    Socket, // a network printer's connection, drained before it closes
+};
+
 // Writes `bytes` to a descriptor, waiting at most `timeout` for each bit of
 // progress. A writer that gets SIGPIPE (reader gone) gets EPIPE instead.
 class DescriptorPort : public PrinterPort {
 public:
-    DescriptorPort(int fd, std::chrono::milliseconds timeout, bool socket) : fd_(fd), timeout_(timeout), socket_(socket)
+    DescriptorPort(int fd, std::chrono::milliseconds timeout, Descriptor kind)
+        : fd_(fd), timeout_(timeout), socket_(kind == Descriptor::Socket)
     {
     }
     ~DescriptorPort() override
@@ -176,7 +182,7 @@ std::unique_ptr<PrinterPort> open_descriptor(const PrinterTarget& target, std::c
         *error = errno == ENOENT && !file ? QString::fromLatin1(kNoDevice) : system_error(errno);
         return nullptr;
     }
-    auto port = std::make_unique<DescriptorPort>(fd, timeout, false);
+    auto port = std::make_unique<DescriptorPort>(fd, timeout, Descriptor::File);
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         *error = system_error(errno);
@@ -236,7 +242,7 @@ std::unique_ptr<PrinterPort> open_network(const QString& path, std::chrono::mill
             }
         }
         if (status == 0) {
-            result = std::make_unique<DescriptorPort>(fd, timeout, true);
+            result = std::make_unique<DescriptorPort>(fd, timeout, Descriptor::Socket);
         } else {
             *error = system_error(status);
             ::close(fd);

@@ -5,6 +5,8 @@
 #include "terminal/hall_settings.h"
 #include "terminal/terminal.h"
 
+#include <algorithm>
+
 namespace quil {
 
 std::optional<PromptUser> find_user_code(Database& db, const QString& code, const QString& role)
@@ -19,32 +21,33 @@ std::optional<PromptUser> find_user_code(Database& db, const QString& code, cons
     return std::nullopt;
 }
 
+bool administrator_agreed(const std::optional<QString>& answer) { return answer && num::parse(*answer) != 0; }
+
 namespace {
 
 struct ModeView {
-    int mode;
+    PromptMode mode;
     const char* caption;
     bool password;
 };
 
 const ModeView kModes[] = {
-    {CodePrompt::WaiterCode, "Garson Kodunu Giriniz", true},
-    {CodePrompt::Covers, "Kuver Sayısı Giriniz", false},
-    {CodePrompt::AdminDiscount, "Yönetici Şifresi", true},
-    {CodePrompt::AdminTransfer, "Yönetici Şifresi", true},
-    {CodePrompt::ItemPrice, "Ürün Fiyatı Giriniz", false},
-    {CodePrompt::ReturnQuantity, "iade Miktarı Giriniz", false},
-    {CodePrompt::CloseBill, "Yönetici Şifresi", true},
-    {CodePrompt::CoverPrice, "Kuver Fiyatı Giriniz", false},
-    {CodePrompt::WaiterReopen, "Garson Kodunu Giriniz", true},
+    {PromptMode::WaiterCode, "Garson Kodunu Giriniz", true},
+    {PromptMode::Covers, "Kuver Sayısı Giriniz", false},
+    {PromptMode::AdminDiscount, "Yönetici Şifresi", true},
+    {PromptMode::AdminTransfer, "Yönetici Şifresi", true},
+    {PromptMode::ItemPrice, "Ürün Fiyatı Giriniz", false},
+    {PromptMode::ReturnQuantity, "iade Miktarı Giriniz", false},
+    {PromptMode::CloseBill, "Yönetici Şifresi", true},
+    {PromptMode::CoverPrice, "Kuver Fiyatı Giriniz", false},
+    {PromptMode::WaiterReopen, "Garson Kodunu Giriniz", true},
 };
 
-const ModeView* find_mode(int mode)
+// Every mode has its line in kModes.
+const ModeView& mode_view(PromptMode mode)
 {
-    for (const ModeView& view : kModes)
-        if (view.mode == mode)
-            return &view;
-    return nullptr;
+    return *std::find_if(std::begin(kModes), std::end(kModes),
+                         [mode](const ModeView& view) { return view.mode == mode; });
 }
 
 const QString kAdminFailure = QStringLiteral("Yönetici Şifresi Hatalı !!!");
@@ -60,15 +63,12 @@ CodePrompt::CodePrompt(Terminal& t) : t_(t)
 void CodePrompt::show()
 {
     closed_ = false;
-    opening_table_ = mode_ == WaiterCode;
+    cancelled_ = false;
+    opening_table_ = mode_ == PromptMode::WaiterCode;
     display_.set_text(kKeypadRest);
-    if (const ModeView* view = find_mode(mode_)) {
-        caption_ = QString::fromUtf8(view->caption);
-        password_echo_ = view->password;
-    } else {
-        caption_ = QStringLiteral("Kod");
-        password_echo_ = false;
-    }
+    const ModeView& view = mode_view(mode_);
+    caption_ = QString::fromUtf8(view.caption);
+    password_echo_ = view.password;
     if (on_view_changed)
         on_view_changed();
 }
@@ -77,12 +77,12 @@ void CodePrompt::ok()
 {
     const QString text = display_.text();
     switch (mode_) {
-    case WaiterCode:
-        if (!check_code(kWaiterRole, QStringLiteral("Hatalı Garson Kodu !!!"), true))
+    case PromptMode::WaiterCode:
+        if (!check_code(kWaiterRole, QStringLiteral("Hatalı Garson Kodu !!!"), OrderWaiter::Set))
             return;
-        if (HallSettings::load(t_).flag(QStringLiteral("kuversor"))) {
+        if (HallSettings::load(t_).kuversor) {
             // Same prompt, now for the covers.
-            mode_ = Covers;
+            mode_ = PromptMode::Covers;
             caption_ = QStringLiteral("Kuver Giriniz");
             password_echo_ = false;
             display_.set_text(kKeypadRest);
@@ -92,7 +92,7 @@ void CodePrompt::ok()
         }
         close();
         return;
-    case Covers: {
+    case PromptMode::Covers: {
         int covers = 0;
         try {
             covers = num::parse_int(text);
@@ -107,18 +107,18 @@ void CodePrompt::ok()
         close();
         return;
     }
-    case AdminDiscount:
-        if (!check_code(kAdminRole, kAdminFailure, false))
+    case PromptMode::AdminDiscount:
+        if (!check_code(kAdminRole, kAdminFailure, OrderWaiter::Kept))
             return;
         t_.ui.show_screen(Screen::indt_frm);
         close();
         return;
-    case AdminTransfer:
-    case CloseBill:
-        if (check_code(kAdminRole, kAdminFailure, false))
+    case PromptMode::AdminTransfer:
+    case PromptMode::CloseBill:
+        if (check_code(kAdminRole, kAdminFailure, OrderWaiter::Kept))
             close();
         return;
-    case ItemPrice:
+    case PromptMode::ItemPrice:
         // A text that is no number ends here with a conversion error.
         if (num::parse(text) > kHighestItemPrice) {
             warn(QStringLiteral("Ürün Fiyatı 5000000000 den Büyük Olamaz !!!"));
@@ -126,7 +126,7 @@ void CodePrompt::ok()
         }
         close();
         return;
-    case ReturnQuantity: {
+    case PromptMode::ReturnQuantity: {
         double quantity = 0;
         if (!num::try_parse(text, &quantity)) {
             warn(QStringLiteral("İade Sayısı Hatalı!!!"));
@@ -139,18 +139,16 @@ void CodePrompt::ok()
         close();
         return;
     }
-    case CoverPrice:
+    case PromptMode::CoverPrice:
         if (text == kKeypadRest) {
             t_.ui.message(QStringLiteral("Kuver Fiyatı Hatalı"));
             return;
         }
         close();
         return;
-    case WaiterReopen:
-        if (check_code(kWaiterRole, QStringLiteral("Garson Kodu Hatalı !!!"), true))
+    case PromptMode::WaiterReopen:
+        if (check_code(kWaiterRole, QStringLiteral("Garson Kodu Hatalı !!!"), OrderWaiter::Set))
             close();
-        return;
-    default:
         return;
     }
 }
@@ -159,12 +157,20 @@ void CodePrompt::cancel()
 {
     display_.set_text(kKeypadRest);
     // A cancelled table opening leaves no table selected, also from the covers.
-    if (mode_ == WaiterCode || opening_table_)
+    if (mode_ == PromptMode::WaiterCode || opening_table_)
         t_.f.masano.clear();
+    cancelled_ = true;
     close();
 }
 
-bool CodePrompt::check_code(const QString& role, const QString& failure, bool sets_order_waiter)
+std::optional<QString> CodePrompt::answer() const
+{
+    if (cancelled_)
+        return std::nullopt;
+    return display_.text();
+}
+
+bool CodePrompt::check_code(const QString& role, const QString& failure, OrderWaiter order_waiter)
 {
     const std::optional<PromptUser> user = find_user_code(t_.db, display_.text(), role);
     if (!user) {
@@ -173,7 +179,7 @@ bool CodePrompt::check_code(const QString& role, const QString& failure, bool se
         return false;
     }
     t_.prompt_user = *user;
-    if (sets_order_waiter)
+    if (order_waiter == OrderWaiter::Set)
         t_.order_waiter = user->username;
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/keypad.h"
+#include "core/ui.h"
 #include "terminal/working_fields.h"
 
 #include <QString>
@@ -20,28 +21,20 @@ inline const QString kAdminRole = QStringLiteral("Admin");
 // (case and trailing blanks count, unlike the database's own comparison).
 std::optional<PromptUser> find_user_code(Database& db, const QString& code, const QString& role);
 
+// Whether an administrator-code prompt let the act go on: it was not cancelled and
+// the code is not a number 0.
+bool administrator_agreed(const std::optional<QString>& answer);
+
 // The code and quantity prompt (sifresor_frm) without its widgets. The caller sets
-// the mode, shows it and reads the display text once it has closed ("0": cancelled).
+// the mode, shows it and reads its answer once it has closed.
 class CodePrompt {
 public:
-    enum Mode {
-        WaiterCode = 100,    // opening a free table; may go on to the covers
-        Covers = 200,        // a whole number of at least 1
-        AdminDiscount = 300, // administrator code, then the amount entry
-        AdminTransfer = 401, // administrator code before a bill transfer
-        ItemPrice = 501,     // open-price item, at most 5 000 000 000
-        ReturnQuantity = 601,
-        CloseBill = 4048,    // administrator code before closing a bill
-        CoverPrice = 9991,   // anything but "0"
-        WaiterReopen = 9992, // waiter code before order entry
-    };
-
     explicit CodePrompt(Terminal& t);
 
     // The mode survives between showings; the prompt itself changes it only when a
     // waiter code goes on to the covers.
-    void set_mode(int mode) { mode_ = mode; }
-    int mode() const { return mode_; }
+    void set_mode(PromptMode mode) { mode_ = mode; }
+    PromptMode mode() const { return mode_; }
 
     void show();   // FormShow: display "0", caption and echo of the mode
     void ok();     // btnGirisClick (also run by the display reaching 14 characters)
@@ -49,6 +42,8 @@ public:
 
     KeypadDisplay& display() { return display_; }
     QString result() const { return display_.text(); }
+    // The accepted display text; nothing when "Vazgeç" closed the prompt.
+    std::optional<QString> answer() const;
     const QString& caption() const { return caption_; }
     bool password_echo() const { return password_echo_; }
     // Whether the prompt has finished since it was last shown.
@@ -60,16 +55,21 @@ public:
     std::function<void()> on_view_changed;
 
 private:
-    bool check_code(const QString& role, const QString& failure, bool sets_order_waiter);
+    enum class OrderWaiter {
+        Set,  // the code's user becomes the waiter of the lines to come
+        Kept, // an administrator's code leaves the waiter as it is
+    };
+    bool check_code(const QString& role, const QString& failure, OrderWaiter order_waiter);
     void warn(const QString& text);
     void close();
 
     Terminal& t_;
     KeypadDisplay display_{KeypadKind::Prompt};
-    int mode_ = WaiterCode;
+    PromptMode mode_ = PromptMode::WaiterCode;
     QString caption_ = QStringLiteral("Kod");
     bool password_echo_ = false;
     bool closed_ = false;
+    bool cancelled_ = false;
     bool opening_table_ = false; // shown for a free table, even after going on to the covers
 };
 

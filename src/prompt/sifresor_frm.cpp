@@ -54,7 +54,7 @@ sifresor_frm::sifresor_frm(Terminal& t, QWidget* parent)
     prompt_.on_close = [this] { accept(); };
 }
 
-void sifresor_frm::prepare(int mode)
+void sifresor_frm::prepare(PromptMode mode)
 {
     prompt_.set_mode(mode);
     prompt_.show();
@@ -62,11 +62,11 @@ void sifresor_frm::prepare(int mode)
     show_display();
 }
 
-QString sifresor_frm::run(int mode)
+std::optional<QString> sifresor_frm::run(PromptMode mode)
 {
     prepare(mode);
     exec();
-    return prompt_.result();
+    return prompt_.answer();
 }
 
 void sifresor_frm::handle(const std::function<void()>& work)

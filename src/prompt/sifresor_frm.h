@@ -19,10 +19,10 @@ class sifresor_frm : public QDialog {
 public:
     explicit sifresor_frm(Terminal& t, QWidget* parent = nullptr);
 
-    // Shows the prompt in `mode` modally and returns its display text ("0": cancelled).
-    QString run(int mode);
+    // Shows the prompt in `mode` modally and returns its answer (nothing: cancelled).
+    std::optional<QString> run(PromptMode mode);
     // The show step alone (run does it before the modal loop).
-    void prepare(int mode);
+    void prepare(PromptMode mode);
 
     CodePrompt& prompt() { return prompt_; }
 

@@ -133,7 +133,7 @@ std::unique_ptr<Database> Database::statements_only(Backend backend)
 
 QSqlDatabase Database::handle() const { return QSqlDatabase::database(connection_name_, false); }
 
-QSqlQuery& Database::run(const QString& sql, const QVariantList& params, bool read)
+QSqlQuery& Database::run(const QString& sql, const QVariantList& params, Access access)
 {
     try {
         return run_once(sql, params);
@@ -142,7 +142,7 @@ QSqlQuery& Database::run(const QString& sql, const QVariantList& params, bool re
     } catch (const ConnectionLost&) {
         // A read outside a transaction changed nothing: it runs again on a new
         // connection, so that the first touch after a server restart works.
-        if (!read || transaction_depth_ > 0)
+        if (access == Access::Write || transaction_depth_ > 0)
             throw;
         return run_once(sql, params);
     }
@@ -163,7 +163,7 @@ QSqlQuery& Database::run_once(const QString& sql, const QVariantList& params)
         QSqlQuery fresh(handle());
         fresh.setForwardOnly(true);
         if (!fresh.prepare(sql))
-            fail(fresh, sql, false);
+            fail(fresh, sql, Failure::Refused);
         query = &prepared_.keep(sql, fresh);
     }
     for (qsizetype i = 0; i < params.size(); ++i)
@@ -180,7 +180,7 @@ QSqlQuery& Database::run_once(const QString& sql, const QVariantList& params)
     if (!done) {
         // A failed statement is prepared anew on its next run.
         try {
-            fail(*query, sql, timed_out);
+            fail(*query, sql, timed_out ? Failure::TimedOut : Failure::Refused);
         } catch (...) {
             prepared_.forget(sql);
             throw;
@@ -190,11 +190,11 @@ QSqlQuery& Database::run_once(const QString& sql, const QVariantList& params)
     return *query;
 }
 
-void Database::fail(const QSqlQuery& query, const QString& sql, bool timed_out)
+void Database::fail(const QSqlQuery& query, const QString& sql, Failure failure)
 {
     const QString no_answer =
         QStringLiteral("The database did not answer within %1 s").arg(parameters_.query_timeout_seconds);
-    if (timed_out) {
+    if (failure == Failure::TimedOut) {
         lost_ = true;
         throw NoAnswer(no_answer + QStringLiteral(" [") + sql.simplified() + ']');
     }
@@ -209,7 +209,7 @@ void Database::fail(const QSqlQuery& query, const QString& sql, bool timed_out)
 
 Rows Database::select(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery& query = run(sql, params, true);
+    QSqlQuery& query = run(sql, params, Access::Read);
     const auto columns = std::make_shared<const Columns>(query.record());
     Rows rows;
     while (query.next()) {
@@ -231,7 +231,7 @@ Row Database::first(const QString& sql, const QVariantList& params)
 
 int Database::exec(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery& query = run(sql, params, false);
+    QSqlQuery& query = run(sql, params, Access::Write);
     const int affected = query.numRowsAffected();
     query.finish();
     return affected;

@@ -109,10 +109,14 @@ private:
     // Reopens a lost connection, at most twice a second; throws ConnectionLost
     // while the server stays out of reach.
     void reconnect_if_lost();
+    enum class Access {
+        Read,  // changes nothing: outside a transaction it may run again on a new connection
+        Write, // runs once
+    };
     // Binds and runs one statement, prepared on its first run; throws Error when it
-    // fails. The caller reads the result and finishes the query. A `read` outside a
+    // fails. The caller reads the result and finishes the query. A read outside a
     // transaction that finds the connection lost runs again on a new one.
-    QSqlQuery& run(const QString& sql, const QVariantList& params, bool read);
+    QSqlQuery& run(const QString& sql, const QVariantList& params, Access access);
     QSqlQuery& run_once(const QString& sql, const QVariantList& params);
     void run_transaction(const std::function<void()>& work);
     void begin();
@@ -120,9 +124,13 @@ private:
     // Begin and commit go through the driver, not through run(): their failure
     // on a dead connection is a lost connection too.
     void driver_step(const std::function<void()>& step);
-    // The error of a failed statement: ConnectionLost (and the connection
-    // marked lost) when the connection is gone, else Error.
-    [[noreturn]] void fail(const QSqlQuery& query, const QString& sql, bool timed_out);
+    enum class Failure {
+        Refused,  // the driver reported an error
+        TimedOut, // the statement watchdog ended it
+    };
+    // The error of a failed statement: NoAnswer when it timed out, ConnectionLost (and
+    // the connection marked lost) when the connection is gone, else Error.
+    [[noreturn]] void fail(const QSqlQuery& query, const QString& sql, Failure failure);
 
     ConnectionParameters parameters_;
     QString connection_name_;

@@ -169,8 +169,13 @@ void add_open_tables(Database& db)
     const QString now = QTime::currentTime().addSecs(-20 * 60).toString("HH:mm:ss");
     const QString today = QDate::currentDate().toString("dd.MM.yyyy");
     qint64 code = 0;
+    enum class Kitchen {
+        Sent,   // the ticket is printed
+        Queued, // waiting for the next kitchen send
+    };
     auto line = [&](const QString& hall, const QString& table, const char* item, const char* name,
-                    const char* department, const char* category, double price, double quantity, bool queued) {
+                    const char* department, const char* category, double price, double quantity, Kitchen kitchen) {
+        const bool queued = kitchen == Kitchen::Queued;
         ++code;
         db.exec("INSERT INTO Q_master_detay (sil, hall_name, masa, ozellik, ReceteKodu, ReceteAdi, categori, "
                 "department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "
@@ -192,16 +197,16 @@ void add_open_tables(Database& db)
             db.exec("INSERT INTO Q_adisyon (adisyon) VALUES (?)", {printed_bill});
     };
     open("Salon", "3",
-         line("Salon", "3", "C01", "Mercimek Çorbası", "MUTFAK", "Yiyecek", 45, 2, false) +
-             line("Salon", "3", "I01", "Adana Kebap", "IZGARA", "Yiyecek", 180, 2, false),
+         line("Salon", "3", "C01", "Mercimek Çorbası", "MUTFAK", "Yiyecek", 45, 2, Kitchen::Sent) +
+             line("Salon", "3", "I01", "Adana Kebap", "IZGARA", "Yiyecek", 180, 2, Kitchen::Sent),
          2, 0);
-    open("Salon", "5", line("Salon", "5", "A02", "Hünkar Beğendi", "MUTFAK", "Yiyecek", 165, 1, false), 1, 1);
+    open("Salon", "5", line("Salon", "5", "A02", "Hünkar Beğendi", "MUTFAK", "Yiyecek", 165, 1, Kitchen::Sent), 1, 1);
     open("Salon", "8",
-         line("Salon", "8", "B02", "Çay", "BAR", "İçecek", 10, 4, true) +
-             line("Salon", "8", "T01", "Künefe", "MUTFAK", "Yiyecek", 90, 2, true),
+         line("Salon", "8", "B02", "Çay", "BAR", "İçecek", 10, 4, Kitchen::Queued) +
+             line("Salon", "8", "T01", "Künefe", "MUTFAK", "Yiyecek", 90, 2, Kitchen::Queued),
          4, 0);
-    open("Bahçe", "2", line("Bahçe", "2", "I03", "Karışık Izgara Tabağı Büyük", "IZGARA", "Yiyecek", 450, 1, false), 3,
-         0);
+    open("Bahçe", "2",
+         line("Bahçe", "2", "I03", "Karışık Izgara Tabağı Büyük", "IZGARA", "Yiyecek", 450, 1, Kitchen::Sent), 3, 0);
     db.exec("UPDATE Q_SETUP SET SILME_NO = ?", {code});
 }
 

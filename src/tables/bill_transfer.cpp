@@ -1,6 +1,7 @@
 #include "tables/bill_transfer.h"
 
 #include "core/numbers.h"
+#include "prompt/code_prompt.h"
 #include "store/journal.h"
 #include "tables/grid.h"
 #include "terminal/hall_settings.h"
@@ -13,8 +14,6 @@
 namespace quil {
 
 namespace {
-
-constexpr int kManagerForTransferPrompt = 401;
 
 struct TableKey {
     QString hall;
@@ -83,7 +82,7 @@ void update_target(Terminal& t, const TableKey& target, const Row& source, const
 {
     const auto [covers, cover_charge] = merged_covers(source, receiving);
     // The hall's automatic service percentage, 0 where it has none.
-    const QString service = HallSettings::load(t, target.hall).text(QStringLiteral("add_service_percent"));
+    const QString service = HallSettings::load(t, target.hall).add_service_percent;
     const double service_percent = service.isEmpty() ? 0.0 : num::parse(service);
     const QString source_number = source.text(QStringLiteral("Adsno"));
     const bool source_numbered = !source_number.isEmpty() && source_number != QLatin1String("0");
@@ -209,9 +208,9 @@ Outcome transfer(Terminal& t, const TableKey& source, const TableKey& target)
 void btn_hes_transClick(Terminal& t)
 {
     const HallSettings hall = HallSettings::load(t);
-    if (hall.flag(QStringLiteral("aqua")) || !selected_table_has_lines(t))
+    if (hall.aqua || !selected_table_has_lines(t))
         return;
-    if (hall.flag(QStringLiteral("ask_bill_trnsfer")) && num::parse(t.ui.run_prompt(kManagerForTransferPrompt)) == 0)
+    if (hall.ask_bill_trnsfer && !administrator_agreed(t.ui.run_prompt(PromptMode::AdminTransfer)))
         return;
     t.f.edtmasa = t.f.masano;
     t.f.edtsalon = t.f.pos_ed;

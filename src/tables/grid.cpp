@@ -56,12 +56,11 @@ struct HallView {
 HallView hall_view(const HallSettings& hall)
 {
     HallView view;
-    view.view_table = hall.flag(QStringLiteral("view_table"));
-    const QString sure = hall.text(QStringLiteral("sure"));
-    view.overtime_on = !sure.isEmpty() && sure != QLatin1String("0");
+    view.view_table = hall.view_table;
+    view.overtime_on = hall.sure != 0;
     if (view.overtime_on) {
-        view.overtime_minutes = hall.number(QStringLiteral("sure"));
-        view.overtime_colour = colour_number(hall.text(QStringLiteral("RNK")));
+        view.overtime_minutes = hall.sure;
+        view.overtime_colour = colour_number(hall.RNK);
     }
     return view;
 }

@@ -20,7 +20,7 @@ MainScreenView main_screen_show(Terminal& t, const QString& hall)
     t.f.cash_ed = t.station.gar;
     for (QString* field : {&t.f.toplam_ed, &t.f.indoran_ed, &t.f.ind_ed, &t.f.servis_yuz})
         *field = QStringLiteral("0");
-    view.advance_visible = HallSettings::load(t).flag(QStringLiteral("onodeme"));
+    view.advance_visible = HallSettings::load(t).onodeme;
     return view;
 }
 

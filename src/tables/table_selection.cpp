@@ -1,5 +1,6 @@
 #include "tables/table_selection.h"
 
+#include "core/keypad.h"
 #include "core/numbers.h"
 #include "tables/bill_transfer.h"
 #include "tables/grid.h"
@@ -11,8 +12,6 @@
 namespace quil {
 
 namespace {
-
-const QString kCancelled = QStringLiteral("0");
 
 void reset_selection(WorkingFields& f)
 {
@@ -66,18 +65,18 @@ void load_occupied_table(Terminal& t)
 
 void open_free_table(Terminal& t)
 {
-    const QString answer = t.ui.run_prompt(100);
-    if (answer == kCancelled) {
+    const std::optional<QString> answer = t.ui.run_prompt(PromptMode::WaiterCode);
+    // A waiter code "0" (no covers asked) reads as a refusal too.
+    if (!answer || *answer == kKeypadRest) {
         t.f.masano.clear();
         return;
     }
     const HallSettings hall = HallSettings::load(t);
-    const QString price_text = hall.text(QStringLiteral("kuverfiyat"));
-    const double price = price_text.isEmpty() ? 0.0 : num::parse(price_text);
+    const double price = hall.kuverfiyat;
     // Without the covers question the table gets one cover at the price of one.
     QString covers = QStringLiteral("1");
-    if (hall.flag(QStringLiteral("kuversor")))
-        covers = answer;
+    if (hall.kuversor)
+        covers = *answer;
     const double cover_count = num::parse(covers);
     t.db.exec(QStringLiteral("UPDATE Q_master_table SET kuv_tut = ?, pax = ? WHERE Masa = ? AND hall_name = ?"),
               {price * cover_count, cover_count, t.f.masano, t.f.pos_ed});
@@ -107,8 +106,12 @@ void gridDblClickCell(Terminal& t)
 {
     if (t.f.masano.isEmpty())
         return;
-    if (HallSettings::load(t).flag(QStringLiteral("ask_waiter_pwd")) && t.ui.run_prompt(9992) == kCancelled)
-        return;
+    if (HallSettings::load(t).ask_waiter_pwd) {
+        // A waiter code "0" reads as a refusal too.
+        const std::optional<QString> answer = t.ui.run_prompt(PromptMode::WaiterReopen);
+        if (!answer || *answer == kKeypadRest)
+            return;
+    }
     t.ui.show_screen(Screen::ekle_frm);
 }
 

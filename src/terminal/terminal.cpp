@@ -6,7 +6,7 @@
 
 namespace quil {
 
-bool Terminal::handle(const std::function<void()>& handler, bool quiet)
+bool Terminal::handle(const std::function<void()>& handler, OutageNotice notice)
 {
     std::optional<QString> lost;
     ++touch.depth;
@@ -27,7 +27,7 @@ bool Terminal::handle(const std::function<void()>& handler, bool quiet)
         }
         // The grid refresh keeps running: it is what finds the server back.
         refresh_timer_on = true;
-        if (!quiet)
+        if (notice == OutageNotice::Message)
             ui.message(kServerOutOfReachText);
         return false;
     }

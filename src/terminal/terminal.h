@@ -16,6 +16,12 @@
 
 namespace quil {
 
+// Whether a handler that finds the database out of reach tells the user so.
+enum class OutageNotice {
+    Message, // one plain message (a touch)
+    Silent,  // only the error log (the grid refresh, load runs)
+};
+
 // The program-wide context, one per process: the database, the station
 // configuration, the main screen's working fields and the few program-wide values.
 // Logic takes a Terminal&; nothing else is global.
@@ -70,9 +76,9 @@ public:
     } touch;
 
     // Runs a screen handler inside the error guard; false when it failed. A lost
-    // database connection shows one plain message (none for a `quiet` handler such
+    // database connection shows one plain message (none for a silent handler such
     // as the grid refresh) and is logged once per outage, with its end.
-    bool handle(const std::function<void()>& handler, bool quiet = false);
+    bool handle(const std::function<void()>& handler, OutageNotice notice = OutageNotice::Message);
     // Since a handler found the database out of reach, until one reached it again.
     bool server_out_of_reach() const { return out_of_reach_; }
 

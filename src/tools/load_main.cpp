@@ -110,7 +110,7 @@ int run_worker(const Options& options, int index, const QString& log_path)
         const bool was_out = t.server_out_of_reach();
         QElapsedTimer step;
         step.start();
-        if (!t.handle([&] { road.step(); }, true))
+        if (!t.handle([&] { road.step(); }, OutageNotice::Silent))
             ++errors;
         longest_ms = std::max(longest_ms, step.elapsed());
         if (was_out && !t.server_out_of_reach())

@@ -85,14 +85,14 @@ BillTotals recalculate_totals(Terminal& t, const Row& bill, const OrderLinesSum&
     const QString kuv_tut = bill.text(QStringLiteral("kuv_tut"));
     const QString cover = kuv_tut == QLatin1String("0") ? QStringLiteral("0") : kuv_tut;
 
-    if (settings.flag(QStringLiteral("servisac")) && settings.number(QStringLiteral("serviskota")) < subtotal) {
-        service_percentage = settings.text(QStringLiteral("add_service_percent"));
+    if (settings.servisac && settings.serviskota < subtotal) {
+        service_percentage = settings.add_service_percent;
         service_amount = general(total / 100 * parse(service_percentage));
         changed = true;
     }
 
     const QString account = bill.text(QStringLiteral("HESADI"));
-    if (settings.flag(QStringLiteral("auto_cust_ind")) && !account.isEmpty()) {
+    if (settings.auto_cust_ind && !account.isEmpty()) {
         customer = customer_percentage(db, account);
         if (!customer.isEmpty())
             changed = true;
@@ -117,7 +117,7 @@ BillTotals recalculate_totals(Terminal& t, const Row& bill, const OrderLinesSum&
     }
 
     // Discount on the lines that take one only; the others are charged in full.
-    if (settings.flag(QStringLiteral("urunind")) && discount_amount != QLatin1String("0")) {
+    if (settings.urunind && discount_amount != QLatin1String("0")) {
         const Row discounted = db.first(
             QStringLiteral("SELECT * FROM Q_master_detay_w_n WHERE hall_name = ? AND masa = ?"), {hall, table});
         const Row undiscounted = db.first(

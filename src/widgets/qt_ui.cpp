@@ -117,7 +117,10 @@ void QtUi::set_busy(bool busy)
         QApplication::restoreOverrideCursor();
 }
 
-QString QtUi::run_prompt(int mode) { return prompt_runner_ ? prompt_runner_(mode) : QStringLiteral("0"); }
+std::optional<QString> QtUi::run_prompt(PromptMode mode)
+{
+    return prompt_runner_ ? prompt_runner_(mode) : std::nullopt;
+}
 
 void QtUi::show_screen(Screen screen)
 {

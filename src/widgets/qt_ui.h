@@ -23,7 +23,7 @@ class PrintGuard;
 // show_screen shows the registered dialog modally.
 class QtUi : public Ui {
 public:
-    using PromptRunner = std::function<QString(int mode)>;
+    using PromptRunner = std::function<std::optional<QString>(PromptMode mode)>;
     using GridListener = std::function<void()>;
 
     enum class Sizing {
@@ -46,7 +46,7 @@ public:
     void message(const QString& text, const QString& title, Icon icon) override;
     int task_dialog(const TaskDialog& dialog) override;
     void set_busy(bool busy) override;
-    QString run_prompt(int mode) override;
+    std::optional<QString> run_prompt(PromptMode mode) override;
     void show_screen(Screen screen) override;
     void grid_changed() override;
     void set_printing(bool printing) override;

@@ -28,7 +28,7 @@ protected:
 
     Terminal& t() { return tt.t(); }
 
-    void show(int mode)
+    void show(PromptMode mode)
     {
         prompt.set_mode(mode);
         prompt.show();
@@ -69,7 +69,7 @@ protected:
 TEST_F(PromptTest, CodeChecks)
 {
     struct Case {
-        int mode;
+        PromptMode mode;
         QString code;
         bool accepted;
         QString failure;
@@ -77,23 +77,23 @@ TEST_F(PromptTest, CodeChecks)
     };
     const QString admin_failure = "Yönetici Şifresi Hatalı !!!";
     const Case cases[] = {
-        {100, "1111", true, "", "Ahmet"},
-        {100, "9999", false, "Hatalı Garson Kodu !!!", ""},
-        {100, "7777", false, "Hatalı Garson Kodu !!!", ""}, // another role
-        {100, "4444", false, "Hatalı Garson Kodu !!!", ""}, // role differs in case only
-        {100, "5555", false, "Hatalı Garson Kodu !!!", ""}, // stored code has a trailing blank
-        {100, "3333", true, "", "Selin"},                   // shared code, one waiter row
-        {9992, "2222", true, "", "Ayşe"},
-        {9992, "9999", false, "Garson Kodu Hatalı !!!", ""},
-        {9992, "0", false, "Garson Kodu Hatalı !!!", ""},
-        {401, "9999", true, "", ""},
-        {401, "1111", false, admin_failure, ""},
-        {4048, "9999", true, "", ""},
-        {4048, "1111", false, admin_failure, ""},
-        {300, "1111", false, admin_failure, ""},
+        {PromptMode::WaiterCode, "1111", true, "", "Ahmet"},
+        {PromptMode::WaiterCode, "9999", false, "Hatalı Garson Kodu !!!", ""},
+        {PromptMode::WaiterCode, "7777", false, "Hatalı Garson Kodu !!!", ""}, // another role
+        {PromptMode::WaiterCode, "4444", false, "Hatalı Garson Kodu !!!", ""}, // role differs in case only
+        {PromptMode::WaiterCode, "5555", false, "Hatalı Garson Kodu !!!", ""}, // stored code has a trailing blank
+        {PromptMode::WaiterCode, "3333", true, "", "Selin"},                   // shared code, one waiter row
+        {PromptMode::WaiterReopen, "2222", true, "", "Ayşe"},
+        {PromptMode::WaiterReopen, "9999", false, "Garson Kodu Hatalı !!!", ""},
+        {PromptMode::WaiterReopen, "0", false, "Garson Kodu Hatalı !!!", ""},
+        {PromptMode::AdminTransfer, "9999", true, "", ""},
+        {PromptMode::AdminTransfer, "1111", false, admin_failure, ""},
+        {PromptMode::CloseBill, "9999", true, "", ""},
+        {PromptMode::CloseBill, "1111", false, admin_failure, ""},
+        {PromptMode::AdminDiscount, "1111", false, admin_failure, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QString("mode %1 code %2").arg(c.mode).arg(c.code).toStdString());
+        SCOPED_TRACE(QString("mode %1 code %2").arg(int(c.mode)).arg(c.code).toStdString());
         tt.ui.messages.clear();
         t().order_waiter.clear();
         show(c.mode);
@@ -103,6 +103,7 @@ TEST_F(PromptTest, CodeChecks)
         if (c.accepted) {
             EXPECT_TRUE(tt.ui.messages.empty());
             EXPECT_EQ(prompt.result(), c.code);
+            EXPECT_EQ(prompt.answer(), c.code);
         } else {
             ASSERT_EQ(tt.ui.messages.size(), 1u);
             EXPECT_EQ(tt.ui.messages[0].text, c.failure);
@@ -115,11 +116,11 @@ TEST_F(PromptTest, CodeChecks)
 
 TEST_F(PromptTest, MatchedUserRowIsPublished)
 {
-    show(100);
+    show(PromptMode::WaiterCode);
     enter({"3333", "OK"});
     EXPECT_EQ(t().prompt_user.username, "Selin");
     EXPECT_EQ(t().prompt_user.pwd, "3333");
-    show(401);
+    show(PromptMode::AdminTransfer);
     enter({"3333", "OK"});
     EXPECT_EQ(t().prompt_user.username, "Şef");
     EXPECT_EQ(t().order_waiter, "Selin"); // an administrator code leaves the order waiter
@@ -129,7 +130,7 @@ TEST_F(PromptTest, AdministratorCodeForDiscountOpensAmountEntryBeforeClosing)
 {
     bool open_while_amount_entry_shows = false;
     tt.ui.on_screen[Screen::indt_frm] = [&] { open_while_amount_entry_shows = !prompt.closed(); };
-    show(300);
+    show(PromptMode::AdminDiscount);
     enter({"1111", "OK"});
     EXPECT_TRUE(tt.ui.screens.empty());
     enter({"9999", "OK"});
@@ -143,31 +144,31 @@ TEST_F(PromptTest, AdministratorCodeForDiscountOpensAmountEntryBeforeClosing)
 TEST_F(PromptTest, NumberChecks)
 {
     struct Case {
-        int mode;
+        PromptMode mode;
         QString typed;
         bool accepted;
         QString message;
         QString title;
     };
     const Case cases[] = {
-        {200, "2", true, "", ""},
-        {200, "007", true, "", ""},
-        {200, "0", false, "Kuver Sıfır Olamaz!!!", kWarningTitle},
-        {200, "2.", false, "Kuver Sayısı Hatalı!!!", kWarningTitle},
-        {200, "1.5", false, "Kuver Sayısı Hatalı!!!", kWarningTitle},
-        {501, "5000000000", true, "", ""},
-        {501, "5000000001", false, "Ürün Fiyatı 5000000000 den Büyük Olamaz !!!", kWarningTitle},
-        {501, "12.5", true, "", ""},
-        {601, "2", true, "", ""},
-        {601, "0.5", true, "", ""},
-        {601, "0", false, "İade Sıfır Olamaz!!!", kWarningTitle},
-        {601, "1..2", false, "İade Sayısı Hatalı!!!", kWarningTitle},
-        {9991, "0", false, "Kuver Fiyatı Hatalı", ""},
-        {9991, "00", true, "", ""},
-        {9991, "0.", true, "", ""},
+        {PromptMode::Covers, "2", true, "", ""},
+        {PromptMode::Covers, "007", true, "", ""},
+        {PromptMode::Covers, "0", false, "Kuver Sıfır Olamaz!!!", kWarningTitle},
+        {PromptMode::Covers, "2.", false, "Kuver Sayısı Hatalı!!!", kWarningTitle},
+        {PromptMode::Covers, "1.5", false, "Kuver Sayısı Hatalı!!!", kWarningTitle},
+        {PromptMode::ItemPrice, "5000000000", true, "", ""},
+        {PromptMode::ItemPrice, "5000000001", false, "Ürün Fiyatı 5000000000 den Büyük Olamaz !!!", kWarningTitle},
+        {PromptMode::ItemPrice, "12.5", true, "", ""},
+        {PromptMode::ReturnQuantity, "2", true, "", ""},
+        {PromptMode::ReturnQuantity, "0.5", true, "", ""},
+        {PromptMode::ReturnQuantity, "0", false, "İade Sıfır Olamaz!!!", kWarningTitle},
+        {PromptMode::ReturnQuantity, "1..2", false, "İade Sayısı Hatalı!!!", kWarningTitle},
+        {PromptMode::CoverPrice, "0", false, "Kuver Fiyatı Hatalı", ""},
+        {PromptMode::CoverPrice, "00", true, "", ""},
+        {PromptMode::CoverPrice, "0.", true, "", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QString("mode %1 text %2").arg(c.mode).arg(c.typed).toStdString());
+        SCOPED_TRACE(QString("mode %1 text %2").arg(int(c.mode)).arg(c.typed).toStdString());
         tt.ui.messages.clear();
         show(c.mode);
         enter({c.typed, "OK"});
@@ -187,7 +188,7 @@ TEST_F(PromptTest, NumberChecks)
 
 TEST_F(PromptTest, PriceThatIsNoNumberRaisesAndStaysOpen)
 {
-    show(501);
+    show(PromptMode::ItemPrice);
     enter({"1..2"});
     EXPECT_THROW(prompt.ok(), ConversionError);
     EXPECT_FALSE(prompt.closed());
@@ -197,12 +198,12 @@ TEST_F(PromptTest, PriceThatIsNoNumberRaisesAndStaysOpen)
 TEST_F(PromptTest, WaiterCodeGoesOnToCoversWhereTheHallAsks)
 {
     t().f.pos_ed = "Salon";
-    show(100);
+    show(PromptMode::WaiterCode);
     EXPECT_EQ(prompt.caption(), "Garson Kodunu Giriniz");
     EXPECT_TRUE(prompt.password_echo());
     enter({"1111", "OK"});
     EXPECT_FALSE(prompt.closed());
-    EXPECT_EQ(prompt.mode(), 200);
+    EXPECT_EQ(prompt.mode(), PromptMode::Covers);
     EXPECT_EQ(prompt.caption(), "Kuver Giriniz");
     EXPECT_FALSE(prompt.password_echo());
     EXPECT_EQ(prompt.result(), "0");
@@ -221,16 +222,16 @@ TEST_F(PromptTest, VazgecGivesZero)
     struct Case {
         const char* what;
         QString hall;
-        int mode;
+        PromptMode mode;
         QStringList before;
         bool empties_table;
     };
     const Case cases[] = {
-        {"waiter code for a free table", "Bahçe", 100, {"11"}, true},
-        {"covers after the waiter code", "Salon", 100, {"1111", "OK", "3"}, true},
-        {"covers field", "Salon", 200, {"3"}, false},
-        {"waiter code before order entry", "Bahçe", 9992, {"22"}, false},
-        {"administrator code", "Bahçe", 401, {"99"}, false},
+        {"waiter code for a free table", "Bahçe", PromptMode::WaiterCode, {"11"}, true},
+        {"covers after the waiter code", "Salon", PromptMode::WaiterCode, {"1111", "OK", "3"}, true},
+        {"covers field", "Salon", PromptMode::Covers, {"3"}, false},
+        {"waiter code before order entry", "Bahçe", PromptMode::WaiterReopen, {"22"}, false},
+        {"administrator code", "Bahçe", PromptMode::AdminTransfer, {"99"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -241,13 +242,14 @@ TEST_F(PromptTest, VazgecGivesZero)
         prompt.cancel();
         EXPECT_TRUE(prompt.closed());
         EXPECT_EQ(prompt.result(), "0");
+        EXPECT_EQ(prompt.answer(), std::nullopt);
         EXPECT_EQ(t().f.masano, c.empties_table ? "" : "7    ");
     }
 }
 
 TEST_F(PromptTest, FourteenthCharacterChecksAtOnce)
 {
-    show(9992);
+    show(PromptMode::WaiterReopen);
     enter({"1234567890123"});
     EXPECT_FALSE(prompt.closed());
     enter({"4"});
@@ -255,7 +257,7 @@ TEST_F(PromptTest, FourteenthCharacterChecksAtOnce)
     EXPECT_EQ(t().order_waiter, "Uzun");
 
     // A wrong fourteen-digit code is refused at once and the display starts again.
-    show(100);
+    show(PromptMode::WaiterCode);
     enter({"99999999999999"});
     EXPECT_EQ(message_texts(), QStringList{"Hatalı Garson Kodu !!!"});
     EXPECT_EQ(prompt.result(), "0");
@@ -264,23 +266,27 @@ TEST_F(PromptTest, FourteenthCharacterChecksAtOnce)
 TEST_F(PromptTest, ShowSetsCaptionEchoAndDisplay)
 {
     struct Case {
-        int mode;
+        PromptMode mode;
         QString caption;
         bool password;
     };
     const Case cases[] = {
-        {100, "Garson Kodunu Giriniz", true},  {200, "Kuver Sayısı Giriniz", false},
-        {300, "Yönetici Şifresi", true},       {401, "Yönetici Şifresi", true},
-        {501, "Ürün Fiyatı Giriniz", false},   {601, "iade Miktarı Giriniz", false},
-        {4048, "Yönetici Şifresi", true},      {9991, "Kuver Fiyatı Giriniz", false},
-        {9992, "Garson Kodunu Giriniz", true},
+        {PromptMode::WaiterCode, "Garson Kodunu Giriniz", true},
+        {PromptMode::Covers, "Kuver Sayısı Giriniz", false},
+        {PromptMode::AdminDiscount, "Yönetici Şifresi", true},
+        {PromptMode::AdminTransfer, "Yönetici Şifresi", true},
+        {PromptMode::ItemPrice, "Ürün Fiyatı Giriniz", false},
+        {PromptMode::ReturnQuantity, "iade Miktarı Giriniz", false},
+        {PromptMode::CloseBill, "Yönetici Şifresi", true},
+        {PromptMode::CoverPrice, "Kuver Fiyatı Giriniz", false},
+        {PromptMode::WaiterReopen, "Garson Kodunu Giriniz", true},
     };
     for (const Case& c : cases) {
         prompt.display().set_text("123");
         show(c.mode);
-        EXPECT_EQ(prompt.caption(), c.caption) << c.mode;
-        EXPECT_EQ(prompt.password_echo(), c.password) << c.mode;
-        EXPECT_EQ(prompt.result(), "0") << c.mode;
-        EXPECT_FALSE(prompt.closed()) << c.mode;
+        EXPECT_EQ(prompt.caption(), c.caption) << int(c.mode);
+        EXPECT_EQ(prompt.password_echo(), c.password) << int(c.mode);
+        EXPECT_EQ(prompt.result(), "0") << int(c.mode);
+        EXPECT_FALSE(prompt.closed()) << int(c.mode);
     }
 }

@@ -69,7 +69,7 @@ TEST(PromptScreen, KeysCaptionEchoAndResult)
     EXPECT_EQ(frm.findChild<QPushButton*>("btnIptal")->text(), "Vazgeç");
     EXPECT_EQ(frm.findChild<QPushButton*>("btnGiris")->text(), "OK");
 
-    frm.prepare(100);
+    frm.prepare(PromptMode::WaiterCode);
     EXPECT_EQ(caption->text(), "Garson Kodunu Giriniz");
     EXPECT_EQ(display->echoMode(), QLineEdit::Password);
     EXPECT_EQ(display->text(), "0");
@@ -93,7 +93,7 @@ TEST(PromptScreen, KeysCaptionEchoAndResult)
     EXPECT_EQ(frm.result(), int(QDialog::Accepted));
     EXPECT_EQ(frm.prompt().result(), "2");
 
-    frm.prepare(601);
+    frm.prepare(PromptMode::ReturnQuantity);
     EXPECT_EQ(display->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(caption->text(), "iade Miktarı Giriniz");
     press(frm, {".", "5"});
@@ -112,7 +112,7 @@ TEST(PromptScreen, PhysicalKeyboardTypesThroughTheKeypadRules)
     TestTerminal tt;
     add_staff(tt);
     sifresor_frm frm(tt.t());
-    frm.prepare(9991);
+    frm.prepare(PromptMode::CoverPrice);
     auto* display = frm.findChild<QLineEdit*>("PnlSonuc");
     QTest::keyClicks(&frm, "0a12.5");
     EXPECT_EQ(display->text(), "12.5");
@@ -198,7 +198,7 @@ TEST(PromptScreen, TypedKeysOnTheFocusedDisplayGoThroughTheKeypad)
     TestTerminal tt;
     add_staff(tt);
     sifresor_frm frm(tt.t());
-    frm.prepare(9991);
+    frm.prepare(PromptMode::CoverPrice);
     frm.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
     QWidget* focused = QApplication::focusWidget();

@@ -106,8 +106,8 @@ TEST(BillAdjustments, ManagerPasswordGuardsTheDiscount)
         f.select("5");
         f.amount_entry_answers("15");
         CodePrompt prompt(f.t());
-        f.tt.ui.on_prompt = [&](int mode) {
-            EXPECT_EQ(mode, 300);
+        f.tt.ui.on_prompt = [&](PromptMode mode) {
+            EXPECT_EQ(mode, PromptMode::AdminDiscount);
             prompt.set_mode(mode);
             prompt.show();
             for (const QString& entry : c.typed) {
@@ -119,7 +119,7 @@ TEST(BillAdjustments, ManagerPasswordGuardsTheDiscount)
                     for (QChar ch : entry)
                         prompt.display().press(QString(ch));
             }
-            f.tt.ui.prompt_answers.push_back(prompt.result());
+            f.tt.ui.prompt_answers.push_back(prompt.answer());
         };
 
         btn13Click(f.t());
@@ -236,7 +236,7 @@ TEST(BillAdjustments, CoversTakeThePricePerCover)
         const char* name;
         QVariant kuverfiyat;
         QVariant harici_kuv_tut;
-        QString answer;
+        std::optional<QString> answer; // nothing: cancelled
         const char* kuv_tut;
         const char* pax;
         const char* subtotal;
@@ -247,7 +247,7 @@ TEST(BillAdjustments, CoversTakeThePricePerCover)
         {"hall without a price", QVariant(), 2.5, "2", "5", "2", "95"},
         {"no price at all", 0, 0, "3", "0", "3", "90"},
         {"no price stored", 0, QVariant(), "3", "0", "3", "90"},
-        {"cancelled", 5, 0, "0", "10", "1", "100"},
+        {"cancelled", 5, 0, std::nullopt, "10", "1", "100"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,7 +265,7 @@ TEST(BillAdjustments, CoversTakeThePricePerCover)
 
         kuv_edClick(f.t());
 
-        EXPECT_EQ(f.tt.ui.prompts, std::vector<int>{200});
+        EXPECT_EQ(f.tt.ui.prompts, std::vector<PromptMode>{PromptMode::Covers});
         const Row row = f.table_row("5");
         EXPECT_EQ(row.text("kuv_tut"), c.kuv_tut);
         EXPECT_EQ(row.text("pax"), c.pax);
@@ -279,7 +279,7 @@ TEST(BillAdjustments, CoverPriceOnlyWhereAdvancePaymentsAreOn)
     struct Case {
         const char* name;
         int onodeme;
-        QString answer;
+        std::optional<QString> answer; // nothing: cancelled
         bool asked;
         const char* kuv_tut;
         const char* harici_kuv_tut;
@@ -287,7 +287,7 @@ TEST(BillAdjustments, CoverPriceOnlyWhereAdvancePaymentsAreOn)
     };
     const Case cases[] = {
         {"price 2.5 for 4 covers", 1, "2.5", true, "10", "2.5", "110"},
-        {"cancelled: back to no price", 1, "0", true, "0", "0", "100"},
+        {"cancelled: back to no price", 1, std::nullopt, true, "0", "0", "100"},
         {"hall without advance payments", 0, "2.5", false, "6", "1.5", "106"},
     };
     for (const Case& c : cases) {
@@ -306,7 +306,8 @@ TEST(BillAdjustments, CoverPriceOnlyWhereAdvancePaymentsAreOn)
 
         ktpClick(f.t());
 
-        EXPECT_EQ(f.tt.ui.prompts, c.asked ? std::vector<int>{9991} : std::vector<int>{});
+        EXPECT_EQ(f.tt.ui.prompts,
+                  c.asked ? std::vector<PromptMode>{PromptMode::CoverPrice} : std::vector<PromptMode>{});
         const Row row = f.table_row("5");
         EXPECT_EQ(row.text("kuv_tut"), c.kuv_tut);
         EXPECT_EQ(row.text("harici_kuv_tut"), c.harici_kuv_tut);

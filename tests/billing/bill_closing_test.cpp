@@ -478,16 +478,18 @@ TEST(BillClosing, HspAsksThePasswordWhereTheHallClosesOnTheTerminal)
         const char* name;
         int quilhesapkapat;
         bool lines;
-        QString answer;
-        std::vector<int> prompts;
+        std::optional<QString> answer; // nothing: cancelled
+        std::vector<PromptMode> prompts;
         bool shown;
         QVariantMap table;
     };
+    const auto asked = std::vector<PromptMode>{PromptMode::CloseBill};
     const Case cases[] = {
-        {"password given", 1, true, "9999", {4048}, true, {}},
-        {"password cancelled", 1, true, "0", {4048}, false, {}},
+        {"password given", 1, true, "9999", asked, true, {}},
+        {"password cancelled", 1, true, std::nullopt, asked, false, {}},
+        {"password 0 reads as a refusal", 1, true, "0", asked, false, {}},
         {"hall closes at the cash desk", 0, true, "9999", {}, false, {}},
-        {"amount due without lines", 1, false, "9999", {4048}, true, {}},
+        {"amount due without lines", 1, false, "9999", asked, true, {}},
         {"free table", 1, false, "9999", {}, false, free_table},
     };
     for (const Case& c : cases) {

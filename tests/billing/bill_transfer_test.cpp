@@ -265,14 +265,16 @@ TEST(BillTransfer, MarkingTheSource)
         const char* name;
         QVariantMap hall;
         const char* table;
-        QStringList answers;
-        std::vector<int> prompts;
+        std::deque<std::optional<QString>> answers;
+        std::vector<PromptMode> prompts;
         bool marked;
     };
+    const auto asked = std::vector<PromptMode>{PromptMode::AdminTransfer};
     const Case cases[] = {
         {"plain", {}, "3", {}, {}, true},
-        {"manager's password given", {{"ask_bill_trnsfer", 1}}, "3", {"9999"}, {401}, true},
-        {"manager's password cancelled", {{"ask_bill_trnsfer", 1}}, "3", {"0"}, {401}, false},
+        {"manager's password given", {{"ask_bill_trnsfer", 1}}, "3", {"9999"}, asked, true},
+        {"manager's password cancelled", {{"ask_bill_trnsfer", 1}}, "3", {std::nullopt}, asked, false},
+        {"manager's password 0 reads as a refusal", {{"ask_bill_trnsfer", 1}}, "3", {"0"}, asked, false},
         {"credit hall", {{"aqua", 1}}, "3", {}, {}, false},
         {"table without lines", {}, "9", {}, {}, false},
     };
@@ -280,7 +282,7 @@ TEST(BillTransfer, MarkingTheSource)
         SCOPED_TRACE(c.name);
         Transfer f(c.hall);
         f.tap(c.table);
-        f.tt.ui.prompt_answers.assign(c.answers.begin(), c.answers.end());
+        f.tt.ui.prompt_answers = c.answers;
         f.tt.ui.prompts.clear();
         btn_hes_transClick(f.t());
         EXPECT_EQ(f.tt.ui.prompts, c.prompts);

@@ -190,10 +190,9 @@ TEST(BillingScreens, ExtendedRowReachesCoversAndCoverPrice)
     masa_yenile(tt.t());
     for (const char* name : {"kuv_ed", "ktp"})
         EXPECT_TRUE(control<QPushButton>(frm, name)->isVisibleTo(&frm)) << name;
-    tt.ui.prompt_answers = {"0", "0"};
     click(frm, "kuv_ed");
     click(frm, "ktp");
-    EXPECT_EQ(tt.ui.prompts, (std::vector<int>{200, 9991}));
+    EXPECT_EQ(tt.ui.prompts, (std::vector<PromptMode>{PromptMode::Covers, PromptMode::CoverPrice}));
 }
 
 } // namespace

@@ -163,7 +163,7 @@ TEST(DriftedTotals, PrintsShowTheRowAsStored)
         {"bill", [](Terminal& t) { btnFisClick(t); }, [](Terminal& t) { samsung350termal(t); }},
         {"closing receipt",
          [](Terminal& t) {
-             ASSERT_TRUE(ensure_bill_number(t, true));
+             ASSERT_TRUE(ensure_bill_number(t, TableWithoutBill::LeftAsIs));
              print_closing_receipt(t);
          },
          [](Terminal& t) { hesapkapamatipi(t); }},

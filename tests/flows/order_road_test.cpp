@@ -58,8 +58,8 @@ TEST_F(OrderRoad, FreeTableToKitchenTicketAndBill)
     t().f.pos_ed = "Salon";
     sayfa(t());
     // Table 9 is the ninth cell: third column of the second row with six columns.
-    tt.ui.on_prompt = [&](int mode) {
-        if (mode == 100) {
+    tt.ui.on_prompt = [&](PromptMode mode) {
+        if (mode == PromptMode::WaiterCode) {
             t().order_waiter = "Ahmet";
             t().prompt_user = {"Ahmet", "1111"};
         }

@@ -52,7 +52,7 @@ TEST(OrderConsistency, CountUsedUpMeanwhileRefusesTheLine)
     OrderTable o(counting);
     o.item({.name = "Balık", .price = -1.0, .code = "BA", .remaining = 3});
     // While the price is asked, another terminal takes all but one.
-    o.ui.on_prompt = [&](int) { o.tt.sql("UPDATE Q_ITEMS SET bgnsat = 1 WHERE KODU = 'BA'"); };
+    o.ui.on_prompt = [&](PromptMode) { o.tt.sql("UPDATE Q_ITEMS SET bgnsat = 1 WHERE KODU = 'BA'"); };
     o.ui.prompt_answers = {"40"};
     EXPECT_FALSE(o.add("Balık", "2"));
     ASSERT_EQ(o.ui.messages.size(), 1u);

@@ -33,7 +33,9 @@ TEST(OrderCorrection, TakesBackFromTheQueuedLineAndTheTable)
             o.ui.prompt_answers = {*c.answer};
         o.entry.correct(0);
 
-        EXPECT_EQ(o.ui.prompts, c.answer ? std::vector<int>{601} : std::vector<int>{}) << c.added;
+        EXPECT_EQ(o.ui.prompts,
+                  c.answer ? std::vector<PromptMode>{PromptMode::ReturnQuantity} : std::vector<PromptMode>{})
+            << c.added;
         EXPECT_TRUE(o.ui.messages.empty());
         const Rows queue = o.queue();
         const Rows lines = o.lines();
@@ -62,12 +64,12 @@ TEST(OrderCorrection, TakesBackFromTheQueuedLineAndTheTable)
 TEST(OrderCorrection, TooMuchOrCancelledChangesNothing)
 {
     struct Case {
-        const char* answer;
+        std::optional<QString> answer; // nothing: cancelled
         bool refused;
         int sends;
     };
-    for (const Case& c : {Case{"4", true, 0}, Case{"0", false, 1}}) {
-        SCOPED_TRACE(c.answer);
+    for (const Case& c : {Case{"4", true, 0}, Case{std::nullopt, false, 1}}) {
+        SCOPED_TRACE(c.answer.value_or("cancelled").toStdString());
         OrderTable o;
         o.tt.sql("UPDATE Q_Admin SET auto_print = 1");
         o.item({.name = "Köfte", .price = 12.5, .code = "K1", .remaining = 2});

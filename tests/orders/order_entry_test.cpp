@@ -290,7 +290,7 @@ TEST(OrderEntry, OpenPriceIsAskedAndACancelAddsNothing)
     o.select("Balık");
     EXPECT_EQ(o.entry.price_text(), "-1.00");
 
-    o.ui.prompt_answers = {"0"};
+    o.ui.prompt_answers = {std::nullopt};
     EXPECT_FALSE(o.entry.add());
     EXPECT_TRUE(o.lines().isEmpty());
     EXPECT_TRUE(o.queue().isEmpty());
@@ -299,7 +299,7 @@ TEST(OrderEntry, OpenPriceIsAskedAndACancelAddsNothing)
     o.ui.prompt_answers = {"37.5"};
     o.type("2");
     ASSERT_TRUE(o.entry.add());
-    EXPECT_EQ(o.ui.prompts, std::vector<int>({501, 501}));
+    EXPECT_EQ(o.ui.prompts, std::vector<PromptMode>({PromptMode::ItemPrice, PromptMode::ItemPrice}));
     const Rows lines = o.lines();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].text("bfiyat"), "37.5");

@@ -29,9 +29,10 @@ protected:
     QString spool() const { return tt.database.path(kSpool); }
     QByteArray log() { return file_bytes(tt.t().log.path()); }
 
-    bool send(const PrintJob& job, const QString& path, bool check = true, SendMode mode = SendMode::Plain)
+    bool send(const PrintJob& job, const QString& path, PendingError pending = PendingError::Check,
+              SendMode mode = SendMode::Plain)
     {
-        return send_print_job(tt.t(), job, kSpool, path, check, mode);
+        return send_print_job(tt.t(), job, kSpool, path, pending, mode);
     }
 
     TestTerminal tt;
@@ -86,7 +87,7 @@ protected:
     }
     bool send_probed(const PrintJob& job, SendMode mode)
     {
-        return send_print_job(probed, job, kSpool, file_printer(), true, mode);
+        return send_print_job(probed, job, kSpool, file_printer(), PendingError::Check, mode);
     }
 
     Probe probe;
@@ -190,13 +191,13 @@ TEST_F(PrintChannel, NonCheckingSendNeitherRaisesNorClearsButMayFail)
     ASSERT_EQ(tt.t().pending_output_error, 103);
     EXPECT_EQ(log(), "<missing>") << "a checking send's failure is logged when it is raised";
 
-    EXPECT_TRUE(send({"kitchen"}, file_printer(), false));
+    EXPECT_TRUE(send({"kitchen"}, file_printer(), PendingError::Leave));
     EXPECT_EQ(file_bytes(printer()), "kitchen\r\n");
     EXPECT_EQ(tt.t().pending_output_error, 103);
 
     // A kitchen ticket that is lost says so, and its failure is pending too.
     tt.t().pending_output_error = 0;
-    EXPECT_FALSE(send({"kitchen"}, tt.database.path("no/printer"), false));
+    EXPECT_FALSE(send({"kitchen"}, tt.database.path("no/printer"), PendingError::Leave));
     EXPECT_EQ(tt.t().pending_output_error, 103);
     const QString line = QString::fromUtf8(log());
     EXPECT_TRUE(line.startsWith("13.12.2026 12:30:00 : zarnadisyon.txt not printed: cannot open printer"))
@@ -224,7 +225,7 @@ TEST_F(PrintChannel, DevicesAreOpenedNeverCreated)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         tt.t().pending_output_error = 0;
-        EXPECT_FALSE(send({"KITCHEN"}, c.path, false));
+        EXPECT_FALSE(send({"KITCHEN"}, c.path, PendingError::Leave));
         EXPECT_EQ(tt.t().pending_output_error, 103);
         EXPECT_TRUE(tt.t().pending_output_detail.contains(c.why)) << tt.t().pending_output_detail.toStdString();
         const QString line = QString::fromUtf8(log()).split('\n', Qt::SkipEmptyParts).last();
@@ -234,7 +235,7 @@ TEST_F(PrintChannel, DevicesAreOpenedNeverCreated)
     EXPECT_EQ(file_bytes(stale), "old ticket");
 
     // A printer that is a file is written only where the configuration says so.
-    EXPECT_TRUE(send({"KITCHEN"}, "file:" + unplugged, false));
+    EXPECT_TRUE(send({"KITCHEN"}, "file:" + unplugged, PendingError::Leave));
     EXPECT_EQ(file_bytes(unplugged), "KITCHEN\r\n");
 }
 
@@ -283,7 +284,7 @@ TEST_F(PrintChannel, SecondWriterOnAPathInUseFailsAndLeavesTheFirstOneAlone)
     ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
     ASSERT_EQ(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
 
-    EXPECT_FALSE(send({"second job"}, file_printer(), false));
+    EXPECT_FALSE(send({"second job"}, file_printer(), PendingError::Leave));
     EXPECT_EQ(tt.t().pending_output_error, 103);
     EXPECT_TRUE(tt.t().pending_output_detail.contains("in use")) << tt.t().pending_output_detail.toStdString();
     EXPECT_EQ(file_bytes(printer()), "first job");
@@ -291,8 +292,9 @@ TEST_F(PrintChannel, SecondWriterOnAPathInUseFailsAndLeavesTheFirstOneAlone)
 
 TEST_F(PrintChannel, UnwritableSpoolFileEndsTheSendBeforeThePrinter)
 {
-    EXPECT_THROW(send_print_job(tt.t(), {"x"}, "no/such/dir/hesyaz.txt", file_printer(), true, SendMode::Plain),
-                 OutputError);
+    EXPECT_THROW(
+        send_print_job(tt.t(), {"x"}, "no/such/dir/hesyaz.txt", file_printer(), PendingError::Check, SendMode::Plain),
+        OutputError);
     EXPECT_EQ(file_bytes(printer()), "<missing>");
     EXPECT_EQ(tt.t().pending_output_error, 0);
 }
@@ -313,7 +315,8 @@ TEST_F(PrintChannel, AliasesMapDatabaseNamesToPrinterPaths)
     };
     for (const auto& [name, path] : cases) {
         QFile::remove(path);
-        EXPECT_TRUE(send_print_job(aliased.t(), {name}, kSpool, name, true, SendMode::Plain)) << name.toStdString();
+        EXPECT_TRUE(send_print_job(aliased.t(), {name}, kSpool, name, PendingError::Check, SendMode::Plain))
+            << name.toStdString();
         EXPECT_EQ(file_bytes(path), name.toLatin1() + "\r\n") << name.toStdString();
     }
 }
@@ -324,7 +327,8 @@ TEST_F(PrintChannel, UnknownCodePageEndsTheSend)
     settings.codepage = "no-such-code-page";
     TestTerminal bad(TestTerminal::default_station(), settings);
     const QString out = bad.database.path("out");
-    EXPECT_THROW(send_print_job(bad.t(), {"x"}, kSpool, "file:" + out, true, SendMode::Plain), OutputError);
+    EXPECT_THROW(send_print_job(bad.t(), {"x"}, kSpool, "file:" + out, PendingError::Check, SendMode::Plain),
+                 OutputError);
     EXPECT_EQ(file_bytes(out), "<missing>");
 }
 
@@ -380,7 +384,7 @@ TEST_F(ProbedSend, FramedModePausesBeforeTheSpoolFileAndAfterTheLastLine)
 TEST_F(ProbedSend, NothingIsPacedOnceTheOutputFailed)
 {
     probed.pending_output_error = 0;
-    EXPECT_FALSE(send_print_job(probed, {"X", "0x030", "Y"}, kSpool, "", false, SendMode::Paced));
+    EXPECT_FALSE(send_print_job(probed, {"X", "0x030", "Y"}, kSpool, "", PendingError::Leave, SendMode::Paced));
     EXPECT_TRUE(probe.events.empty());
     EXPECT_EQ(probed.pending_output_error, 103);
 }

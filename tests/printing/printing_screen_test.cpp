@@ -80,7 +80,8 @@ TEST(PrintingScreen, WaitForASilentPrinterPaintsButTakesNoTouchAndRunsNoTimer)
         QCoreApplication::postEvent(
             &screen, new QMouseEvent(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     });
-    const bool printed = send_print_job(t, {"KOFTE"}, "siparis.txt", printer.address(), false, SendMode::Plain);
+    const bool printed =
+        send_print_job(t, {"KOFTE"}, "siparis.txt", printer.address(), PendingError::Leave, SendMode::Plain);
     const bool timer_ran_while_printing = timer_ran;
     touch.join();
 
@@ -128,7 +129,8 @@ TEST(PrintingScreen, PageChangeMessageTakesItsOkWhileTimersWait)
         Qt::QueuedConnection);
 
     const QString printer = tt.database.path("sheet.prn");
-    EXPECT_TRUE(send_print_job(t, {"X", "0x030", "Y"}, "zarnadisyon.txt", "file:" + printer, true, SendMode::Paced));
+    EXPECT_TRUE(send_print_job(t, {"X", "0x030", "Y"}, "zarnadisyon.txt", "file:" + printer, PendingError::Check,
+                               SendMode::Paced));
 
     EXPECT_EQ(message, " ONCE YAZICIYA YENI KAGIT TAKINIZ SONRA OK TUSUNA BASINIZ ");
     EXPECT_FALSE(timer_ran_while_message);

@@ -18,18 +18,18 @@ public:
         Icon icon;
     };
 
-    // Answers, consumed in order. An unscripted prompt answers "0" (cancelled);
-    // an unscripted task dialog answers its first button.
-    std::deque<QString> prompt_answers;
+    // Answers, consumed in order (std::nullopt: cancelled). An unscripted prompt is
+    // cancelled; an unscripted task dialog answers its first button.
+    std::deque<std::optional<QString>> prompt_answers;
     std::deque<int> dialog_answers;
     // Called when a modal screen is shown (to play the user's part on it).
     std::map<Screen, std::function<void()>> on_screen;
     // Called when a prompt is shown, before its answer is taken.
-    std::function<void(int mode)> on_prompt;
+    std::function<void(PromptMode mode)> on_prompt;
 
     std::vector<Shown> messages;
     std::vector<TaskDialog> dialogs;
-    std::vector<int> prompts;
+    std::vector<PromptMode> prompts;
     std::vector<Screen> screens;
     int grid_refreshes = 0;
     int busy_depth = 0;
@@ -50,14 +50,14 @@ public:
         return answer;
     }
     void set_busy(bool busy) override { busy_depth += busy ? 1 : -1; }
-    QString run_prompt(int mode) override
+    std::optional<QString> run_prompt(PromptMode mode) override
     {
         prompts.push_back(mode);
         if (on_prompt)
             on_prompt(mode);
         if (prompt_answers.empty())
-            return QStringLiteral("0");
-        const QString answer = prompt_answers.front();
+            return std::nullopt;
+        const std::optional<QString> answer = prompt_answers.front();
         prompt_answers.pop_front();
         return answer;
     }

@@ -1,3 +1,4 @@
+#include "store/schema.h"
 #include "table_fixture.h"
 #include "terminal/hall_settings.h"
 
@@ -23,19 +24,54 @@ TEST(HallSettings, ReadOncePerTouch)
 
     QList<bool> seen;
     t.handle([&] {
-        seen << HallSettings::load(t).flag("auto_print");
+        seen << HallSettings::load(t).auto_print;
         desk_sets(1);
-        seen << HallSettings::load(t).flag("auto_print");
-        t.handle([&] { seen << HallSettings::load(t).flag("auto_print"); }); // a modal screen's button
-        seen << HallSettings::load(t, "Bahçe").flag("auto_print");
+        seen << HallSettings::load(t).auto_print;
+        t.handle([&] { seen << HallSettings::load(t).auto_print; }); // a modal screen's button
+        seen << HallSettings::load(t, "Bahçe").auto_print;
     });
     EXPECT_EQ(seen, (QList<bool>{false, false, false, true}));
 
     seen.clear();
-    t.handle([&] { seen << HallSettings::load(t).flag("auto_print"); });
+    t.handle([&] { seen << HallSettings::load(t).auto_print; });
     desk_sets(0);
-    seen << HallSettings::load(t).flag("auto_print");
+    seen << HallSettings::load(t).auto_print;
     desk_sets(1);
-    seen << HallSettings::load(t).flag("auto_print");
+    seen << HallSettings::load(t).auto_print;
     EXPECT_EQ(seen, (QList<bool>{true, false, true}));
+}
+
+// Each setting's column is one of the schema's Q_Admin columns, of a type its
+// member holds: a misnamed column would fail every hall's load.
+TEST(HallSettings, ColumnsAreTheSchemas)
+{
+    const auto& tables = schema_tables();
+    const auto admin =
+        std::find_if(tables.begin(), tables.end(), [](const TableDef& t) { return t.name == "Q_Admin"; });
+    ASSERT_NE(admin, tables.end());
+    for (const HallColumn& column : hall_columns()) {
+        SCOPED_TRACE(column.name);
+        const auto def = std::find_if(admin->columns.begin(), admin->columns.end(),
+                                      [&](const ColumnDef& c) { return c.name == QLatin1String(column.name); });
+        ASSERT_NE(def, admin->columns.end());
+        if (std::holds_alternative<bool HallSettings::*>(column.member))
+            EXPECT_EQ(def->type, ColumnType::Bit);
+        if (std::holds_alternative<double HallSettings::*>(column.member))
+            EXPECT_EQ(def->type, ColumnType::Float);
+    }
+}
+
+// A hall without a Q_Admin row reads as flags false, texts empty and numbers 0.
+TEST(HallSettings, HallWithoutARow)
+{
+    TestTerminal tt;
+    add_hall(tt, "Salon", {{"kuversor", 1}, {"which_port", "LPT1"}, {"sure", 30}});
+    const HallSettings salon = HallSettings::load(tt.t(), "Salon");
+    EXPECT_TRUE(salon.kuversor);
+    EXPECT_EQ(salon.which_port, "LPT1");
+    EXPECT_EQ(salon.sure, 30);
+    const HallSettings none = HallSettings::load(tt.t(), "Teras");
+    EXPECT_FALSE(none.kuversor);
+    EXPECT_EQ(none.which_port, "");
+    EXPECT_EQ(none.sure, 0);
 }

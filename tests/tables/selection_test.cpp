@@ -148,7 +148,7 @@ TEST_F(SelectionTest, FreeTableOpensWithWaiterCodeAndCovers)
         PromptPlayer player(tt);
         player.showings = c.entries;
         touch_table(4);
-        EXPECT_EQ(tt.ui.prompts, std::vector<int>{100});
+        EXPECT_EQ(tt.ui.prompts, std::vector<PromptMode>{PromptMode::WaiterCode});
         EXPECT_TRUE(player.prompt.closed());
         EXPECT_EQ(t().f.masano, c.opens ? "4    " : "");
         EXPECT_EQ(tt.ui.screens, c.opens ? std::vector<Screen>{Screen::ekle_frm} : std::vector<Screen>{});
@@ -202,14 +202,15 @@ TEST_F(SelectionTest, DoubleTouchOpensOrderEntry)
         const char* what;
         QString hall;
         QString masano;
-        std::deque<QString> answers;
-        std::vector<int> prompts;
+        std::deque<std::optional<QString>> answers;
+        std::vector<PromptMode> prompts;
         bool opens;
     };
     const Case cases[] = {
         {"no table selected", "Salon", "", {}, {}, false},
-        {"hall asks the waiter code", "Salon", "2    ", {"1111"}, {9992}, true},
-        {"waiter code cancelled", "Salon", "2    ", {"0"}, {9992}, false},
+        {"hall asks the waiter code", "Salon", "2    ", {"1111"}, {PromptMode::WaiterReopen}, true},
+        {"waiter code cancelled", "Salon", "2    ", {std::nullopt}, {PromptMode::WaiterReopen}, false},
+        {"waiter code 0 reads as a refusal", "Salon", "2    ", {"0"}, {PromptMode::WaiterReopen}, false},
         {"hall without the question", "Bahçe", "2    ", {}, {}, true},
     };
     for (const Case& c : cases) {

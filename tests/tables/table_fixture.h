@@ -69,7 +69,7 @@ class PromptPlayer {
 public:
     explicit PromptPlayer(TestTerminal& tt) : prompt(tt.t())
     {
-        tt.ui.on_prompt = [this, &tt](int mode) {
+        tt.ui.on_prompt = [this, &tt](PromptMode mode) {
             prompt.set_mode(mode);
             prompt.show();
             const QStringList entries = showings.empty() ? QStringList{"Vazgeç"} : showings.front();
@@ -84,7 +84,7 @@ public:
                     for (QChar c : entry)
                         prompt.display().press(QString(c));
             }
-            tt.ui.prompt_answers.push_back(prompt.result());
+            tt.ui.prompt_answers.push_back(prompt.answer());
         };
     }
 
