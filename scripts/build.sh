@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $QUIL_BUILD_DIR).
+# Configures and builds into build/ (or $QUIL_BUILD_DIR); arguments go to the
+# configure step (scripts/test passes -DQUIL_WERROR=ON).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUIL_BUILD_DIR:-$root/build}"
 launcher=()
 # ccache, where installed, keeps rebuilds of unchanged files cheap.
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
 cmake --build "$build" -j"$(nproc)"

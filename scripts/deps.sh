@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake g++ pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc qt6-serialport-dev
           unixodbc-dev tdsodbc odbc-postgresql postgresql libsqlite3-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth fonts-dejavu-core python3 dpkg-dev)
+          libbenchmark-dev xvfb xauth fonts-dejavu-core python3 dpkg-dev clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

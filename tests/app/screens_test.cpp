@@ -1,5 +1,6 @@
 #include "prompt/login_frm.h"
 #include "prompt/sifresor_frm.h"
+#include "screen_driver.h"
 #include "test_terminal.h"
 #include "widget_app.h"
 
@@ -12,7 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace quil;
-using quil::test::TestTerminal;
+using namespace quil::test;
 
 namespace {
 
@@ -28,7 +29,7 @@ void add_staff(TestTerminal& tt)
 // without a code.
 std::unique_ptr<TestTerminal> station_on(const QString& hall, const QString& waiter = {})
 {
-    quil::test::widget_app();
+    widget_app();
     StationConfig station = TestTerminal::default_station();
     station.ppos = hall;
     station.gar = waiter;
@@ -40,34 +41,23 @@ std::unique_ptr<TestTerminal> station_on(const QString& hall, const QString& wai
 // Presses the keypad keys of `keys` ("00" is one key).
 void press(QWidget& screen, const QStringList& keys)
 {
-    for (const QString& key : keys) {
-        auto* button = screen.findChild<QPushButton*>(key == "." ? QString("key_dot") : "key_" + key);
-        ASSERT_TRUE(button) << key.toStdString();
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-}
-
-void click(QWidget& screen, const char* name)
-{
-    auto* button = screen.findChild<QPushButton*>(name);
-    ASSERT_TRUE(button) << name;
-    QTest::mouseClick(button, Qt::LeftButton);
+    for (const QString& key : keys)
+        click(screen, key == "." ? QString("key_dot") : "key_" + key);
 }
 
 } // namespace
 
 TEST(PromptScreen, KeysCaptionEchoAndResult)
 {
-    quil::test::widget_app();
+    widget_app();
     TestTerminal tt;
     add_staff(tt);
     tt.t().f.pos_ed = "Salon";
     sifresor_frm frm(tt.t());
-    auto* display = frm.findChild<QLineEdit*>("PnlSonuc");
-    auto* caption = frm.findChild<QLabel*>("lblCaption");
-    ASSERT_TRUE(display && caption);
-    EXPECT_EQ(frm.findChild<QPushButton*>("btnIptal")->text(), "Vazgeç");
-    EXPECT_EQ(frm.findChild<QPushButton*>("btnGiris")->text(), "OK");
+    auto* display = control<QLineEdit>(frm, "PnlSonuc");
+    auto* caption = control<QLabel>(frm, "lblCaption");
+    EXPECT_EQ(control<QPushButton>(frm, "btnIptal")->text(), "Vazgeç");
+    EXPECT_EQ(control<QPushButton>(frm, "btnGiris")->text(), "OK");
 
     frm.prepare(PromptMode::WaiterCode);
     EXPECT_EQ(caption->text(), "Garson Kodunu Giriniz");
@@ -108,12 +98,12 @@ TEST(PromptScreen, KeysCaptionEchoAndResult)
 
 TEST(PromptScreen, PhysicalKeyboardTypesThroughTheKeypadRules)
 {
-    quil::test::widget_app();
+    widget_app();
     TestTerminal tt;
     add_staff(tt);
     sifresor_frm frm(tt.t());
     frm.prepare(PromptMode::CoverPrice);
-    auto* display = frm.findChild<QLineEdit*>("PnlSonuc");
+    auto* display = control<QLineEdit>(frm, "PnlSonuc");
     QTest::keyClicks(&frm, "0a12.5");
     EXPECT_EQ(display->text(), "12.5");
     QTest::keyClick(&frm, Qt::Key_Backspace);
@@ -130,9 +120,8 @@ TEST(SignInScreen, HallListCodeAndOk)
     QStringList touched;
     login_frm frm(tt.t(), [&](const QString& port) { touched.append(port); });
     frm.prepare();
-    auto* halls = frm.findChild<QComboBox*>("edt1");
-    auto* code = frm.findChild<QLineEdit*>("sifre_ed");
-    ASSERT_TRUE(halls && code);
+    auto* halls = control<QComboBox>(frm, "edt1");
+    auto* code = control<QLineEdit>(frm, "sifre_ed");
     EXPECT_EQ(halls->count(), 1);
     EXPECT_EQ(halls->itemText(0), "Salon");
     EXPECT_EQ(halls->currentText(), "Teras");
@@ -175,8 +164,8 @@ TEST(SignInScreen, TypedDigitsBackspaceAndEnterGoToTheCodeNotTheHall)
     frm.prepare();
     frm.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
-    auto* halls = frm.findChild<QComboBox*>("edt1");
-    auto* code = frm.findChild<QLineEdit*>("sifre_ed");
+    auto* halls = control<QComboBox>(frm, "edt1");
+    auto* code = control<QLineEdit>(frm, "sifre_ed");
     ASSERT_TRUE(QApplication::focusWidget());
 
     for (QWidget* field : {QApplication::focusWidget(), static_cast<QWidget*>(halls),
@@ -194,7 +183,7 @@ TEST(SignInScreen, TypedDigitsBackspaceAndEnterGoToTheCodeNotTheHall)
 
 TEST(PromptScreen, TypedKeysOnTheFocusedDisplayGoThroughTheKeypad)
 {
-    quil::test::widget_app();
+    widget_app();
     TestTerminal tt;
     add_staff(tt);
     sifresor_frm frm(tt.t());
@@ -205,7 +194,7 @@ TEST(PromptScreen, TypedKeysOnTheFocusedDisplayGoThroughTheKeypad)
     ASSERT_TRUE(focused);
     QTest::keyClicks(focused, "125");
     QTest::keyClick(focused, Qt::Key_Backspace);
-    EXPECT_EQ(frm.findChild<QLineEdit*>("PnlSonuc")->text(), "12");
+    EXPECT_EQ(text_of(frm, "PnlSonuc"), "12");
     QTest::keyClick(focused, Qt::Key_Enter);
     EXPECT_TRUE(frm.prompt().closed());
     EXPECT_EQ(frm.prompt().result(), "12");

@@ -21,9 +21,7 @@ struct Closing : BillingFixture {
         const QVariantMap defaults = {
             {"waiter", "Ali"},   {"waipwd", "1111"},       {"Adsno", 12}, {"pax", 2}, {"total", 120.5},
             {"subtotal", 120.5}, {"gelissaat", "11:00:00"}};
-        for (auto it = defaults.begin(); it != defaults.end(); ++it)
-            if (!table.contains(it.key()))
-                table.insert(it.key(), it.value());
+        table = with_defaults(table, defaults);
         add_table("5", table, name);
         add_table("6", {{"waiter", "Veli"}, {"total", 30}, {"subtotal", 30}}, name);
         add_line("6", "Çay", 3, 30, {}, name);

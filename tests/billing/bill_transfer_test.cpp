@@ -21,9 +21,7 @@ struct Transfer : BillingFixture {
         insert("Q_Admin_Details", {{"hall_name", kHall}, {"DEPARTMENT", "Bar"}, {"PRNT_PATH", "BAR"}});
         const QVariantMap defaults = {{"waiter", "Ali"}, {"waipwd", "1111"}, {"pax", 2},
                                       {"total", 50},     {"subtotal", 50},   {"gelissaat", "11:00:00"}};
-        for (auto it = defaults.begin(); it != defaults.end(); ++it)
-            if (!source.contains(it.key()))
-                source.insert(it.key(), it.value());
+        source = with_defaults(source, defaults);
         add_table("3", source);
         add_table("8");
         add_table("9");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fixture_rows.h"
 #include "store/schema.h"
 #include "tables/grid.h"
 #include "terminal/terminal.h"
@@ -37,42 +38,23 @@ struct BillingFixture {
     Database& db() { return tt.database.db(); }
     void sql(const QString& statement, const QVariantList& params = {}) { tt.sql(statement, params); }
 
-    // Inserts one row; the map's keys are the columns.
-    void insert(const QString& table, const QVariantMap& columns)
-    {
-        QStringList marks(columns.size(), QStringLiteral("?"));
-        sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.keys().join(','), marks.join(',')),
-            columns.values());
-    }
+    // Inserts one row; the map's keys are the columns (the table's defaults fill the rest).
+    void insert(const QString& table, const QVariantMap& columns) { insert_row(db(), table, columns); }
 
+    // The hall with the fixture's printers: bills on BILL (layout 1), second copies on SLIP.
     void add_hall(QVariantMap columns = {}, const QString& hall = kHall)
     {
-        const QVariantMap defaults = {{"which_port", "BILL"}, {"which_portad", "SLIP"}, {"which_prnt", 1},
-                                      {"takeaway", 0},        {"kuverfiyat", 0},        {"add_service_percent", 0},
-                                      {"caption1", ""},       {"caption2", ""}};
-        for (auto it = defaults.begin(); it != defaults.end(); ++it)
-            if (!columns.contains(it.key()))
-                columns.insert(it.key(), it.value());
+        columns = with_defaults(columns, {{"which_port", "BILL"}, {"which_portad", "SLIP"}, {"which_prnt", 1}});
         columns.insert("hall_name", hall);
         insert("Q_Admin", columns);
     }
 
-    // A table row with the zeros and empty texts of a free table.
+    // A free table; its place in the grid is its number unless `columns` says otherwise.
     void add_table(const QString& masa, QVariantMap columns = {}, const QString& hall = kHall)
     {
-        const QVariantMap defaults = {
-            {"masaadi", ""},    {"pax", 0},       {"waiter", ""},        {"waipwd", ""},  {"gelissaat", ""},
-            {"HESADI", ""},     {"Adsno", 0},     {"adisyaz", 0},        {"subtotal", 0}, {"total", 0},
-            {"servpercent", 0}, {"servtotal", 0}, {"indpercent", 0},     {"indtotal", 0}, {"manser", 0},
-            {"manindyuz", 0},   {"kuv_tut", 0},   {"harici_kuv_tut", 0}, {"on_odeme", 0}, {"RNK", "0"},
-            {"ma_baslik", 0}};
-        for (auto it = defaults.begin(); it != defaults.end(); ++it)
-            if (!columns.contains(it.key()))
-                columns.insert(it.key(), it.value());
+        columns = with_defaults(columns, {{"sira", masa.toInt()}});
         columns.insert("hall_name", hall);
         columns.insert("Masa", masa);
-        if (!columns.contains("sira"))
-            columns.insert("sira", masa.toInt());
         insert("Q_master_table", columns);
     }
 
@@ -87,13 +69,10 @@ struct BillingFixture {
                                       {"mal", 0},
                                       {"bfiyat", quantity ? total / quantity : 0},
                                       {"yaz", 1},
-                                      {"sip_time", "12:00:00"},
                                       {"fatura", "YEMEK"},
                                       {"waiter", "Ali"},
                                       {"sil", ++line_code_}};
-        for (auto it = defaults.begin(); it != defaults.end(); ++it)
-            if (!columns.contains(it.key()))
-                columns.insert(it.key(), it.value());
+        columns = with_defaults(columns, defaults);
         columns.insert("hall_name", hall);
         columns.insert("masa", masa);
         columns.insert("ReceteAdi", name);

@@ -5,6 +5,7 @@
 #include "billing/indt_frm.h"
 #include "billing/yenimusteri_frm.h"
 #include "billing_fixture.h"
+#include "screen_driver.h"
 #include "widget_app.h"
 #include "widgets/touch_keyboard.h"
 
@@ -20,25 +21,6 @@ using namespace quil::test;
 
 namespace {
 
-template <typename T> T* control(QWidget& screen, const QString& name)
-{
-    T* found = screen.findChild<T*>(name);
-    if (!found)
-        throw std::runtime_error("no control " + name.toStdString());
-    return found;
-}
-
-void click(QWidget& screen, const QString& button)
-{
-    QTest::mouseClick(control<QPushButton>(screen, button), Qt::LeftButton);
-}
-
-void click_keys(QWidget& screen, const QStringList& buttons)
-{
-    for (const QString& button : buttons)
-        click(screen, button);
-}
-
 TEST(BillingScreens, AmountEntryScreen)
 {
     widget_app();
@@ -52,7 +34,7 @@ TEST(BillingScreens, AmountEntryScreen)
     EXPECT_EQ(display->text(), "0");
     EXPECT_EQ(f.t().indt_value, "0");
 
-    click_keys(frm, {"btnDokuz", "btnDokuz", "btnNokta", "btnDokuz", "btnDokuz"});
+    click_all(frm, {"btnDokuz", "btnDokuz", "btnNokta", "btnDokuz", "btnDokuz"});
     EXPECT_EQ(display->text(), "99.99");
     click(frm, "btnGiris");
     EXPECT_FALSE(frm.isVisible());
@@ -61,7 +43,7 @@ TEST(BillingScreens, AmountEntryScreen)
 
     frm.show();
     EXPECT_EQ(display->text(), "0") << "each showing starts from 0";
-    click_keys(frm, {"btnBir", "btnSifir1"});
+    click_all(frm, {"btnBir", "btnSifir1"});
     EXPECT_EQ(display->text(), "100");
     click(frm, "btnGiris");
     EXPECT_TRUE(frm.isVisible()) << "100 is refused";
@@ -71,7 +53,7 @@ TEST(BillingScreens, AmountEntryScreen)
     EXPECT_EQ(display->text(), "10");
     click(frm, "btnSil");
     EXPECT_EQ(display->text(), "0");
-    click_keys(frm, {"btnIki", "btnUc", "btnDort", "btnBes", "btnAlti", "btnYedi", "btnSekiz", "btnSifir"});
+    click_all(frm, {"btnIki", "btnUc", "btnDort", "btnBes", "btnAlti", "btnYedi", "btnSekiz", "btnSifir"});
     EXPECT_EQ(display->text(), "23456780");
     click(frm, "btnIptal");
     EXPECT_FALSE(frm.isVisible());
@@ -147,11 +129,11 @@ TEST(BillingScreens, NewCustomerTypedOnTheKeyboard)
     EXPECT_EQ(frm.focusWidget(), unv);
     EXPECT_TRUE(control<TouchKeyboard>(frm, "klamye")->isVisible());
 
-    click_keys(frm, {"keyShift", QStringLiteral("key_ş"), "keyShift", QStringLiteral("key_ı"), "key_k", "keySpace",
-                     "keyShift", "key_i", "keyShift", "key_n", "key_c", "keyBack", QStringLiteral("key_ç")});
+    click_all(frm, {"keyShift", QStringLiteral("key_ş"), "keyShift", QStringLiteral("key_ı"), "key_k", "keySpace",
+                    "keyShift", "key_i", "keyShift", "key_n", "key_c", "keyBack", QStringLiteral("key_ç")});
     EXPECT_EQ(unv->text(), QStringLiteral("Şık İnç"));
     tel->setFocus();
-    click_keys(frm, {"key_0", "key_5", "key_5"});
+    click_all(frm, {"key_0", "key_5", "key_5"});
     EXPECT_EQ(tel->text(), "055");
     EXPECT_EQ(unv->text(), QStringLiteral("Şık İnç")) << "the keyboard follows the focused field";
 

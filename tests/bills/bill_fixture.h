@@ -26,7 +26,8 @@ protected:
     BillTest()
     {
         Settings settings;
-        settings.printer_aliases = {{"BILL", "file:" + tt.database.path("bill.prn")}, {"SLIP", "file:" + tt.database.path("slip.prn")}};
+        settings.printer_aliases = {{"BILL", "file:" + tt.database.path("bill.prn")},
+                                    {"SLIP", "file:" + tt.database.path("slip.prn")}};
         tt.terminal = std::make_unique<Terminal>(tt.database.db(), TestTerminal::default_station(), settings, tt.clock,
                                                  tt.ui, ErrorLog(tt.database.path("quil.error.log"), tt.clock));
         sql("INSERT INTO Q_Admin (hall_name, which_port, which_portad, which_prnt, caption1, caption2, caption3, "

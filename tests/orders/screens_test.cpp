@@ -2,6 +2,8 @@
 #include "orders/ekle_frm.h"
 #include "orders/oz_ekle_frm.h"
 #include "orders/phone_keypad.h"
+#include "screen_driver.h"
+#include "widget_app.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,57 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace quil;
-using quil::test::OrderTable;
-
-namespace {
-
-void ensure_application()
-{
-    static int argc = 1;
-    static char name[] = "test_orders";
-    static char* argv[] = {name, nullptr};
-    if (!qApp)
-        new QApplication(argc, argv);
-}
-
-template <typename T> T* control(QWidget& screen, const char* name)
-{
-    T* found = screen.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        throw std::runtime_error(std::string("no control ") + name);
-    return found;
-}
-
-void click(QWidget& screen, const char* button)
-{
-    QTest::mouseClick(control<QPushButton>(screen, button), Qt::LeftButton);
-}
-
-QPoint cell_centre(QTableWidget* list, const QString& text)
-{
-    for (int r = 0; r < list->rowCount(); ++r)
-        if (list->item(r, 0)->text() == text)
-            return list->visualItemRect(list->item(r, 0)).center();
-    throw std::runtime_error("no row " + text.toStdString());
-}
-
-void click_row(QWidget& screen, const char* list_name, const QString& text)
-{
-    auto* list = control<QTableWidget>(screen, list_name);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell_centre(list, text));
-}
-
-void double_click_row(QWidget& screen, const char* list_name, const QString& text)
-{
-    auto* list = control<QTableWidget>(screen, list_name);
-    const QPoint at = cell_centre(list, text);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-}
-
-QString text_of(QWidget& screen, const char* name) { return control<QLineEdit>(screen, name)->text(); }
-
-} // namespace
+using namespace quil::test;
 
 TEST(PhoneKeypad, KeysCycleThroughTheirLetters)
 {
@@ -84,7 +36,7 @@ TEST(PhoneKeypad, KeysCycleThroughTheirLetters)
 
 TEST(OrderScreens, OrderEntryIsDrivenThroughItsControls)
 {
-    ensure_application();
+    widget_app();
     OrderTable o;
     o.item({.name = "Köfte", .price = 12.5, .code = "K1"});
     o.item({.name = "Ayran", .price = 4.0, .group = "İçecek"});
@@ -143,7 +95,7 @@ TEST(OrderScreens, OrderEntryIsDrivenThroughItsControls)
 // the table's lines.
 TEST(OrderScreens, ClosingTheWindowLeavesTheMainScreenTheTablesLines)
 {
-    ensure_application();
+    widget_app();
     OrderTable o;
     o.item({.name = "Köfte", .price = 12.5, .code = "K1"});
     ekle_frm screen(o.t);
@@ -161,7 +113,7 @@ TEST(OrderScreens, ClosingTheWindowLeavesTheMainScreenTheTablesLines)
 
 TEST(OrderScreens, OptionsScreenPicksTypesAndTakes)
 {
-    ensure_application();
+    widget_app();
     OrderTable o;
     o.item({.name = "Köfte", .price = 12.5, .code = "K1"});
     o.tt.sql("INSERT INTO Q_ITEMS_ORTAK (OZELLIK, FIYAT, ADI) VALUES ('Az pişmiş', NULL, 'Izgara')");
@@ -199,7 +151,7 @@ TEST(OrderScreens, OptionsScreenPicksTypesAndTakes)
 
 TEST(OrderScreens, QueueListShowsWholeItemNames)
 {
-    ensure_application();
+    widget_app();
     OrderTable o;
     const QString name = "Karışık Izgara Tabağı";
     o.item({.name = name, .price = 320.0, .code = "KI"});

@@ -14,50 +14,93 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <atomic>
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace quil;
 using namespace quil::test;
 
 namespace {
 
-// A main screen that asks for its next repaint whenever it has painted, and
-// notes what reached it and what it showed meanwhile.
+// A main screen that asks for its next repaint whenever it has painted, and notes
+// what reached it and what it showed during a print (while the busy cursor is up:
+// nothing else here sets it). `on_first_print_paint` runs at the first such paint.
 class MainScreen : public QWidget {
 public:
-    std::atomic<int> paints = 0;
+    int paints = 0;
+    int print_paints = 0;
     int presses = 0;
     bool showed_printing = false;
-    bool showed_busy_cursor = false;
+    std::chrono::steady_clock::time_point last_print_paint;
+    std::function<void()> on_first_print_paint;
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         ++paints;
-        const auto* note = findChild<QLabel*>("printing_note");
-        showed_printing = showed_printing || (note && note->isVisible() && note->text() == "Yazdırılıyor...");
         const QCursor* cursor = QApplication::overrideCursor();
-        showed_busy_cursor = showed_busy_cursor || (cursor && cursor->shape() == Qt::WaitCursor);
+        if (cursor && cursor->shape() == Qt::WaitCursor) {
+            last_print_paint = std::chrono::steady_clock::now();
+            const auto* note = findChild<QLabel*>("printing_note");
+            showed_printing = showed_printing || (note && note->isVisible() && note->text() == "Yazdırılıyor...");
+            if (print_paints++ == 0 && on_first_print_paint)
+                on_first_print_paint();
+        }
         update();
     }
     void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+// The screen's Ui, counting the rounds of a print's wait.
+class CountingUi : public QtUi {
+public:
+    int rounds = 0;
+    void keep_painting() override
+    {
+        ++rounds;
+        QtUi::keep_painting();
+    }
+};
+
+// Runs `answer` inside the event loop of each message box that shows, as the
+// waiter's touch would, however long the print took to get there.
+class MessageAnswerer : public QObject {
+public:
+    explicit MessageAnswerer(std::function<void(QMessageBox&)> answer) : answer_(std::move(answer))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(receiver); box && event->type() == QEvent::Show)
+            QMetaObject::invokeMethod(
+                box, [this, box] { answer_(*box); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void(QMessageBox&)> answer_;
 };
 
 } // namespace
 
 // While a kitchen ticket waits for a printer that never answers, the screen keeps
 // painting and says it prints, a touch does nothing (then or later), and the
-// screen's own timer waits until the print is over.
+// screen's own timer waits until the print is over. The checks count events of the
+// wait and hold its measured length against the rounds, so a busy machine passes
+// them as an idle one does.
 TEST(PrintingScreen, WaitForASilentPrinterPaintsButTakesNoTouchAndRunsNoTimer)
 {
+    using Clock = std::chrono::steady_clock;
     widget_app();
     SilentPrinter printer;
     MainScreen screen;
     screen.resize(640, 480);
     screen.show();
-    QtUi ui;
+    CountingUi ui;
     ui.set_parent(&screen);
     Settings settings;
     settings.printer_timeout = 1;
@@ -65,30 +108,37 @@ TEST(PrintingScreen, WaitForASilentPrinterPaintsButTakesNoTouchAndRunsNoTimer)
     Terminal t(tt.database.db(), TestTerminal::default_station(), settings, tt.clock, ui,
                ErrorLog(tt.database.path("quil.error.log"), tt.clock));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.paints > 0; }));
-    const int paints_before = screen.paints;
     bool timer_ran = false;
+    const auto timer_due = Clock::now() + std::chrono::milliseconds(50);
     QTimer::singleShot(50, &screen, [&] { timer_ran = true; });
-
-    // The touch comes from outside once the wait is under way.
-    std::thread touch([&] {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (screen.paints < paints_before + 5 && std::chrono::steady_clock::now() < give_up)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The touch reaches the event queue as the window system's do, once the wait is under way.
+    screen.on_first_print_paint = [&] {
         const QPointF at(20, 20);
         QCoreApplication::postEvent(
             &screen, new QMouseEvent(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
         QCoreApplication::postEvent(
             &screen, new QMouseEvent(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-    });
+    };
+
+    const auto started = Clock::now();
     const bool printed =
         send_print_job(t, {"KOFTE"}, "siparis.txt", printer.address(), PendingError::Leave, SendMode::Plain);
+    const auto waited = Clock::now() - started;
     const bool timer_ran_while_printing = timer_ran;
-    touch.join();
 
     EXPECT_FALSE(printed);
-    EXPECT_GT(screen.paints - paints_before, 20);
+    EXPECT_GE(waited, std::chrono::seconds(settings.printer_timeout));
+    // The wait comes back to the screen at least every 50 ms (its repaint interval is
+    // 15 ms) over the length the wait measured, and at least one round in three paints
+    // (Qt paints a window at most every second round).
+    EXPECT_GE(ui.rounds, waited / std::chrono::milliseconds(50));
+    EXPECT_GE(3 * screen.print_paints, ui.rounds);
+    // A paint after the first means the touch, queued before it, reached the screen
+    // while the print waited.
+    EXPECT_GE(screen.print_paints, 2);
     EXPECT_TRUE(screen.showed_printing);
-    EXPECT_TRUE(screen.showed_busy_cursor);
+    // The wait handled events after the timer was due and still held it.
+    EXPECT_GE(screen.last_print_paint, timer_due);
     EXPECT_FALSE(timer_ran_while_printing);
 
     QApplication::processEvents();
@@ -114,19 +164,12 @@ TEST(PrintingScreen, PageChangeMessageTakesItsOkWhileTimersWait)
     QTimer::singleShot(5, &screen, [&] { timer_ran = true; });
     QString message;
     bool timer_ran_while_message = true;
-    // Runs inside the message's own event loop, as the waiter's touch would.
-    QMetaObject::invokeMethod(
-        &screen,
-        [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            message = box->text();
-            QTest::qWait(30); // the timer is due and comes up meanwhile
-            timer_ran_while_message = timer_ran;
-            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        },
-        Qt::QueuedConnection);
+    MessageAnswerer waiter([&](QMessageBox& box) {
+        message = box.text();
+        QTest::qWait(30); // the timer is due and comes up meanwhile
+        timer_ran_while_message = timer_ran;
+        QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+    });
 
     const QString printer = tt.database.path("sheet.prn");
     EXPECT_TRUE(send_print_job(t, {"X", "0x030", "Y"}, "zarnadisyon.txt", "file:" + printer, PendingError::Check,

@@ -54,10 +54,12 @@ TEST(HallSettings, ColumnsAreTheSchemas)
         const auto def = std::find_if(admin->columns.begin(), admin->columns.end(),
                                       [&](const ColumnDef& c) { return c.name == QLatin1String(column.name); });
         ASSERT_NE(def, admin->columns.end());
-        if (std::holds_alternative<bool HallSettings::*>(column.member))
+        if (std::holds_alternative<bool HallSettings::*>(column.member)) {
             EXPECT_EQ(def->type, ColumnType::Bit);
-        if (std::holds_alternative<double HallSettings::*>(column.member))
+        }
+        if (std::holds_alternative<double HallSettings::*>(column.member)) {
             EXPECT_EQ(def->type, ColumnType::Float);
+        }
     }
 }
 

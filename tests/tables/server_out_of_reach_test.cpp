@@ -31,23 +31,23 @@ TEST(ServerOutOfReach, OneMessagePerTouchAndOneLogLinePerOutage)
     struct Step {
         const char* what;
         std::function<void()> handler;
-        bool quiet;
+        OutageNotice notice;
         bool done;
         size_t messages;
         qsizetype log_lines;
         bool out_of_reach;
     };
     const Step steps[] = {
-        {"touch", lost, false, false, 1, 1, true},
-        {"refresh", lost, true, false, 1, 1, true},
-        {"second touch", lost, false, false, 2, 1, true},
-        {"touch that works", [&] { t.db.first("SELECT 1 AS one"); }, false, true, 2, 2, false},
-        {"next touch", [] {}, false, true, 2, 2, false},
+        {"touch", lost, OutageNotice::Message, false, 1, 1, true},
+        {"refresh", lost, OutageNotice::Silent, false, 1, 1, true},
+        {"second touch", lost, OutageNotice::Message, false, 2, 1, true},
+        {"touch that works", [&] { t.db.first("SELECT 1 AS one"); }, OutageNotice::Message, true, 2, 2, false},
+        {"next touch", [] {}, OutageNotice::Message, true, 2, 2, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         t.refresh_timer_on = false;
-        EXPECT_EQ(t.handle(step.handler, step.quiet), step.done);
+        EXPECT_EQ(t.handle(step.handler, step.notice), step.done);
         EXPECT_EQ(tt.ui.messages.size(), step.messages);
         EXPECT_EQ(log_lines(tt).size(), step.log_lines);
         EXPECT_EQ(t.server_out_of_reach(), step.out_of_reach);

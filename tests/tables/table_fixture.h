@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fixture_rows.h"
 #include "prompt/code_prompt.h"
 #include "test_terminal.h"
 
@@ -8,31 +9,15 @@
 
 namespace quil::test {
 
-// Inserts one row; the map's keys are the columns.
-inline void insert_row(TestTerminal& tt, const QString& table, const QVariantMap& columns)
-{
-    QStringList marks(columns.size(), QStringLiteral("?"));
-    tt.sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.keys().join(','), marks.join(',')),
-           columns.values());
-}
-
 inline void add_hall(TestTerminal& tt, const QString& hall, QVariantMap columns = {})
 {
     columns.insert("hall_name", hall);
-    if (!columns.contains("takeaway"))
-        columns.insert("takeaway", 0);
     insert_row(tt, "Q_Admin", columns);
 }
 
-// A table row of Q_master_table with the usual zeros of an empty table.
+// A free table of the hall at place `sira` of the grid.
 inline void add_table(TestTerminal& tt, const QString& hall, const QString& masa, int sira, QVariantMap columns = {})
 {
-    const QVariantMap defaults = {{"waiter", ""},  {"RNK", "0"},     {"adisyaz", 0},  {"subtotal", 0},
-                                  {"total", 0},    {"Adsno", 0},     {"pax", 0},      {"HESADI", ""},
-                                  {"indtotal", 0}, {"servtotal", 0}, {"on_odeme", 0}, {"masaadi", ""}};
-    for (auto it = defaults.begin(); it != defaults.end(); ++it)
-        if (!columns.contains(it.key()))
-            columns.insert(it.key(), it.value());
     columns.insert("hall_name", hall);
     columns.insert("Masa", masa);
     columns.insert("sira", sira);
@@ -46,8 +31,6 @@ inline void add_order_line(TestTerminal& tt, const QString& hall, const QString&
     columns.insert("masa", masa);
     columns.insert("total", total);
     columns.insert("sip_time", sip_time);
-    if (!columns.contains("ReceteAdi"))
-        columns.insert("ReceteAdi", "Çay");
     insert_row(tt, "Q_master_detay", columns);
 }
 
