@@ -15,9 +15,9 @@ It speaks:
   - ATTENTION (a cancel): a stalled answer stops and DONE with the attention bit goes.
 It does not speak: TLS, SSPI/Kerberos, MARS, bulk load, server cursors (sp_cursoropen is
 answered as its statement run plainly, with no cursor handle), federated authentication,
-session recovery, nor SQL itself: a statement gets the answer of the
-first script rule whose pattern it matches, else an empty DONE (with a count of 1 for
-INSERT, UPDATE and DELETE).
+session recovery, nor SQL itself: a statement gets the answer of the first script rule
+whose pattern it matches, else an empty DONE (with a count of 1 for INSERT, UPDATE and
+DELETE); only the driver's probe "select 'test'" has an answer of its own.
 
 Records (--record FILE): one JSON object a line, flushed at once:
   {"connection": 1, "kind": "login", "language": "", "database": "quil", "app": ..., ...}
@@ -26,7 +26,8 @@ Records (--record FILE): one JSON object a line, flushed at once:
     [{"name": "@P1", "type": "NVARCHAR", "length": 8000, "value": "x", "output": false}]}
   {"connection": 1, "kind": "transaction", "request": "begin"|"commit"|"rollback", ...}
   {"connection": 1, "kind": "attention"}
-The password is recorded as its length only.
+  {"connection": 1, "kind": "failure", "error": "..."}   (a request it could not take)
+The password is recorded as its length and the number of control characters in it only.
 
 Script (--script FILE, read again whenever it changes): {"rules": [RULE, ...]}, RULE:
   "match": a regular expression searched (case-blind) in the statement text (for an RPC
@@ -34,14 +35,19 @@ Script (--script FILE, read again whenever it changes): {"rules": [RULE, ...]}, 
   "times": how many statements the rule answers (default: all);
   one answer: "rows": {"columns": [{"name": "n", "type": "int|bigint|float|datetime|
            nvarchar|varchar"}], "values": [[1], [null]]} (datetime as "2026-12-13 20:15:00");
-           "error": {"number": 1205, "state": 51, "class": 13, "message": "..."};
+           "error": {"number": 1205, "state": 51, "class": 13, "message": "..."} (1205
+           also ends an open transaction, as the deadlock victim's is rolled back);
            "count": rows affected;
   and before it, "stall": seconds to wait first (-1: forever); an ATTENTION ends the wait.
 
-By hand:
-  python3 tests/tds/fake_tds_server.py --port 14330 --record /tmp/tds.jsonl
-  tsql -H 127.0.0.1 -p 14330 -U sa -P x        (package freetds-bin), or isql with a
-  connection string DRIVER={FreeTDS};SERVER=127.0.0.1;PORT=14330;TDS_Version=7.4;...
+By hand (from the repository's root):
+  python3 tests/tds/fake_tds_server.py --port 14330 --record /tmp/tds.jsonl --script rules.json
+  tsql -H 127.0.0.1 -p 14330 -U sa -P x -D quil      (package freetds-bin: SQL batches)
+  isql -v -k "DRIVER={FreeTDS};SERVER=127.0.0.1;PORT=14330;DATABASE=quil;UID=sa;PWD=x;TDS_Version=7.4"
+                                                     (package unixodbc: prepared RPC calls)
+  QUIL_DB_PASSWORD=x build/quil-db create --demo --flavour sqlserver --odbc "DRIVER={FreeTDS};
+    SERVER=127.0.0.1;PORT=14330;DATABASE=quil;UID=sa;TDS_Version=7.4"  (with a rule answering
+    "FROM Q_SETUP$" by error 208, so that the database looks empty)
 Port 0 (the default) takes a free port; the first line on stdout is "port N". The
 process ends after --time-limit seconds (default 120) whatever happens, on SIGTERM,
 or when its stdin closes (with --until-stdin-closes).
@@ -59,6 +65,7 @@ import sys
 import threading
 import time
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tds_wire as tds  # noqa: E402
 
