@@ -1,0 +1,215 @@
+#include "core/error.h"
+#include "core/settings.h"
+#include "core/station_config.h"
+#include "fake_sql_server.h"
+#include "store/database.h"
+#include "store/station_connection.h"
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace quil;
+
+// The terminal's own connection (quil.conf and POS.INI through station_connection)
+// to a fake SQL Server, over the real Qt QODBC + unixODBC + FreeTDS stack.
+
+namespace {
+
+std::unique_ptr<Database> open_as_terminal(const FakeSqlServer& server, int query_timeout = 10)
+{
+    Settings settings;
+    settings.backend = QStringLiteral("odbc");
+    settings.flavour = QStringLiteral("sqlserver");
+    settings.server = QStringLiteral("127.0.0.1");
+    settings.port = server.port();
+    settings.user = QStringLiteral("sa");
+    settings.password = QStringLiteral("secret");
+    settings.query_timeout = query_timeout;
+    StationConfig station;
+    station.DataBase = QStringLiteral("quil");
+    return Database::open(station_connection(settings, station, QDir::tempPath()));
+}
+
+// The parameters of the RPC calls that ran `sql_part`, in order (the first three of
+// sp_prepexec are its handle, declarations and text).
+QList<QJsonObject> parameters_of(const FakeSqlServer& server, const QString& sql_part)
+{
+    QList<QJsonObject> found;
+    for (const QJsonObject& call : server.records("rpc")) {
+        if (!call.value("sql").toString().contains(sql_part) || call.value("proc") == QLatin1String("sp_unprepare"))
+            continue;
+        const QJsonArray parameters = call.value("parameters").toArray();
+        const int first = call.value("proc") == QLatin1String("sp_execute") ? 1 : 3;
+        for (qsizetype i = first; i < parameters.size(); ++i)
+            found.append(parameters[i].toObject());
+    }
+    return found;
+}
+
+QStringList types_of(const QList<QJsonObject>& parameters)
+{
+    QStringList types;
+    for (const QJsonObject& parameter : parameters)
+        types << parameter.value("type").toString();
+    return types;
+}
+
+const QJsonArray kProbeColumns{
+    QJsonObject{{"name", "n"}, {"type", "int"}}, QJsonObject{{"name", "price"}, {"type", "float"}},
+    QJsonObject{{"name", "name"}, {"type", "nvarchar"}}, QJsonObject{{"name", "note"}, {"type", "varchar"}},
+    QJsonObject{{"name", "sold_at"}, {"type", "datetime"}}};
+
+const QJsonObject kStall{{"match", "FROM Q_slow"}, {"stall", -1}};
+
+} // namespace
+
+TEST(TerminalConnection, LogsInAndReadsScriptedRowsWithTheirTypes)
+{
+    FakeSqlServer server(
+        {rows_rule("FROM Q_probe", kProbeColumns,
+                   {QJsonArray{7, 12.5, "Şiş Kebap", "Çay İçecek", "2026-12-13 20:15:30"},
+                    QJsonArray{QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue()}})});
+    ASSERT_TRUE(server.running());
+    const auto db = open_as_terminal(server);
+    const Rows rows = db->select("SELECT n, price, name, note, sold_at FROM Q_probe WHERE masa = ?", {"Bahçe 5"});
+
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].number("n"), 7);
+    EXPECT_EQ(rows[0].number("price"), 12.5);
+    EXPECT_EQ(rows[0].text("name"), "Şiş Kebap");
+    EXPECT_EQ(rows[0].text("note"), "Çay İçecek") << "a VARCHAR of the Turkish collation is read as code page 1254";
+    EXPECT_EQ(rows[0].value("sold_at").toDateTime(), QDateTime(QDate(2026, 12, 13), QTime(20, 15, 30)));
+    EXPECT_TRUE(rows[1].value("n").isNull());
+    EXPECT_TRUE(rows[1].value("name").isNull());
+
+    const QList<QJsonObject> logins = server.records("login");
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_EQ(logins[0].value("database").toString(), "quil");
+    EXPECT_EQ(logins[0].value("user").toString(), "sa");
+    EXPECT_EQ(logins[0].value("tds_version").toString(), "0x74000004");
+    EXPECT_EQ(logins[0].value("password").toString(), "<6 characters, 0 control>");
+    EXPECT_FALSE(QJsonDocument(logins[0]).toJson().contains("secret")) << "the fixture records no password";
+    const QList<QJsonObject> bound = parameters_of(server, "FROM Q_probe");
+    ASSERT_EQ(bound.size(), 1);
+    EXPECT_EQ(bound[0].value("value").toString(), "Bahçe 5") << "Turkish text goes as code page 1254 in any locale";
+}
+
+// Expects typed NULLs: a NULL of a number column goes as a number type, never as VARBINARY
+// (SQL Server refuses VARBINARY into FLOAT and INT columns: error 257).
+TEST(TerminalConnection, DISABLED_NullsGoAsTypedNullsNotVarbinary)
+{
+    FakeSqlServer server;
+    ASSERT_TRUE(server.running());
+    const auto db = open_as_terminal(server);
+    db->exec("INSERT INTO Q_ITEMS_ORTAK (ADI, OZELLIK, FIYAT) VALUES (?, ?, ?)",
+             {"Izgaralar", QVariant(), QVariant(QMetaType::fromType<double>())});
+    const QStringList types = types_of(parameters_of(server, "INSERT INTO Q_ITEMS_ORTAK"));
+    ASSERT_EQ(types.size(), 3);
+    EXPECT_FALSE(types.contains("BIGVARBIN")) << types.join(' ').toStdString();
+    EXPECT_FALSE(types.contains("VARBINARY")) << types.join(' ').toStdString();
+}
+
+// A QDate or QDateTime the program binds reaches the server as a date type.
+TEST(TerminalConnection, BoundDatesGoTyped)
+{
+    FakeSqlServer server;
+    ASSERT_TRUE(server.running());
+    const auto db = open_as_terminal(server);
+    db->exec("UPDATE Q_master_table SET today = ?, sontarih = ? WHERE masa = ?",
+             {QDate(2026, 12, 13), QDateTime(QDate(2026, 12, 13), QTime(20, 15)), "5"});
+    const QList<QJsonObject> bound = parameters_of(server, "UPDATE Q_master_table");
+    ASSERT_EQ(bound.size(), 3);
+    static const QStringList kDateTypes{"DATEN", "DATETIME2N", "DATETIMN", "DATETIME"};
+    for (int i : {0, 1}) {
+        EXPECT_TRUE(kDateTypes.contains(bound[i].value("type").toString()))
+            << bound[i].value("type").toString().toStdString();
+        EXPECT_TRUE(bound[i].value("value").toString().startsWith("2026-12-13"));
+    }
+}
+
+// Expects the session to state its language and date format at connect: a login language
+// other than us_english, or SET LANGUAGE / SET DATEFORMAT before the first statement.
+TEST(TerminalConnection, DISABLED_SessionStatesLanguageAndDateFormat)
+{
+    FakeSqlServer server;
+    ASSERT_TRUE(server.running());
+    const auto db = open_as_terminal(server);
+    db->select("SELECT * FROM Q_Admin");
+    const QString language = server.records("login").value(0).value("language").toString();
+    const QStringList sent = server.statements();
+    const qsizetype first = sent.indexOf("SELECT * FROM Q_Admin");
+    const QStringList before = sent.mid(0, first);
+    const bool stated =
+        before.filter(QRegularExpression("SET\\s+(LANGUAGE|DATEFORMAT)", QRegularExpression::CaseInsensitiveOption))
+            .size() > 0;
+    EXPECT_TRUE((!language.isEmpty() && language != "us_english") || stated)
+        << "login language " << language.toStdString()
+        << ", before the first statement: " << before.join(" | ").toStdString();
+}
+
+// A statement the server never answers is cancelled (ATTENTION) within the query
+// timeout and a second, and the connection goes on serving.
+TEST(TerminalConnection, StalledStatementIsCancelledWithinTheQueryTimeout)
+{
+    FakeSqlServer server({kStall});
+    ASSERT_TRUE(server.running());
+    const auto db = open_as_terminal(server, 2);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_THROW(db->select("SELECT * FROM Q_slow"), Error);
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_EQ(server.records("attention").size(), 1);
+
+    server.set_rules({rows_rule("FROM Q_fast", {QJsonObject{{"name", "n"}, {"type", "int"}}}, {QJsonArray{1}})});
+    EXPECT_EQ(db->first("SELECT n FROM Q_fast").number("n"), 1);
+}
+
+// Expects a stall to end as the connection message, as when the watchdog ends it: the driver's
+// own time limit comes first and fails with SQLSTATE HYT00 (then HY008), read today as a plain error.
+TEST(TerminalConnection, DISABLED_StalledStatementEndsAsTheConnectionMessage)
+{
+    FakeSqlServer server({kStall});
+    ASSERT_TRUE(server.running());
+    const auto db = open_as_terminal(server, 2);
+    try {
+        db->select("SELECT * FROM Q_slow");
+        ADD_FAILURE() << "a stalled statement returned";
+    } catch (const NoAnswer& e) {
+        EXPECT_TRUE(e.message().startsWith("The database did not answer within 2 s")) << e.message().toStdString();
+    } catch (const Error& e) {
+        ADD_FAILURE() << "not the connection message: " << e.message().toStdString();
+    }
+}
+
+// Expects a deadlock victim's transaction to run once more (error 1205: FreeTDS gives it
+// SQLSTATE 42000, not 40001, so only the native error number tells it).
+TEST(TerminalConnection, DISABLED_DeadlockVictimIsRetriedOnce)
+{
+    FakeSqlServer server({error_rule("UPDATE Q_SETUP", 1205, 51, 13,
+                                     "Transaction (Process ID 57) was deadlocked on lock resources with another "
+                                     "process and has been chosen as the deadlock victim. Rerun the transaction.",
+                                     1)});
+    ASSERT_TRUE(server.running());
+    const auto db = open_as_terminal(server);
+    EXPECT_NO_THROW(db->transaction([&] { db->exec("UPDATE Q_SETUP SET SILME_NO = ?", {5}); }));
+    EXPECT_EQ(server.statements().filter("UPDATE Q_SETUP").size(), 2);
+}
+
+// Expects an error converting text into the server's character set to name the server's
+// collation (the driver finds no character of code page 1254 for the text and says only that).
+TEST(TerminalConnection, DISABLED_CharacterSetErrorNamesTheCollation)
+{
+    FakeSqlServer server;
+    ASSERT_TRUE(server.running());
+    const auto db = open_as_terminal(server);
+    try {
+        db->exec("INSERT INTO Q_Customer (HESADI) VALUES (?)", {"Ωmega Ltd"});
+        ADD_FAILURE() << "the driver sent a text that code page 1254 cannot hold";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains("Turkish_CI_AS")) << e.message().toStdString();
+    }
+}
