@@ -2,6 +2,7 @@
 
 #include "store/schema.h"
 #include "tables/grid.h"
+#include "tables/table_selection.h"
 #include "terminal/terminal.h"
 #include "test_terminal.h"
 
@@ -107,7 +108,8 @@ struct BillingFixture {
     {
         t().f.pos_ed = hall;
         t().f.masano = masa;
-        masa_yenile(t());
+        reload_selected_table(t());
+        rebuild_grid(t());
     }
 
     Row table_row(const QString& masa, const QString& hall = kHall)

@@ -26,7 +26,8 @@ protected:
     BillTest()
     {
         Settings settings;
-        settings.printer_aliases = {{"BILL", "file:" + tt.database.path("bill.prn")}, {"SLIP", "file:" + tt.database.path("slip.prn")}};
+        settings.printer_aliases = {{"BILL", "file:" + tt.database.path("bill.prn")},
+                                    {"SLIP", "file:" + tt.database.path("slip.prn")}};
         tt.terminal = std::make_unique<Terminal>(tt.database.db(), TestTerminal::default_station(), settings, tt.clock,
                                                  tt.ui, ErrorLog(tt.database.path("quil.error.log"), tt.clock));
         sql("INSERT INTO Q_Admin (hall_name, which_port, which_portad, which_prnt, caption1, caption2, caption3, "
@@ -41,7 +42,7 @@ protected:
         t().f.masano = kTable;
         t().f.adi_ed = "12";
         t().f.cash_ed = "KASA";
-        t().f.ind_ed = "0";
+        t().f.discount.reset();
         t().f.servis_ed = "0";
         t().f.kuvtut_ed = "0";
         t().f.cari_ed = "";

@@ -40,7 +40,7 @@ protected:
         add_rate("Usd", 32);
         add_rate("Gbp", 45);
         add_rate("Usd", 99, "12.12.2026"); // yesterday's rate is not used
-        t().f.ind_ed = "50.00";
+        t().f.discount = Money(50);
         t().f.servis_ed = "10";
         select_table();
     }
@@ -115,8 +115,8 @@ protected:
                  blanks(25 - 5) +
                  QStringList{"  Toplam        :  " + sp(8) + "450.00", S35, "  Indirim %10.00 :  " + sp(9) + "50.00",
                              S35, "  Servis %       :  " + sp(12) + "10", S42, mode(0x11),
-                             "   GENEL   TOPLAM  : " + sp(14) + "477.50", mode(0x0E), Thanks13,
-                             esc({0x1B, 0x65, 0x35}), E, ""}},
+                             "   GENEL   TOPLAM  : " + sp(14) + "477.50", mode(0x0E), Thanks13, esc({0x1B, 0x65, 0x35}),
+                             E, ""}},
             {3, "zarnadisyon.txt", SendMode::Plain,
              QStringList{mode(0x18)} + captions +
                  QStringList{mode(0x0A), pos_line, "", "Adisyon: 12", date_line, "Garson : Ayse"} + full_customer +
