@@ -1,4 +1,4 @@
-// The table grid's rebuild, the one-read way (sayfa) against the table-by-table
+// The table grid's rebuild, the one-read way (rebuild_grid) against the table-by-table
 // way, on the embedded database: statements and time per rebuild.
 #include "../tests/tables/per_table_grid.h"
 #include "../tests/tables/table_fixture.h"
@@ -51,7 +51,7 @@ template <typename Rebuild> void run(benchmark::State& state, Rebuild rebuild)
 void BM_OneRead(benchmark::State& state)
 {
     run(state, [](Terminal& t) {
-        sayfa(t);
+        rebuild_grid(t);
         benchmark::DoNotOptimize(t.grid.cells.data());
     });
 }

@@ -39,7 +39,7 @@ struct Restaurant {
         ui.prompt_answers = {
             {PromptMode::WaiterCode, "2"}, {PromptMode::WaiterReopen, "1111"}, {PromptMode::ReturnQuantity, "1"}};
         ui.on_waiter_code = [this] { t->order_waiter = "Ahmet"; };
-        sayfa(*t);
+        rebuild_grid(*t);
     }
 
     // Touches the cell of `table` as the grid shows it.
@@ -47,8 +47,10 @@ struct Restaurant {
     {
         for (int row = 0; row < t->grid.rows; ++row)
             for (int column = 0; column < t->grid.columns; ++column)
-                if (t->grid.at(column, row).text.section('\r', 0, 0).trimmed() == table)
-                    return gridClickCell(*t, column, row);
+                if (t->grid.at(column, row).text.section('\r', 0, 0).trimmed() == table) {
+                    gridClickCell(*t, column, row);
+                    return;
+                }
     }
 
     test::TestDatabase database;
@@ -143,7 +145,7 @@ void BM_Guest(benchmark::State& state)
         counts.run(t, "touch occupied table", [&] { r.touch("3"); });
         counts.run(t, "bill print", [&] { btnFisClick(t); });
         counts.run(t, "closing", [&] { close_bill(t, payment); });
-        counts.run(t, "grid rebuild", [&] { sayfa(t); });
+        counts.run(t, "grid rebuild", [&] { rebuild_grid(t); });
     }
 }
 

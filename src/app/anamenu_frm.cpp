@@ -38,7 +38,8 @@ QWidget* button_row(QWidget* parent, const QString& name)
 
 anamenu_frm::anamenu_frm(Terminal& t, QWidget* parent)
     : QDialog(parent), t_(t), possecim_(new QComboBox(this)), grid_(new GridView(this)),
-      out_of_reach_(new QLabel(kServerOutOfReachText, this))
+      out_of_reach_(new QLabel(kServerOutOfReachText, this)), advance_(button_row(this, QStringLiteral("pnlAdvance"))),
+      odet1_(new QLabel(advance_)), odet2_(new QLabel(advance_))
 {
     setObjectName(QStringLiteral("anamenu_frm"));
     setWindowTitle(QStringLiteral("ZarnQUIL"));
@@ -66,15 +67,16 @@ anamenu_frm::anamenu_frm(Terminal& t, QWidget* parent)
     QWidget* extended = button_row(this, QStringLiteral("pnlExtended"));
     add_button(QStringLiteral("btn_hes_trans"), QStringLiteral("H.Trns"), extended, btn_hes_transClick);
     add_button(QStringLiteral("btnHizliHesapKes"), QStringLiteral("Cari"), extended, btnHizliHesapKesClick);
-    add_button(QStringLiteral("btn13"), QStringLiteral("ind"), extended, btn13Click);
+    add_button(QStringLiteral("btn13"), QStringLiteral("ind"), extended, enter_discount);
     add_button(QStringLiteral("btnyenihsp"), QStringLiteral("Hsp"), extended, btnyenihspClick);
     // The covers and cover charge fields take a tap; in this row they are buttons.
     add_button(QStringLiteral("kuv_ed"), QStringLiteral("Kuver"), extended, kuv_edClick);
     add_button(QStringLiteral("ktp"), QStringLiteral("Kuver Fiyatı"), extended, ktpClick);
     extended->setVisible(t_.settings.extended_buttons);
 
-    connect(grid_, &QTableWidget::cellClicked, this,
-            [this](int row, int column) { run([this, row, column] { gridClickCell(t_, column, row); }); });
+    connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        run([this, row, column] { show_advance(gridClickCell(t_, column, row)); });
+    });
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { run([this] { gridDblClickCell(t_); }); });
 
     out_of_reach_->setObjectName(QStringLiteral("lblServerOutOfReach"));
@@ -82,12 +84,20 @@ anamenu_frm::anamenu_frm(Terminal& t, QWidget* parent)
     out_of_reach_->setStyleSheet(QStringLiteral("background: #c62828; color: white; font-weight: bold; padding: 8px;"));
     out_of_reach_->hide();
 
+    advance_->layout()->addWidget(new QLabel(QStringLiteral("Kapora Bakiye"), advance_));
+    odet1_->setObjectName(QStringLiteral("odet1"));
+    odet2_->setObjectName(QStringLiteral("odet2"));
+    advance_->layout()->addWidget(odet1_);
+    advance_->layout()->addWidget(odet2_);
+    advance_->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(8);
     layout->addWidget(out_of_reach_);
     layout->addWidget(possecim_);
     layout->addWidget(pnl4);
     layout->addWidget(extended);
+    layout->addWidget(advance_);
     layout->addWidget(grid_, 1);
 
     tmr_.setInterval(kRefreshIntervalMs);
@@ -119,8 +129,9 @@ void anamenu_frm::show_for(const QString& hall)
         possecim_->addItems(view.halls);
         possecim_->setCurrentIndex(possecim_->findText(hall));
         possecim_->setVisible(view.hall_chooser_visible);
+        advance_->setVisible(view.advance_visible);
     });
-    run([this] { sayfa(t_); });
+    run([this] { rebuild_grid(t_); });
 }
 
 void anamenu_frm::run(const std::function<void()>& handler, OutageNotice notice)
@@ -139,6 +150,13 @@ void anamenu_frm::show_state()
         tmr_.stop();
     else if (!tmr_.isActive())
         tmr_.start();
+}
+
+void anamenu_frm::show_advance(const SelectedTable& table)
+{
+    const bool loaded = !table.number.isEmpty();
+    odet1_->setText(loaded ? table.advance.grouped() : QStringLiteral("0"));
+    odet2_->setText(table.has_advance() ? table.balance().grouped() : QStringLiteral("0"));
 }
 
 void anamenu_frm::grid_rebuilt()

@@ -13,6 +13,8 @@ class QPushButton;
 namespace quil {
 
 class GridView;
+class Terminal;
+struct SelectedTable;
 
 // The main screen: hall chooser, action buttons and the table grid. Opened once
 // after the sign-in; it has no close action.
@@ -39,11 +41,16 @@ private:
     // Runs a handler in the error guard, then shows what it changed.
     void run(const std::function<void()>& handler, OutageNotice notice = OutageNotice::Message);
     void show_state();
+    // The touched table's advance and the balance after it.
+    void show_advance(const SelectedTable& table);
 
     Terminal& t_;
     QComboBox* possecim_;
     GridView* grid_;
     QLabel* out_of_reach_; // shown while the database server is out of reach
+    QWidget* advance_;     // "Kapora Bakiye", shown where the hall takes advances
+    QLabel* odet1_;
+    QLabel* odet2_;
     QPushButton* btnFis_ = nullptr;
     QPushButton* btnGonder_ = nullptr;
     QTimer tmr_;

@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "store/journal.h"
 #include "tables/grid.h"
+#include "tables/table_selection.h"
 #include "terminal/hall_settings.h"
 #include "terminal/journal_entry.h"
 #include "terminal/selected_table.h"
@@ -66,7 +67,7 @@ void remove_discount(Terminal& t)
 
 } // namespace
 
-void btn13Click(Terminal& t)
+void enter_discount(Terminal& t)
 {
     if (!selected_table_has_lines(t))
         return;
@@ -91,9 +92,10 @@ void btn13Click(Terminal& t)
             apply_discount(t, value, ask_manager ? t.prompt_user.username : t.f.cash_ed);
         else
             remove_discount(t);
-        servis_auto(t);
+        recalculate_totals(t);
     });
-    masa_yenile(t);
+    reload_selected_table(t);
+    rebuild_grid(t);
 }
 
 void kuv_edClick(Terminal& t)
@@ -120,7 +122,8 @@ void kuv_edClick(Terminal& t)
                                  "WHERE Masa = ? AND hall_name = ?"),
                   {due, cover, num::parse(count), t.f.masano, t.f.pos_ed});
     });
-    masa_yenile(t);
+    reload_selected_table(t);
+    rebuild_grid(t);
 }
 
 void ktpClick(Terminal& t)
@@ -138,9 +141,10 @@ void ktpClick(Terminal& t)
         t.db.exec(QStringLiteral("UPDATE Q_master_table SET kuv_tut = ?, harici_kuv_tut = ? "
                                  "WHERE Masa = ? AND hall_name = ?"),
                   {cover, per_cover, t.f.masano, t.f.pos_ed});
-        servis_auto(t);
+        recalculate_totals(t);
     });
-    masa_yenile(t);
+    reload_selected_table(t);
+    rebuild_grid(t);
 }
 
 } // namespace quil

@@ -8,6 +8,7 @@
 #include "prompt/code_prompt.h"
 #include "store/journal.h"
 #include "tables/grid.h"
+#include "tables/table_selection.h"
 #include "terminal/hall_settings.h"
 #include "terminal/journal_entry.h"
 #include "terminal/table_queries.h"
@@ -132,8 +133,8 @@ bool post_closing(Terminal& t, const QString& payment_type)
             return;
         // Totals recomputed from the lines under the lock: a drift is never billed.
         // They are posted, not stored: the row is emptied below.
-        t.masahar = with_values(locked, billing_totals(t, locked, order_lines_sum(t.db, t.f.pos_ed, t.f.masano)));
-        const Row& bill = t.masahar;
+        t.selected_row = with_values(locked, billing_totals(t, locked, order_lines_sum(t.db, t.f.pos_ed, t.f.masano)));
+        const Row& bill = t.selected_row;
         const QString& hall = t.f.pos_ed;
         const HallSettings settings = HallSettings::load(t);
 
@@ -196,11 +197,12 @@ bool close_bill(Terminal& t, const QString& payment_type)
     if (printing && ensure_bill_number(t, TableWithoutBill::LeftAsIs)) {
         t.f.edtodemetipi1 = payment_type;
         print_closing_receipt(t);
-        mali_yazhesapkapat(t);
+        print_fiscal_slip(t);
     }
     const bool posted = post_closing(t, payment_type);
     t.f.masano.clear();
-    masa_yenile(t);
+    reload_selected_table(t);
+    rebuild_grid(t);
     return posted;
 }
 

@@ -46,9 +46,9 @@ void btnHizliHesapKesClick(Terminal& t)
         lock_table(t, t.f.pos_ed, t.f.masano);
         t.db.exec(QStringLiteral("UPDATE Q_master_table SET HESADI = ? WHERE Masa = ? AND hall_name = ?"),
                   {t.f.cari_ed, t.f.masano, t.f.pos_ed});
-        servis_auto(t);
+        recalculate_totals(t);
     });
-    sayfa(t);
+    rebuild_grid(t);
 }
 
 CustomerSelection::CustomerSelection(Terminal& t) : t_(t) {}
@@ -84,10 +84,10 @@ void CustomerSelection::cancel_account()
         t_.db.exec(QStringLiteral("UPDATE Q_master_table SET indpercent = ?, indtotal = ?, subtotal = ?, "
                                   "servtotal = ?, servpercent = ?, total = ? WHERE Masa = ? AND hall_name = ?"),
                    {0, 0, total, 0, 0, total, t_.f.masano, t_.f.pos_ed});
-        servis_auto(t_);
+        recalculate_totals(t_);
     });
     t_.f.cari_ed.clear();
-    sayfa(t_);
+    rebuild_grid(t_);
     close();
 }
 

@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "kitchen/kitchen_queue.h"
 #include "tables/grid.h"
+#include "tables/table_selection.h"
 #include "terminal/hall_settings.h"
 #include "terminal/table_queries.h"
 #include "terminal/terminal.h"
@@ -15,7 +16,7 @@ using namespace bill;
 
 void add_header(PrintJob& job, Terminal& t, const BillLayout& layout, const HallSettings& hall)
 {
-    const Row& table = t.masahar;
+    const Row& table = t.selected_row;
     if (layout.caption_open != 0)
         add_caption(job, hall, layout.caption_open, layout.caption_close);
     for (int i = 0; i < layout.blank_lines_before_table; ++i)
@@ -38,12 +39,13 @@ void add_header(PrintJob& job, Terminal& t, const BillLayout& layout, const Hall
     job << layout.column_heading;
 }
 
-// The sheet counter starts at 6, one line less for each of the discount, service
-// and cover fields that holds anything but the text "0".
+// The sheet counter starts at 6, one line less for a loaded discount (even a zero
+// one) and for each of the service and cover fields that holds anything but the
+// text "0".
 int sheet_counter_start(Terminal& t)
 {
-    int counter = 6;
-    for (const QString* field : {&t.f.ind_ed, &t.f.servis_ed, &t.f.kuvtut_ed})
+    int counter = t.f.discount ? 5 : 6;
+    for (const QString* field : {&t.f.servis_ed, &t.f.kuvtut_ed})
         if (*field != QLatin1String("0"))
             --counter;
     return counter;
@@ -63,7 +65,7 @@ void add_items(PrintJob& job, Terminal& t, const BillLayout& layout)
         return;
     }
     if (counter >= layout.sheet->overflow_at) {
-        layout.sheet->overflow(job, t, t.masahar, page_sum);
+        layout.sheet->overflow(job, t, t.selected_row, page_sum);
         counter = 13;
     }
     for (int i = counter; i < layout.sheet->fill_to; ++i)
@@ -74,7 +76,7 @@ void add_items(PrintJob& job, Terminal& t, const BillLayout& layout)
 
 PrintJob bill_job(Terminal& t, const BillLayout& layout, const HallSettings& hall)
 {
-    const Row& table = t.masahar;
+    const Row& table = t.selected_row;
     PrintJob job;
     add_header(job, t, layout, hall);
     add_items(job, t, layout);
@@ -117,8 +119,9 @@ void print_bill(Terminal& t, const BillLayout& layout, TableRow row)
     // One statement that writes the table's own row takes that row's lock itself.
     t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = ? WHERE masa = ? AND hall_name = ?"),
               {1, t.f.masano, t.f.pos_ed});
-    t.masadetay_open = false;
-    masa_yenile(t);
+    t.selected_lines_loaded = false;
+    reload_selected_table(t);
+    rebuild_grid(t);
 }
 
 } // namespace quil

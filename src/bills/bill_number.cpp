@@ -44,7 +44,7 @@ bool ensure_bill_number(Terminal& t, TableWithoutBill without_bill)
             columns.append({QStringLiteral("Adsno"), number});
         }
         update_table_row(t.db, t.f.pos_ed, t.f.masano, columns);
-        t.masahar = with_values(bill, columns);
+        t.selected_row = with_values(bill, columns);
     });
     if (without_bill == TableWithoutBill::LeftAsIs && !held)
         return false;

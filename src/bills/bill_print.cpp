@@ -34,7 +34,8 @@ void btnFisClick(Terminal& t)
     // A reprint recomputes too: the bill shows what the lines make, never a drift.
     ensure_bill_number(t);
 
-    const QString total = t.masahar.has(QStringLiteral("total")) ? t.masahar.text(QStringLiteral("total")) : QString();
+    const QString total =
+        t.selected_row.has(QStringLiteral("total")) ? t.selected_row.text(QStringLiteral("total")) : QString();
     t.journal = {QStringLiteral("Adisyon Yaz"), QStringLiteral("Ads: ") + t.f.adi_ed, total, QString()};
     gunluk(t);
 

@@ -11,7 +11,7 @@ using namespace bill;
 
 PrintJob closing_receipt_job(Terminal& t, const HallSettings& hall)
 {
-    const Row& table = t.masahar;
+    const Row& table = t.selected_row;
     PrintJob job;
     add_caption(job, hall, 0x18, {0x0E});
     job << date_line(t, QStringLiteral("Tarih   : "))
@@ -49,7 +49,7 @@ PrintJob fiscal_slip_job(Terminal& t)
     return job;
 }
 
-void hesapkapamatipi(Terminal& t)
+void load_and_print_closing_receipt(Terminal& t)
 {
     load_table_row(t);
     print_closing_receipt(t);
@@ -62,7 +62,7 @@ void print_closing_receipt(Terminal& t)
     send_print_job(t, job, QStringLiteral("hspkpt.txt"), hall.which_port, PendingError::Check, SendMode::Plain);
 }
 
-void mali_yazhesapkapat(Terminal& t)
+void print_fiscal_slip(Terminal& t)
 {
     BusyCursor busy(t.ui);
     const HallSettings hall = HallSettings::load(t);

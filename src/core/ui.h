@@ -61,7 +61,7 @@ public:
     // nothing when "Vazgeç" cancelled it.
     virtual std::optional<QString> run_prompt(PromptMode mode) = 0;
     virtual void show_screen(Screen screen) = 0;
-    // The grid model was rebuilt (sayfa); the main screen repaints it.
+    // The grid model was rebuilt (rebuild_grid); the main screen repaints it.
     virtual void grid_changed() = 0;
     // A print is under way (calls nest): the screen shows the busy cursor, takes
     // no input, and no timer or handler of the terminal runs until it ends.

@@ -5,7 +5,7 @@
 
 namespace quil {
 
-void abiyer(Terminal& t)
+void print_food_ticket(Terminal& t)
 {
     BusyCursor busy(t.ui);
     const QueueRows rows = food_items(t);

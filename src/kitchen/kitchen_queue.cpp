@@ -151,8 +151,8 @@ TicketHead table_head(Terminal& t)
 {
     return {t.f.pos_ed,
             t.f.masano,
-            table_text(t.masahar, QStringLiteral("pax")),
-            table_text(t.masahar, QStringLiteral("waiter")),
+            table_text(t.selected_row, QStringLiteral("pax")),
+            table_text(t.selected_row, QStringLiteral("waiter")),
             t.clock.date_text(),
             t.clock.time_text()};
 }

@@ -4,6 +4,7 @@
 #include "kitchen/food_ticket.h"
 #include "kitchen/kitchen_queue.h"
 #include "tables/grid.h"
+#include "tables/table_selection.h"
 #include "terminal/table_queries.h"
 #include "terminal/terminal.h"
 
@@ -76,13 +77,13 @@ void btnGonderClick(Terminal& t)
     if (t.f.masano.isEmpty())
         return;
     send_to_kitchen(t);
-    sayfa(t);
+    rebuild_grid(t);
 }
 
 void send_to_kitchen(Terminal& t)
 {
     if (food_ticket_on(t.station))
-        abiyer(t);
+        print_food_ticket(t);
     KitchenQueue queue;
     t.db.transaction([&] {
         lock_table(t, t.f.pos_ed, t.f.masano);

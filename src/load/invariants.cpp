@@ -25,9 +25,9 @@ void open_table_totals(Terminal& t, const QString& hall, QList<Violation>& out)
         {hall});
     for (const Row& table : tables) {
         const QString number = table.text("Masa");
-        const BillTotals expected = recalculate_totals(t, hall, number);
-        const QString total = num::general(expected.total);
-        const QString subtotal = num::general(expected.subtotal);
+        const BillTotals expected = compute_totals(t, hall, number);
+        const QString total = expected.total.general();
+        const QString subtotal = expected.subtotal.general();
         if (num::general(table.number("total")) != total || num::general(table.number("subtotal")) != subtotal)
             out.append({QStringLiteral("stored totals"),
                         QStringLiteral("table %1: stored %2 / %3, recalculated %4 / %5")

@@ -50,7 +50,7 @@ WaiterRoad::WaiterRoad(Terminal& t, LoadUi& ui, QString hall, unsigned seed)
 // Touches the table's cell as the grid shows it.
 bool WaiterRoad::select(const QString& table)
 {
-    sayfa(t_);
+    rebuild_grid(t_);
     for (int row = 0; row < t_.grid.rows; ++row)
         for (int column = 0; column < t_.grid.columns; ++column)
             if (t_.grid.at(column, row).text.section(QChar('\r'), 0, 0).trimmed() == table.trimmed()) {
@@ -105,7 +105,7 @@ void WaiterRoad::step()
     if (!select(table))
         return;
     count(QStringLiteral("select"));
-    if (t_.masadetay.isEmpty())
+    if (t_.selected_lines.isEmpty())
         return; // a free table was opened and ordered on through its selection
     const int action = pick(100);
     if (action < 40) {
@@ -116,7 +116,7 @@ void WaiterRoad::step()
     } else if (action < 72) {
         transfer();
     } else if (action < 80) {
-        btn13Click(t_);
+        enter_discount(t_);
     } else {
         btnyenihspClick(t_);
     }

@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "tables/grid.h"
+#include "tables/table_selection.h"
 #include "terminal/hall_settings.h"
 #include "terminal/table_queries.h"
 #include "terminal/terminal.h"
@@ -49,7 +50,7 @@ void correct_line(Terminal& t, const Row& queued, const Row& line, double quanti
 {
     const QString& hall = t.f.pos_ed;
     const QString& table = t.f.masano;
-    const Row& bill = t.masahar;
+    const Row& bill = t.selected_row;
 
     const double unit_price = line.number(QStringLiteral("bfiyat"));
     const double cost = line.number(QStringLiteral("mal"));
@@ -121,7 +122,8 @@ void correct_queued_line(Terminal& t, const Row& queued, const std::function<voi
 
     if (HallSettings::load(t).auto_print)
         kitchen_send(t);
-    masa_yenile(t); // reloads the table row too
+    reload_selected_table(t); // reloads the table row too
+    rebuild_grid(t);
 }
 
 } // namespace quil

@@ -298,7 +298,7 @@ bool OrderEntry::add_line(LineKind kind)
     line.arrival_time = arrival_time_;
     line.date = date_;
     line.reservation = kind == LineKind::Reservation;
-    line.line_waiter = t_.order_waiter.isEmpty() ? t_.masahar.text(QStringLiteral("waiter")) : t_.order_waiter;
+    line.line_waiter = t_.order_waiter.isEmpty() ? t_.selected_row.text(QStringLiteral("waiter")) : t_.order_waiter;
     if (num::parse(quantity_) <= 0)
         quantity_ = QStringLiteral("1");
     line.quantity = quantity_;
@@ -403,8 +403,8 @@ void OrderEntry::send()
     if (HallSettings::load(t_).auto_print)
         kitchen_send(t_);
     t_.order_waiter.clear();
-    servis_auto(t_);
-    sayfa(t_);
+    recalculate_totals(t_);
+    rebuild_grid(t_);
     queue_.clear();
 }
 
@@ -416,13 +416,13 @@ void OrderEntry::keep()
                    {t_.f.masano, t_.f.pos_ed});
         t_.db.exec(QStringLiteral("UPDATE Q_master_detay SET yaz = ? WHERE hall_name = ? AND masa = ?"),
                    {1, t_.f.pos_ed, t_.f.masano});
-        servis_auto(t_);
+        recalculate_totals(t_);
     });
     t_.options.flag = QStringLiteral("0");
     t_.options.extra_price = QStringLiteral("0");
     t_.order_waiter.clear();
     reload_order_lines();
-    sayfa(t_);
+    rebuild_grid(t_);
     queue_.clear();
 }
 

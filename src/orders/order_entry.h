@@ -98,7 +98,7 @@ private:
     QString arrival_time_;
     QString date_;
 
-    // Adds wrote order lines that the main screen's line list (masadetay) lacks.
+    // Adds wrote order lines that the main screen's line list (t.selected_lines) lacks.
     bool lines_changed_ = false;
 };
 

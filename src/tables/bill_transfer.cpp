@@ -176,10 +176,10 @@ Outcome transfer(Terminal& t, const TableKey& source, const TableKey& target)
         Row from;
         if (source_first)
             from = lock(source);
-        t.masahar = lock(target);
+        t.selected_row = lock(target);
         if (!source_first)
             from = lock(source);
-        const Row& to = t.masahar;
+        const Row& to = t.selected_row;
         if (from.empty() || to.empty() || !has_lines(t.db, source))
             return;
         if (numbered(from) && numbered(to)) {
@@ -197,7 +197,7 @@ Outcome transfer(Terminal& t, const TableKey& source, const TableKey& target)
             source.hall + ' ' + source.table + QStringLiteral(" Tutar ") + from.text(QStringLiteral("subtotal")) +
                 QStringLiteral(" Ads:") + from.text(QStringLiteral("Adsno"))};
         gunluk(t);
-        servis_auto(t);
+        recalculate_totals(t);
         outcome = Outcome::Moved;
     });
     return outcome;
@@ -240,7 +240,7 @@ void masatransfer(Terminal& t)
     if (transfer(t, source, target) == Outcome::BothNumbered)
         return;
     clear_mark(t);
-    sayfa(t);
+    rebuild_grid(t);
 }
 
 } // namespace quil

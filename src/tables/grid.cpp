@@ -120,7 +120,7 @@ Rows load_grid_tables(Terminal& t, bool with_last_order)
 
 } // namespace
 
-void sayfa(Terminal& t)
+void rebuild_grid(Terminal& t)
 {
     t.f.tarih = t.clock.date_text();
     const HallView hall = hall_view(HallSettings::load(t));
@@ -163,52 +163,6 @@ QString grid_columns_warning(const QString& sat)
                           "or one per table of the hall")
         .arg(sat)
         .arg(kMaxGridColumns);
-}
-
-QString table_text(const Row& table, const QString& column) { return table.empty() ? QString() : table.text(column); }
-
-QString table_money(const Row& table, const QString& column)
-{
-    return num::money(table.empty() ? 0.0 : table.number(column));
-}
-
-void update_send_and_bill(Terminal& t)
-{
-    const bool waiting = !t.masahar.empty() && t.masahar.number(QStringLiteral("waiting_lines")) > 0;
-    t.f.send_enabled = waiting;
-    t.f.bill_enabled = !waiting;
-}
-
-void masa_yenile(Terminal& t)
-{
-    reload_selected_table(t);
-    sayfa(t);
-}
-
-void reload_selected_table(Terminal& t)
-{
-    WorkingFields& f = t.f;
-    for (QString* field : {&f.kuv_ed, &f.indoran_ed, &f.ind_ed, &f.servis_ed, &f.toplam_ed, &f.servis_yuz})
-        *field = QStringLiteral("0");
-    for (QString* field : {&f.cari_ed, &f.garson, &f.saat})
-        field->clear();
-    t.masadetay.clear();
-    t.masadetay_open = false;
-    if (!f.masano.isEmpty()) {
-        load_order_lines(t);
-        const Row& table = load_table_row_with_queue(t);
-        f.garson = table_text(table, QStringLiteral("waiter"));
-        f.adi_ed = table_text(table, QStringLiteral("Adsno"));
-        f.kuv_ed = table_text(table, QStringLiteral("pax"));
-        f.cari_ed = table_text(table, QStringLiteral("HESADI"));
-        f.saat = table_text(table, QStringLiteral("gelissaat"));
-        f.indoran_ed = table_text(table, QStringLiteral("indpercent"));
-        f.servis_ed = table_text(table, QStringLiteral("servpercent"));
-        f.ind_ed = table_money(table, QStringLiteral("indtotal"));
-        f.toplam_ed = table_money(table, QStringLiteral("subtotal"));
-        f.servis_yuz = table_money(table, QStringLiteral("servtotal"));
-        update_send_and_bill(t);
-    }
 }
 
 QString cell_table_number(const GridModel& grid, int column, int row)

@@ -18,8 +18,7 @@ MainScreenView main_screen_show(Terminal& t, const QString& hall)
     }
     t.f.pos_ed = hall;
     t.f.cash_ed = t.station.gar;
-    for (QString* field : {&t.f.toplam_ed, &t.f.indoran_ed, &t.f.ind_ed, &t.f.servis_yuz})
-        *field = QStringLiteral("0");
+    t.f.discount.reset();
     view.advance_visible = HallSettings::load(t).onodeme;
     return view;
 }
@@ -30,13 +29,13 @@ void choose_hall(Terminal& t, const QString& hall)
     if (hall == t.f.pos_ed)
         return;
     t.f.pos_ed = hall;
-    sayfa(t);
+    rebuild_grid(t);
 }
 
 void refresh_tick(Terminal& t)
 {
     if (t.refresh_timer_on)
-        sayfa(t);
+        rebuild_grid(t);
 }
 
 } // namespace quil

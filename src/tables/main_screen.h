@@ -11,11 +11,11 @@ class Terminal;
 struct MainScreenView {
     QStringList halls;                // the hall chooser's list
     bool hall_chooser_visible = true; // hidden when exactly one hall exists
-    bool advance_visible = false;     // "Kapora Bakiye" with odet1 and odet2
+    bool advance_visible = false;     // "Kapora Bakiye": a touched table's advance and balance
 };
 
 // The main screen opens (FormShow) for the hall chosen at sign-in: working fields,
-// hall list and hall settings. The grid is built next (sayfa), on its own, so that
+// hall list and hall settings. The grid is built next (rebuild_grid), on its own, so that
 // a failing build leaves the rest of the screen in place.
 MainScreenView main_screen_show(Terminal& t, const QString& hall);
 

@@ -4,7 +4,6 @@
 #include "core/numbers.h"
 #include "tables/bill_transfer.h"
 #include "tables/grid.h"
-#include "tables/time_of_day.h"
 #include "terminal/hall_settings.h"
 #include "terminal/table_queries.h"
 #include "terminal/terminal.h"
@@ -13,54 +12,27 @@ namespace quil {
 
 namespace {
 
-void reset_selection(WorkingFields& f)
+// The figures the bills read from the working fields; "0" until a table's row
+// is loaded (the bill layouts tell the two apart).
+void reset_figures(WorkingFields& f)
 {
-    for (QString* field : {&f.odet1, &f.odet2, &f.ktp, &f.kuv_ed, &f.kuvtut_ed, &f.indoran_ed, &f.ind_ed, &f.servis_ed,
-                           &f.toplam_ed, &f.servis_yuz, &f.ser_man})
-        *field = QStringLiteral("0");
-    for (QString* field : {&f.adi_ed, &f.cari_ed, &f.garsoncuk, &f.saat, &f.masano})
-        field->clear();
+    f.discount.reset();
+    f.servis_ed = QStringLiteral("0");
+    f.cari_ed.clear();
 }
 
-// Time since arrival; an arrival that is no time keeps the last value shown.
-void update_time_since_arrival(Terminal& t)
+// The one loader of the selected table's figures: its row with its kitchen queue
+// count, copied where the bills and the buttons read them.
+SelectedTable load_selected_table(Terminal& t)
 {
-    const std::optional<int> arrival = seconds_of_day(t.f.saat);
-    if (!arrival)
-        return;
-    const QTime now = t.clock.now().time();
-    t.f.zaman = clock_text(elapsed_seconds(*arrival, now.hour() * 3600 + now.minute() * 60 + now.second()));
-}
-
-void load_occupied_table(Terminal& t)
-{
-    WorkingFields& f = t.f;
-    const Row& table = load_table_row_with_queue(t);
-    const double service_percent = table.empty() ? 0.0 : table.number(QStringLiteral("servpercent"));
-    if (service_percent > 0) {
-        double lines_total = 0;
-        for (const Row& line : t.masadetay)
-            lines_total += line.number(QStringLiteral("total"));
-        f.servis_yuz = num::money(lines_total / 100 * service_percent);
-    }
-    f.adi_ed = table_text(table, QStringLiteral("Adsno"));
-    f.ktp = table_text(table, QStringLiteral("kuv_tut"));
-    f.kuv_ed = table_text(table, QStringLiteral("pax"));
-    f.cari_ed = table_text(table, QStringLiteral("HESADI"));
-    f.garsoncuk = table_text(table, QStringLiteral("waiter"));
-    f.saat = table_text(table, QStringLiteral("gelissaat"));
-    f.indoran_ed = table_text(table, QStringLiteral("indpercent"));
-    f.servis_ed = table_text(table, QStringLiteral("servpercent"));
-    f.garson = table_text(table, QStringLiteral("waiter"));
-    f.ser_man = table_text(table, QStringLiteral("manser"));
-    f.ind_ed = table_money(table, QStringLiteral("indtotal"));
-    f.toplam_ed = table_money(table, QStringLiteral("subtotal"));
-    f.odet1 = table_money(table, QStringLiteral("on_odeme"));
-    const QString advance = table_text(table, QStringLiteral("on_odeme"));
-    if (!advance.isEmpty() && advance != QLatin1String("0"))
-        f.odet2 = num::money(table.number(QStringLiteral("subtotal")) - table.number(QStringLiteral("on_odeme")));
-    update_send_and_bill(t);
-    update_time_since_arrival(t);
+    const SelectedTable table = selected_table_of(t.f.masano, load_table_row_with_queue(t));
+    t.f.adi_ed = table.bill_number;
+    t.f.cari_ed = table.customer;
+    t.f.servis_ed = table.service_percent;
+    t.f.discount = table.discount;
+    t.f.send_enabled = table.send_enabled();
+    t.f.bill_enabled = table.bill_enabled();
+    return table;
 }
 
 void open_free_table(Terminal& t)
@@ -85,21 +57,34 @@ void open_free_table(Terminal& t)
 
 } // namespace
 
-void gridClickCell(Terminal& t, int column, int row)
+SelectedTable gridClickCell(Terminal& t, int column, int row)
 {
-    reset_selection(t.f);
+    reset_figures(t.f);
+    t.f.adi_ed.clear();
+    t.f.kuvtut_ed = QStringLiteral("0");
     t.f.masano = cell_table_number(t.grid, column, row);
     if (!t.f.edtmasa.isEmpty() && !t.f.masano.isEmpty()) {
         masatransfer(t);
-        return;
+        return {};
     }
     const bool has_lines = !load_order_lines(t).isEmpty();
     if (t.f.masano.isEmpty())
-        return;
+        return {};
     if (has_lines)
-        load_occupied_table(t);
-    else
-        open_free_table(t);
+        return load_selected_table(t);
+    open_free_table(t);
+    return {};
+}
+
+SelectedTable reload_selected_table(Terminal& t)
+{
+    reset_figures(t.f);
+    t.selected_lines.clear();
+    t.selected_lines_loaded = false;
+    if (t.f.masano.isEmpty())
+        return {};
+    load_order_lines(t);
+    return load_selected_table(t);
 }
 
 void gridDblClickCell(Terminal& t)

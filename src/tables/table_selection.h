@@ -1,14 +1,22 @@
 #pragma once
 
+#include "terminal/selected_table.h"
+
 namespace quil {
 
 class Terminal;
 
-// A grid cell was touched: selects its table. An occupied table (one with order
-// lines) loads its figures into the working fields; a free one is opened with the
-// waiter code (and the covers where the hall asks for them) and goes on to order
-// entry. With a bill transfer pending the touched table receives the bill.
-void gridClickCell(Terminal& t, int column, int row);
+// A grid cell was touched: selects its table and returns what the screen shows
+// of it. An occupied table (one with order lines) has its figures loaded; a free
+// one is opened with the waiter code (and the covers where the hall asks for
+// them) and goes on to order entry, and has no figures. With a bill transfer
+// pending the touched table receives the bill.
+SelectedTable gridClickCell(Terminal& t, int column, int row);
+
+// Reloads the selected table after an action changed it: its order lines, its
+// row and the send and bill button states. The caller rebuilds the grid where
+// the change shows there. With no table selected only the figures are reset.
+SelectedTable reload_selected_table(Terminal& t);
 
 // A cell was touched twice: order entry for the selected table, after the waiter
 // code where the hall asks for it.

@@ -26,12 +26,4 @@ std::optional<int> seconds_of_day(const QString& text)
 
 int elapsed_seconds(int then, int now) { return ((now - then) % kDay + kDay) % kDay; }
 
-QString clock_text(int seconds)
-{
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600, 2, 10, QChar('0'))
-        .arg(seconds / 60 % 60, 2, 10, QChar('0'))
-        .arg(seconds % 60, 2, 10, QChar('0'));
-}
-
 } // namespace quil

@@ -13,7 +13,4 @@ std::optional<int> seconds_of_day(const QString& text);
 // the day before.
 int elapsed_seconds(int then, int now);
 
-// "hh:mm:ss" of a number of seconds below one day.
-QString clock_text(int seconds);
-
 } // namespace quil

@@ -5,7 +5,7 @@
 
 namespace quil {
 
-// One cell of the table grid as sayfa leaves it; the main screen paints it.
+// One cell of the table grid as rebuild_grid leaves it; the main screen paints it.
 struct GridCell {
     QString text;              // lines separated by a lone CR (character 13)
     int colour = -1;           // colour number (blue, green, red from the high byte), -1: none

@@ -23,7 +23,8 @@ enum class OutageNotice {
 };
 
 // The program-wide context, one per process: the database, the station
-// configuration, the main screen's working fields and the few program-wide values.
+// configuration, the selection (hall, table, its row and lines) and the few
+// program-wide values.
 // Logic takes a Terminal&; nothing else is global.
 class Terminal {
 public:
@@ -48,13 +49,13 @@ public:
     QString order_waiter;
     PromptUser prompt_user;
 
-    // What the main screen's table-row query (masahar) and order-line query
-    // (masadetay) last loaded; later actions work on these.
-    Row masahar;
-    Rows masadetay;
-    bool masadetay_open = false;
+    // The selected table's row and order lines as they were last loaded; later
+    // actions work on these.
+    Row selected_row;
+    Rows selected_lines;
+    bool selected_lines_loaded = false;
 
-    // The table grid as the last rebuild (sayfa) left it, and its refresh timer.
+    // The table grid as the last rebuild left it, and its refresh timer.
     GridModel grid;
     bool refresh_timer_on = false;
 

@@ -1,37 +1,27 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QString>
+#include <optional>
 
 namespace quil {
 
-// The main screen's working fields: the current hall, the selected table and its
-// figures. Every screen reads and writes these instead of passing arguments.
+// The main screen's working fields: the current hall, the selected table and what
+// the bills and the closing read of it.
 struct WorkingFields {
-    QString pos_ed;        // current hall
-    QString masano;        // selected table, as taken from the grid (blanks kept)
-    QString cash_ed;       // station user (POS.INI gar)
-    QString adi_ed;        // bill number (Adsno)
-    QString kuv_ed;        // covers (pax)
-    QString ktp;           // cover charge (kuv_tut)
-    QString toplam_ed;     // subtotal, "#,##0.00"
-    QString ind_ed;        // discount amount, "#,##0.00"
-    QString indoran_ed;    // discount percent
-    QString servis_ed;     // service percent
-    QString servis_yuz;    // service amount, "#,##0.00"
-    QString ser_man;       // manual service amount (manser)
-    QString cari_ed;       // customer account (HESADI)
-    QString garson;        // the table's waiter
-    QString garsoncuk;     // the table's waiter
-    QString saat;          // arrival time (gelissaat)
-    QString zaman;         // time since arrival
-    QString odet1;         // advance payment, "#,##0.00"
-    QString odet2;         // balance after it, "#,##0.00"
-    QString tarih;         // today's date
-    QString kuvtut_ed;     // cover-charge text, "0" whenever a table is selected
-    QString edtmasa;       // source table of a pending bill transfer
-    QString edtsalon;      // source hall of a pending bill transfer
-    QString edtodemetipi1; // payment type chosen at closing
-    static inline const QString edtkolon = QStringLiteral("6");
+    QString pos_ed;                // current hall
+    QString masano;                // selected table, as taken from the grid (blanks kept)
+    QString cash_ed;               // station user (POS.INI gar)
+    QString adi_ed;                // bill number (Adsno)
+    std::optional<Money> discount; // indtotal of the table's row, none until the row is loaded
+    QString servis_ed;             // service percent
+    QString cari_ed;               // customer account (HESADI)
+    QString tarih;                 // today's date
+    QString kuvtut_ed;             // cover-charge text, "0" whenever a table is selected
+    QString edtmasa;               // source table of a pending bill transfer
+    QString edtsalon;              // source hall of a pending bill transfer
+    QString edtodemetipi1;         // payment type chosen at closing
 
     // Enabled state of the send (btnGonder) and bill (btnFis) buttons.
     bool send_enabled = false;

@@ -30,12 +30,12 @@ ColumnValues BillTotals::columns() const
     ColumnValues values;
     if (adjusted)
         values = {{QStringLiteral("servpercent"), servpercent},
-                  {QStringLiteral("subtotal"), subtotal},
-                  {QStringLiteral("indtotal"), indtotal}};
+                  {QStringLiteral("subtotal"), subtotal.value()},
+                  {QStringLiteral("indtotal"), indtotal.value()}};
     else if (from_lines)
-        values = {{QStringLiteral("subtotal"), total}};
+        values = {{QStringLiteral("subtotal"), total.value()}};
     if (from_lines)
-        values.append({QStringLiteral("total"), total});
+        values.append({QStringLiteral("total"), total.value()});
     return values;
 }
 
@@ -47,16 +47,16 @@ OrderLinesSum order_lines_sum(Database& db, const QString& hall, const QString& 
     return {!sum.empty(), sum.empty() ? QString() : sum.text(QStringLiteral("toplat"))};
 }
 
-BillTotals recalculate_totals(Terminal& t, const QString& hall, const QString& table)
+BillTotals compute_totals(Terminal& t, const QString& hall, const QString& table)
 {
     const Row bill = read_table_row(t.db, hall, table);
     if (bill.empty())
         return {};
-    return recalculate_totals(t, bill, order_lines_sum(t.db, hall, table), hall, table);
+    return compute_totals(t, bill, order_lines_sum(t.db, hall, table), hall, table);
 }
 
-BillTotals recalculate_totals(Terminal& t, const Row& bill, const OrderLinesSum& lines, const QString& hall,
-                              const QString& table)
+BillTotals compute_totals(Terminal& t, const Row& bill, const OrderLinesSum& lines, const QString& hall,
+                          const QString& table)
 {
     Database& db = t.db;
     BillTotals result;
@@ -69,8 +69,8 @@ BillTotals recalculate_totals(Terminal& t, const Row& bill, const OrderLinesSum&
     result.from_lines = !toplat.isEmpty();
     const double total = result.from_lines ? parse(toplat) : bill.number(QStringLiteral("total"));
     const double subtotal = result.from_lines ? parse(toplat) : bill.number(QStringLiteral("subtotal"));
-    result.total = total;
-    result.subtotal = subtotal;
+    result.total = Money(total);
+    result.subtotal = Money(subtotal);
 
     const double manindyuz = bill.number(QStringLiteral("manindyuz"));
     const double manser = bill.number(QStringLiteral("manser"));
@@ -136,13 +136,13 @@ BillTotals recalculate_totals(Terminal& t, const Row& bill, const OrderLinesSum&
     if (changed) {
         result.adjusted = true;
         result.servpercent = parse(service_percentage);
-        result.subtotal = parse(amount_due);
-        result.indtotal = parse(discount_amount);
+        result.subtotal = Money(parse(amount_due));
+        result.indtotal = Money(parse(discount_amount));
     }
     return result;
 }
 
-void servis_auto(Terminal& t)
+void recalculate_totals(Terminal& t)
 {
     Database& db = t.db;
     const QString hall = t.f.pos_ed;
@@ -155,7 +155,7 @@ void servis_auto(Terminal& t)
         const Row bill = lock_table(t, hall, table);
         if (bill.empty())
             return;
-        const BillTotals totals = recalculate_totals(t, bill, order_lines_sum(db, hall, table), hall, table);
+        const BillTotals totals = compute_totals(t, bill, order_lines_sum(db, hall, table), hall, table);
         update_table_row(db, hall, table, totals.columns());
     });
 }
@@ -163,7 +163,7 @@ void servis_auto(Terminal& t)
 ColumnValues billing_totals(Terminal& t, const Row& bill, const OrderLinesSum& lines)
 {
     try {
-        return recalculate_totals(t, bill, lines, t.f.pos_ed, t.f.masano).columns();
+        return compute_totals(t, bill, lines, t.f.pos_ed, t.f.masano).columns();
     } catch (const ConversionError& e) {
         t.log.append(e.message());
         return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/money.h"
 #include "totals/table_row_update.h"
 
 #include <QString>
@@ -13,12 +14,12 @@ class Terminal;
 struct BillTotals {
     bool from_lines = false; // it has order lines: total and subtotal are their sum
     bool adjusted = false;   // service, discount and amount due are written too
-    double total = 0;
-    double subtotal = 0;
+    Money total;
+    Money subtotal; // the amount due
     double servpercent = 0;
-    double indtotal = 0;
+    Money indtotal; // the discount
 
-    // The columns servis_auto stores, for one UPDATE of the table's row.
+    // The columns recalculate_totals stores, for one UPDATE of the table's row.
     ColumnValues columns() const;
 };
 
@@ -32,13 +33,14 @@ OrderLinesSum order_lines_sum(Database& db, const QString& hall, const QString& 
 
 // Reads only: the totals the recalculation would store for one table, from its row
 // `bill` and the sum of its lines.
-BillTotals recalculate_totals(Terminal& t, const Row& bill, const OrderLinesSum& lines, const QString& hall,
-                              const QString& table);
+BillTotals compute_totals(Terminal& t, const Row& bill, const OrderLinesSum& lines, const QString& hall,
+                          const QString& table);
 // The same, reading the row and the sum first.
-BillTotals recalculate_totals(Terminal& t, const QString& hall, const QString& table);
+BillTotals compute_totals(Terminal& t, const QString& hall, const QString& table);
 
-// Recomputes the current table's totals from its order lines and adjustments.
-void servis_auto(Terminal& t);
+// Recomputes the current table's totals from its order lines and adjustments and
+// stores them in its row.
+void recalculate_totals(Terminal& t);
 
 // The recalculation before a bill is numbered, printed or closed, so that stored
 // totals that drifted from the lines are never billed: the columns to store for

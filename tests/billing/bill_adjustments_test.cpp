@@ -67,7 +67,7 @@ TEST(BillAdjustments, DiscountOnTheTableReplacesItsMarkerAndJournalsTheTable)
         play();
     };
 
-    btn13Click(f.t());
+    enter_discount(f.t());
 
     const Row row = f.table_row("5");
     EXPECT_EQ(row.text("indpercent"), "10");
@@ -78,7 +78,7 @@ TEST(BillAdjustments, DiscountOnTheTableReplacesItsMarkerAndJournalsTheTable)
     EXPECT_EQ(f.journal(), QStringList{"indirim yüzde|P.O.S.: Salon MasaNo:5|10||5|Kasa 1"});
     EXPECT_TRUE(f.tt.ui.prompts.empty());
     EXPECT_TRUE(f.t().refresh_timer_on);
-    EXPECT_EQ(f.t().f.ind_ed, "25.00") << "the main screen shows the new figures";
+    EXPECT_EQ(f.t().f.discount, Money(25)) << "the bills see the new figures";
 }
 
 TEST(BillAdjustments, ManagerPasswordGuardsTheDiscount)
@@ -122,7 +122,7 @@ TEST(BillAdjustments, ManagerPasswordGuardsTheDiscount)
             f.tt.ui.prompt_answers.push_back(prompt.answer());
         };
 
-        btn13Click(f.t());
+        enter_discount(f.t());
 
         EXPECT_EQ(f.tt.ui.screens.size(), c.entry_shown ? 1u : 0u);
         EXPECT_EQ(f.table_text("5", "indpercent"), c.indpercent);
@@ -200,7 +200,7 @@ TEST(BillAdjustments, CancellingTheAmountEntryRemovesTheDiscount)
     f.select("5");
     f.amount_entry_answers("20", true);
 
-    btn13Click(f.t());
+    enter_discount(f.t());
 
     const Row row = f.table_row("5");
     for (const char* column : {"indpercent", "indtotal", "manindyuz", "adisyaz"})
@@ -220,7 +220,7 @@ TEST(BillAdjustments, NothingHappensWithoutATableWithLines)
     f.tt.ui.prompt_answers = {"4", "3"};
     const QStringList before = f.snapshot();
 
-    btn13Click(f.t());
+    enter_discount(f.t());
     kuv_edClick(f.t());
     f.t().f.masano.clear();
     ktpClick(f.t());
@@ -270,7 +270,6 @@ TEST(BillAdjustments, CoversTakeThePricePerCover)
         EXPECT_EQ(row.text("kuv_tut"), c.kuv_tut);
         EXPECT_EQ(row.text("pax"), c.pax);
         EXPECT_EQ(row.text("subtotal"), c.subtotal);
-        EXPECT_EQ(f.t().f.kuv_ed, c.pax) << "the main screen shows the covers";
     }
 }
 

@@ -153,7 +153,7 @@ TEST(BillTotals, Recalculation)
     };
     for (const Case& c : cases) {
         TableFixture table(c.bill, c.hall);
-        servis_auto(table.tt.t());
+        recalculate_totals(table.tt.t());
         const Row row = table.row();
         expect_totals(row, c.expected, c.name);
         EXPECT_EQ(row.text("indpercent"), num::general(c.bill.indpercent)) << c.name;
@@ -177,7 +177,7 @@ TEST(BillTotals, MissingNumberLeavesTheTotalsAsTheyWere)
     };
     for (const Case& c : cases) {
         TableFixture table(c.bill, c.hall);
-        EXPECT_THROW(servis_auto(table.tt.t()), ConversionError) << c.name;
+        EXPECT_THROW(recalculate_totals(table.tt.t()), ConversionError) << c.name;
         expect_totals(table.row(), {"0", "0", "3", "0"}, c.name);
     }
 }
@@ -186,6 +186,6 @@ TEST(BillTotals, TableWithoutARowIsLeftAlone)
 {
     TableFixture table({.discounted_lines = {100}}, {});
     table.tt.t().f.masano = "9";
-    EXPECT_NO_THROW(servis_auto(table.tt.t()));
+    EXPECT_NO_THROW(recalculate_totals(table.tt.t()));
     EXPECT_EQ(table.row().text("total"), "0");
 }

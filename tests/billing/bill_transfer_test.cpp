@@ -30,7 +30,7 @@ struct Transfer : BillingFixture {
         add_line("3", "Künefe", 1, 25, {{"sil", 3}, {"yaz", 0}});
         queue("3", "Pide", 2, 0, "Mutfak");
         queue("3", "Ayran", 4, 1, "Bar");
-        sayfa(t());
+        rebuild_grid(t());
     }
 
     void queue(const QString& masa, const QString& name, int sil, int iade, const QString& department)

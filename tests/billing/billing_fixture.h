@@ -3,6 +3,7 @@
 #include "fixture_rows.h"
 #include "store/schema.h"
 #include "tables/grid.h"
+#include "tables/table_selection.h"
 #include "terminal/terminal.h"
 #include "test_terminal.h"
 
@@ -86,7 +87,8 @@ struct BillingFixture {
     {
         t().f.pos_ed = hall;
         t().f.masano = masa;
-        masa_yenile(t());
+        reload_selected_table(t());
+        rebuild_grid(t());
     }
 
     Row table_row(const QString& masa, const QString& hall = kHall)

@@ -169,7 +169,8 @@ TEST(BillingScreens, ExtendedRowReachesCoversAndCoverPrice)
     anamenu_frm frm(tt.t());
     frm.show_for("Salon");
     tt.t().f.masano = "5";
-    masa_yenile(tt.t());
+    reload_selected_table(tt.t());
+    rebuild_grid(tt.t());
     for (const char* name : {"kuv_ed", "ktp"})
         EXPECT_TRUE(control<QPushButton>(frm, name)->isVisibleTo(&frm)) << name;
     click(frm, "kuv_ed");

@@ -166,7 +166,7 @@ TEST(DriftedTotals, PrintsShowTheRowAsStored)
              ASSERT_TRUE(ensure_bill_number(t, TableWithoutBill::LeftAsIs));
              print_closing_receipt(t);
          },
-         [](Terminal& t) { hesapkapamatipi(t); }},
+         [](Terminal& t) { load_and_print_closing_receipt(t); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);

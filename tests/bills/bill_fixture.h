@@ -42,7 +42,7 @@ protected:
         t().f.masano = kTable;
         t().f.adi_ed = "12";
         t().f.cash_ed = "KASA";
-        t().f.ind_ed = "0";
+        t().f.discount.reset();
         t().f.servis_ed = "0";
         t().f.kuvtut_ed = "0";
         t().f.cari_ed = "";

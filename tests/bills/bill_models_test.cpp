@@ -40,7 +40,7 @@ protected:
         add_rate("Usd", 32);
         add_rate("Gbp", 45);
         add_rate("Usd", 99, "12.12.2026"); // yesterday's rate is not used
-        t().f.ind_ed = "50.00";
+        t().f.discount = Money(50);
         t().f.servis_ed = "10";
         select_table();
     }

@@ -241,25 +241,25 @@ TEST_F(BillParts, SheetCounterDecidesTheOverflowAndTheFill)
     struct Case {
         int model;
         int items;
-        QString discount_field; // ind_ed; service and cover fields hold "0"
+        std::optional<Money> discount; // service and cover fields hold "0"
         bool overflow;
         int fill;
     };
     const Case cases[] = {
-        {2, 16, "0", true, 12},    // 6 + 16 = 22
-        {2, 15, "0", false, 4},    // 21
-        {2, 16, "0.00", false, 4}, // the formatted zero counts: 5 + 16 = 21
-        {2, 17, "0.00", true, 12}, // 22
-        {4, 12, "0", false, 3},    // 18
-        {4, 13, "0", true, 8},     // 19
-        {4, 30, "0", true, 8},     // one change of sheet only
+        {2, 16, std::nullopt, true, 12}, // 6 + 16 = 22
+        {2, 15, std::nullopt, false, 4}, // 21
+        {2, 16, Money(0), false, 4},     // a loaded zero discount counts: 5 + 16 = 21
+        {2, 17, Money(0), true, 12},     // 22
+        {4, 12, std::nullopt, false, 3}, // 18
+        {4, 13, std::nullopt, true, 8},  // 19
+        {4, 30, std::nullopt, true, 8},  // one change of sheet only
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.model << " " << c.items << " " << c.discount_field.toStdString());
+        SCOPED_TRACE(testing::Message() << c.model << " " << c.items << " " << c.discount.has_value());
         sql("DELETE FROM Q_master_detay");
         for (int i = 1; i <= c.items; ++i)
             add_item(QString("Urun %1").arg(i, 2, 10, QChar('0')), 1, 10);
-        t().f.ind_ed = c.discount_field;
+        t().f.discount = c.discount;
         const PrintJob lines = job(c.model);
         const QString last_item = QString("Urun %1").arg(c.items, 2, 10, QChar('0'));
         const qsizetype after_items =

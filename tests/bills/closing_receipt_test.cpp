@@ -111,7 +111,7 @@ TEST_F(ClosingReceipt, FullReceiptLineByLineAndAtThePrinter)
     select_table();
     expect_lines(closing_receipt_job(t(), HallSettings::load(t())), expected);
 
-    hesapkapamatipi(t());
+    load_and_print_closing_receipt(t());
     EXPECT_EQ(QString::fromLatin1(printed()), QString::fromLatin1(bytes_of(expected)));
     EXPECT_EQ(QString::fromLatin1(file("hspkpt.txt")), QString::fromLatin1(bytes_of(expected)));
 }
@@ -122,7 +122,7 @@ TEST_F(ClosingReceipt, PlainReceiptLineByLineAndAtThePrinter)
     select_table();
     expect_lines(closing_receipt_job(t(), HallSettings::load(t())), expected);
 
-    hesapkapamatipi(t());
+    load_and_print_closing_receipt(t());
     // The payment type is not transliterated: "ı" goes out as the code page's byte.
     EXPECT_TRUE(printed().contains("Odeme Tipi:...Kredi Kart\xFD\r\n"));
     EXPECT_EQ(QString::fromLatin1(printed()), QString::fromLatin1(bytes_of(expected)));
@@ -131,7 +131,7 @@ TEST_F(ClosingReceipt, PlainReceiptLineByLineAndAtThePrinter)
 TEST_F(ClosingReceipt, AnEmptyNumericColumnEndsTheReceiptBeforeAnythingIsSent)
 {
     table("indpercent", QVariant());
-    EXPECT_THROW(hesapkapamatipi(t()), ConversionError);
+    EXPECT_THROW(load_and_print_closing_receipt(t()), ConversionError);
     EXPECT_FALSE(exists("hspkpt.txt"));
     EXPECT_FALSE(exists("bill.prn"));
 }
@@ -143,7 +143,7 @@ TEST_F(ClosingReceipt, FiscalSlipGoesToTheSecondPrinter)
         "", "", "", "Odeme:...Nakit", "Kapanis Saati: 12:30:00", esc({0x1B, 0x65, 0x35}), esc({0x1B})};
     EXPECT_EQ(fiscal_slip_job(t()), expected);
 
-    mali_yazhesapkapat(t());
+    print_fiscal_slip(t());
     EXPECT_EQ(QString::fromLatin1(file("slip.prn")),
               QString::fromLatin1("\r\n\r\n\r\nOdeme:...Nakit\r\nKapanis Saati: 12:30:00\r\n\x1B"
                                   "e5\r\n\x1B\r\n"));

@@ -56,7 +56,7 @@ protected:
 TEST_F(OrderRoad, FreeTableToKitchenTicketAndBill)
 {
     t().f.pos_ed = "Salon";
-    sayfa(t());
+    rebuild_grid(t());
     // Table 9 is the ninth cell: third column of the second row with six columns.
     tt.ui.on_prompt = [&](PromptMode mode) {
         if (mode == PromptMode::WaiterCode) {

@@ -145,7 +145,7 @@ TEST(OrderConsistency, TwoTerminalsAddingToOneTableAtOnce)
     // The provisional totals lost no add: every line plus the cover charge once.
     EXPECT_DOUBLE_EQ(o.table_row().number("total"), sum + 4);
     o.t.f.masano = "5";
-    servis_auto(o.t);
+    recalculate_totals(o.t);
     EXPECT_DOUBLE_EQ(o.table_row().number("total"), sum);
     EXPECT_DOUBLE_EQ(o.table_row().number("subtotal"), sum + 4);
 }

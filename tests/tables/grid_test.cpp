@@ -94,7 +94,7 @@ TEST(Grid, CellTexts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         tt.t().f.pos_ed = c.hall;
-        sayfa(tt.t());
+        rebuild_grid(tt.t());
         const GridCell* cell = cell_of(tt.t(), c.masa);
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->text, c.text);
@@ -160,7 +160,7 @@ TEST(Grid, ColoursAndTheirPrecedence)
         if (!c.last_order.isEmpty())
             add_order_line(tt, "Salon", "5", 10, c.last_order);
         tt.t().f.pos_ed = "Salon";
-        sayfa(tt.t());
+        rebuild_grid(tt.t());
         ASSERT_EQ(tt.t().grid.cells.size(), 6);
         EXPECT_EQ(tt.t().grid.cells[0].colour, c.colour);
     }
@@ -185,7 +185,7 @@ TEST(Grid, GeometryFollowsTheColumnCount)
             add_table(tt, "Salon", QString::number(n), n * 10);
         add_table(tt, "Bahçe", "99", 1);
         tt.t().f.pos_ed = "Salon";
-        sayfa(tt.t());
+        rebuild_grid(tt.t());
         const GridModel& grid = tt.t().grid;
         const int columns = c.columns;
         EXPECT_EQ(grid.columns, columns);
@@ -202,7 +202,7 @@ TEST(Grid, HallWithoutTablesOrSettings)
 {
     TestTerminal tt;
     tt.t().f.pos_ed = "Teras";
-    sayfa(tt.t());
+    rebuild_grid(tt.t());
     EXPECT_EQ(tt.t().grid.rows, 0);
     EXPECT_TRUE(tt.t().grid.cells.isEmpty());
     EXPECT_TRUE(tt.t().refresh_timer_on);
@@ -218,7 +218,7 @@ TEST(Grid, ColumnCountThatIsNoNumberStopsTheRebuildAndTheTimer)
         add_table(tt, "Salon", "1", 1);
         tt.t().f.pos_ed = "Salon";
         tt.t().refresh_timer_on = true;
-        EXPECT_THROW(sayfa(tt.t()), Error);
+        EXPECT_THROW(rebuild_grid(tt.t()), Error);
         EXPECT_FALSE(tt.t().refresh_timer_on);
         EXPECT_TRUE(tt.t().grid.cells.isEmpty());
         EXPECT_EQ(tt.ui.grid_refreshes, 0);
@@ -257,7 +257,7 @@ TEST(Grid, OneReadGivesTheCellsOfTheTableByTableWay)
         tt.t().f.pos_ed = "Salon";
 
         const quint64 before = tt.database.db().statement_count();
-        sayfa(tt.t());
+        rebuild_grid(tt.t());
         EXPECT_EQ(tt.database.db().statement_count() - before, 2u); // hall settings and tables
         expect_same_grid(tt.t().grid, per_table_grid(tt.t()));
     }

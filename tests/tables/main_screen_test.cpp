@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -41,18 +42,17 @@ TEST(MainScreen, ShowListsHallsAndBuildsTheGrid)
     add_hall(tt, "Bahçe");
     add_hall(tt, "Paket", {{"takeaway", 1}});
     add_table(tt, "Salon", "1", 1, {{"waiter", "Ali"}, {"subtotal", 5}});
-    tt.t().f.toplam_ed = "9.00";
+    tt.t().f.discount = Money(9);
 
     const MainScreenView view = main_screen_show(tt.t(), "Salon");
-    sayfa(tt.t());
+    rebuild_grid(tt.t());
     EXPECT_EQ(view.halls, (QStringList{"Bahçe", "Salon"}));
     EXPECT_TRUE(view.hall_chooser_visible);
     EXPECT_TRUE(view.advance_visible);
     const WorkingFields& f = tt.t().f;
     EXPECT_EQ(f.pos_ed, "Salon");
     EXPECT_EQ(f.cash_ed, "Kasa 1");
-    for (const QString& field : {f.toplam_ed, f.indoran_ed, f.ind_ed, f.servis_yuz})
-        EXPECT_EQ(field, "0");
+    EXPECT_FALSE(f.discount);
     EXPECT_EQ(tt.t().grid.at(0, 0).text, "1     \rAli\r5.00");
     EXPECT_TRUE(tt.t().refresh_timer_on);
 
@@ -137,6 +137,39 @@ TEST(MainScreenWidget, ButtonsGridAndSelection)
         // "Masa Detay" shows the selected table.
         QTest::mouseClick(frm.findChild<QPushButton*>("btn1"), Qt::LeftButton);
         EXPECT_EQ(tt.ui.screens, std::vector<Screen>{Screen::detayfrm});
+        frm.hide();
+    }
+}
+
+// Where the hall takes advances the screen shows a touched table's advance and
+// the balance after it; a table without one shows "0" for the balance.
+TEST(MainScreenWidget, AdvanceAndBalanceOfTheTouchedTable)
+{
+    widget_app();
+    for (const bool takes_advances : {true, false}) {
+        SCOPED_TRACE(takes_advances ? "advances" : "no advances");
+        TestTerminal tt;
+        add_hall(tt, "Salon", {{"onodeme", takes_advances ? 1 : 0}});
+        add_hall(tt, "Bahçe");
+        add_table(tt, "Salon", "1", 1, {{"waiter", "Ali"}, {"subtotal", 1250}, {"on_odeme", 100}});
+        add_table(tt, "Salon", "2", 2, {{"waiter", "Ali"}, {"subtotal", 80}});
+        add_order_line(tt, "Salon", "1", 1250);
+        add_order_line(tt, "Salon", "2", 80);
+        anamenu_frm frm(tt.t());
+        frm.show_for("Salon");
+        frm.show();
+        auto* odet1 = frm.findChild<QLabel*>("odet1");
+        auto* odet2 = frm.findChild<QLabel*>("odet2");
+        ASSERT_TRUE(odet1 && odet2);
+        EXPECT_EQ(odet1->isVisible(), takes_advances);
+
+        GridView* grid = frm.grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 0)).center());
+        EXPECT_EQ(odet1->text(), "100.00");
+        EXPECT_EQ(odet2->text(), "1,150.00");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
+        EXPECT_EQ(odet1->text(), "0.00");
+        EXPECT_EQ(odet2->text(), "0");
         frm.hide();
     }
 }

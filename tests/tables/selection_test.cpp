@@ -39,10 +39,10 @@ protected:
     void select_hall(const QString& hall)
     {
         t().f.pos_ed = hall;
-        sayfa(t());
+        rebuild_grid(t());
     }
     // Table n sits in column n - 1 of the first row (six columns).
-    void touch_table(int n) { gridClickCell(t(), n - 1, 0); }
+    SelectedTable touch_table(int n) { return gridClickCell(t(), n - 1, 0); }
     Row table_row(const QString& hall, const QString& masa)
     {
         return tt.database.db().first("SELECT * FROM Q_master_table WHERE hall_name = ? AND Masa = ?", {hall, masa});
@@ -55,29 +55,21 @@ protected:
 
 TEST_F(SelectionTest, OccupiedTableLoadsItsFigures)
 {
-    t().f.zaman = "stale";
-    touch_table(2);
+    const SelectedTable table = touch_table(2);
     const WorkingFields& f = t().f;
     EXPECT_EQ(f.masano, "2    ");
+    EXPECT_EQ(table.number, "2    ");
     EXPECT_EQ(f.adi_ed, "12");
-    EXPECT_EQ(f.ktp, "10");
-    EXPECT_EQ(f.kuv_ed, "4");
     EXPECT_EQ(f.cari_ed, "Cari A");
-    EXPECT_EQ(f.garson, "Ayşe");
-    EXPECT_EQ(f.garsoncuk, "Ayşe");
-    EXPECT_EQ(f.saat, "11:45:30");
-    EXPECT_EQ(f.zaman, "00:44:30");
-    EXPECT_EQ(f.indoran_ed, "5");
     EXPECT_EQ(f.servis_ed, "10");
-    EXPECT_EQ(f.ser_man, "3");
-    EXPECT_EQ(f.ind_ed, "7.50");
-    EXPECT_EQ(f.toplam_ed, "1,234.50");
-    EXPECT_EQ(f.servis_yuz, "15.00"); // 10 per cent of the lines' 150
-    EXPECT_EQ(f.odet1, "100.00");
-    EXPECT_EQ(f.odet2, "1,134.50");
+    EXPECT_EQ(f.discount, Money(7.5));
+    EXPECT_EQ(table.discount.grouped(), "7.50");
+    EXPECT_EQ(table.subtotal.grouped(), "1,234.50");
+    EXPECT_EQ(table.advance.grouped(), "100.00");
+    EXPECT_EQ(table.balance().grouped(), "1,134.50");
     EXPECT_EQ(f.kuvtut_ed, "0");
-    EXPECT_EQ(t().masadetay.size(), 3);
-    EXPECT_EQ(t().masahar.text("waiter"), "Ayşe");
+    EXPECT_EQ(t().selected_lines.size(), 3);
+    EXPECT_EQ(t().selected_row.text("waiter"), "Ayşe");
     // A line waits for the kitchen: it can be sent, its bill cannot be printed.
     EXPECT_TRUE(f.send_enabled);
     EXPECT_FALSE(f.bill_enabled);
@@ -90,17 +82,15 @@ TEST_F(SelectionTest, FiguresOfTheLastTableAreReset)
     touch_table(2);
     tt.sql("DELETE FROM Q_master_delete");
     tt.sql("UPDATE Q_master_table SET on_odeme = 0, servpercent = 0, gelissaat = 'yok' WHERE Masa = '2'");
-    touch_table(2);
-    EXPECT_EQ(t().f.odet2, "0");
-    EXPECT_EQ(t().f.servis_yuz, "0");
-    EXPECT_EQ(t().f.zaman, "00:44:30"); // an arrival that is no time keeps the last value
+    EXPECT_FALSE(touch_table(2).has_advance());
+    EXPECT_EQ(t().f.servis_ed, "0");
     EXPECT_FALSE(t().f.send_enabled);
     EXPECT_TRUE(t().f.bill_enabled);
 
     // An empty cell past the last table selects nothing.
-    gridClickCell(t(), 5, 0);
+    EXPECT_EQ(gridClickCell(t(), 5, 0).number, "");
     EXPECT_EQ(t().f.masano, "");
-    EXPECT_EQ(t().f.toplam_ed, "0");
+    EXPECT_FALSE(t().f.discount);
     EXPECT_EQ(t().f.cari_ed, "");
     EXPECT_TRUE(tt.ui.prompts.empty());
     gridClickCell(t(), 0, 7);
@@ -113,11 +103,10 @@ TEST_F(SelectionTest, NullDepositReadsAsNoDeposit)
 {
     tt.sql("DELETE FROM Q_master_delete");
     tt.sql("UPDATE Q_master_table SET on_odeme = NULL WHERE Masa = '2'");
-    touch_table(2);
-    EXPECT_EQ(t().f.odet1, "0.00");
-    EXPECT_EQ(t().f.odet2, "0");
-    EXPECT_EQ(t().f.toplam_ed, "1,234.50");
-    EXPECT_EQ(t().f.zaman, "00:44:30");
+    const SelectedTable table = touch_table(2);
+    EXPECT_EQ(table.advance.grouped(), "0.00");
+    EXPECT_FALSE(table.has_advance());
+    EXPECT_EQ(table.subtotal.grouped(), "1,234.50");
     EXPECT_TRUE(t().f.bill_enabled);
     EXPECT_FALSE(t().f.send_enabled);
 }
@@ -173,7 +162,7 @@ TEST_F(SelectionTest, PendingBillTransferTakesTheTouchedTable)
     // The transfer takes over: no waiter code is asked and nothing is loaded.
     EXPECT_EQ(tt.ui.dialogs.size(), 1u);
     EXPECT_TRUE(tt.ui.prompts.empty());
-    EXPECT_FALSE(t().masadetay_open);
+    EXPECT_FALSE(t().selected_lines_loaded);
     EXPECT_EQ(table_row("Bahçe", "4").text("pax"), "0");
 
     // An empty cell does not reach the transfer.
@@ -193,7 +182,7 @@ TEST_F(SelectionTest, LongTableNumberIsCutToFiveCharacters)
     EXPECT_EQ(t().grid.at(0, 1).text, "123456     ");
     gridClickCell(t(), 0, 1);
     EXPECT_EQ(t().f.masano, "12345");
-    EXPECT_EQ(t().f.garson, "Ali");
+    EXPECT_EQ(t().selected_row.text("waiter"), "Ali");
 }
 
 TEST_F(SelectionTest, DoubleTouchOpensOrderEntry)
@@ -252,12 +241,11 @@ TEST_F(SelectionTest, RefreshOfTheSelectedTable)
     tt.sql("UPDATE Q_master_table SET subtotal = 99, servtotal = 9.9, indtotal = NULL WHERE Masa = '2'");
     tt.sql("DELETE FROM Q_master_delete WHERE hall_name = 'Bahçe'");
     const int refreshes = tt.ui.grid_refreshes;
-    masa_yenile(t());
+    const SelectedTable table = reload_selected_table(t());
+    rebuild_grid(t());
     const WorkingFields& f = t().f;
-    EXPECT_EQ(f.toplam_ed, "99.00");
-    EXPECT_EQ(f.servis_yuz, "9.90");
-    EXPECT_EQ(f.ind_ed, "0.00");
-    EXPECT_EQ(f.garson, "Ayşe");
+    EXPECT_EQ(table.subtotal.grouped(), "99.00");
+    EXPECT_EQ(f.discount, Money(0));
     EXPECT_EQ(f.adi_ed, "12");
     EXPECT_FALSE(f.send_enabled);
     EXPECT_TRUE(f.bill_enabled);
@@ -266,9 +254,9 @@ TEST_F(SelectionTest, RefreshOfTheSelectedTable)
 
     // With no table selected only the figures are reset and the grid rebuilt.
     t().f.masano.clear();
-    masa_yenile(t());
-    EXPECT_EQ(f.toplam_ed, "0");
-    EXPECT_EQ(f.garson, "");
-    EXPECT_FALSE(t().masadetay_open);
+    EXPECT_EQ(reload_selected_table(t()).number, "");
+    rebuild_grid(t());
+    EXPECT_FALSE(f.discount);
+    EXPECT_FALSE(t().selected_lines_loaded);
     EXPECT_EQ(tt.ui.grid_refreshes, refreshes + 2);
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+namespace quil {
+
+// An amount of money, kept apart from texts and plain numbers at compile time:
+// a Money is made explicitly from a number, adds and subtracts only with Money,
+// scales by plain numbers (percentages, quantities) and prints itself in the
+// terminal's number forms.
+//
+// It wraps the double the database's float columns hold, not integer cents.
+// The terminal stores computed amounts as they come out of the arithmetic
+// (a 7% discount on 33.33 is stored as 2.3331, a price as 12.34567 with five
+// decimals), and the bill, ticket and receipt texts round each amount only when
+// they print it. Cents would round those amounts before they are stored or
+// summed and change stored values and printed totals; a double taken from and
+// given back to the column keeps every one of them exactly as it is.
+class Money final {
+public:
+    constexpr Money() = default;
+    constexpr explicit Money(double value) : value_(value) {}
+
+    constexpr double value() const { return value_; }
+    constexpr bool is_zero() const { return value_ == 0.0; }
+
+    constexpr Money operator+(Money other) const { return Money(value_ + other.value_); }
+    constexpr Money operator-(Money other) const { return Money(value_ - other.value_); }
+    constexpr Money operator*(double factor) const { return Money(value_ * factor); }
+    constexpr Money operator/(double divisor) const { return Money(value_ / divisor); }
+
+    constexpr auto operator<=>(const Money&) const = default;
+
+    QString grouped() const;       // "#,##0.00": 1,125.00
+    QString fixed2() const;        // "#0.00": 1125.00
+    QString upto2() const;         // "#0.##": 1125, 12.5
+    QString grouped_upto2() const; // "#,##0.##": 1,125, 12.5
+    QString general() const;       // general number form: 1125, 12.5, 33.3333333333333
+    QString five_decimals() const; // "##.##0.00": 12.50000, .50000
+
+private:
+    double value_ = 0;
+};
+
+} // namespace quil

@@ -1,0 +1,21 @@
+#include "terminal/selected_table.h"
+
+namespace quil {
+
+SelectedTable selected_table_of(const QString& number, const Row& row)
+{
+    SelectedTable table;
+    table.number = number;
+    if (row.empty())
+        return table;
+    table.bill_number = row.text(QStringLiteral("Adsno"));
+    table.customer = row.text(QStringLiteral("HESADI"));
+    table.service_percent = row.text(QStringLiteral("servpercent"));
+    table.discount = Money(row.number(QStringLiteral("indtotal")));
+    table.subtotal = Money(row.number(QStringLiteral("subtotal")));
+    table.advance = Money(row.number(QStringLiteral("on_odeme")));
+    table.lines_waiting = row.number(QStringLiteral("waiting_lines")) > 0;
+    return table;
+}
+
+} // namespace quil
