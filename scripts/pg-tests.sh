@@ -13,6 +13,9 @@ export QT_QPA_PLATFORM=offscreen
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 failed=()
+# Every program has a time limit, so that a hang fails with the program's name
+# instead of running into the CI's own limit.
+limit="${QUIL_TEST_PROGRAM_LIMIT:-300}"
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # The programs whose tests read and write the database; those not built yet are left out.
@@ -20,18 +23,21 @@ for name in store orders kitchen bills billing flows; do
   program="$build/test_$name"
   [ -x "$program" ] || continue
   start=$(now_ms)
-  if "$program" --gtest_brief=1 >"$log" 2>&1; then
+  status=0
+  timeout --kill-after=10 "$limit" "$program" --gtest_brief=1 >"$log" 2>&1 || status=$?
+  if ((status == 0)); then
     count="$(grep -o 'PASSED  \] [0-9]*' "$log" | grep -o '[0-9]*$' || true)"
     echo "postgres: test_$name passed, ${count:-0} tests in $(($(now_ms) - start)) ms"
   else
     cat "$log"
+    ((status == 124 || status == 137)) && echo "postgres: test_$name took more than $limit s"
     echo "postgres: test_$name FAILED after $(($(now_ms) - start)) ms"
     failed+=("test_$name")
   fi
 done
 
 # The tool that sets up a server database, with the demo restaurant.
-if createdb quil_demo && "$build/quil-db" create --demo --flavour postgres \
+if createdb quil_demo && timeout --kill-after=10 "$limit" "$build/quil-db" create --demo --flavour postgres \
   --odbc "${QUIL_TEST_ODBC/DATABASE=quil_test/DATABASE=quil_demo}" >"$log" 2>&1; then
   echo "postgres: quil-db create --demo passed"
 else

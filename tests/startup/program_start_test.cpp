@@ -205,34 +205,42 @@ TEST(ProgramStart, WrongConfigurationEndsWithAClearMessage)
 }
 
 // Without a runtime folder the lock lives in a private folder of the home folder,
-// never in a folder others can write to, where anyone could plant a lock. When no
-// such folder can be had, the start ends saying why.
+// never in a folder others can write to (the world or the group), where anyone
+// could plant a lock. When no such folder can be had, the start ends saying why.
 TEST(ProgramStart, SingleInstanceLockOnlyInAPrivateFolder)
 {
     QTemporaryDir folder;
     write_station(folder, "[connection]\nbackend=embedded\n");
     create_station_database(folder.filePath("station.db"));
-    QTemporaryDir home;
-    QTemporaryDir shared;
-    QFile::setPermissions(shared.path(), QFileDevice::Permissions(0x7777));
     const QString lock_name = QString("quil-%1.lock").arg(getuid());
-    QLockFile planted(shared.filePath(lock_name)); // held by a live process that is no terminal
-    ASSERT_TRUE(planted.tryLock(0));
-
     QProcess process;
     QProcessEnvironment env = headless_environment(folder);
-    env.insert("XDG_RUNTIME_DIR", shared.path());
-    env.insert("HOME", home.path());
-    process.setProcessEnvironment(env);
     process.setWorkingDirectory(folder.path());
-    process.start(QUIL_BINARY_DIR "/quil", {});
-    ASSERT_TRUE(process.waitForStarted());
-    EXPECT_FALSE(process.waitForFinished(2000)) << "the lock planted in a shared folder is not ours";
-    EXPECT_TRUE(QFile::exists(home.filePath(".local/state/quil/" + lock_name)));
-    EXPECT_EQ(QFile::permissions(home.filePath(".local/state/quil")) & QFileDevice::Permissions(0x0077),
-              QFileDevice::Permissions());
-    process.kill();
-    process.waitForFinished();
+    const struct {
+        const char* writable_by;
+        QFileDevice::Permissions permissions;
+    } shared_folders[] = {{"everyone", QFileDevice::Permissions(0x7777)},
+                          {"the group", QFileDevice::Permissions(0x7770)}};
+    for (const auto& c : shared_folders) {
+        SCOPED_TRACE(std::string("runtime folder writable by ") + c.writable_by);
+        QTemporaryDir home;
+        QTemporaryDir shared;
+        QFile::setPermissions(shared.path(), c.permissions);
+        QLockFile planted(shared.filePath(lock_name)); // held by a live process that is no terminal
+        ASSERT_TRUE(planted.tryLock(0));
+
+        env.insert("XDG_RUNTIME_DIR", shared.path());
+        env.insert("HOME", home.path());
+        process.setProcessEnvironment(env);
+        process.start(QUIL_BINARY_DIR "/quil", {});
+        ASSERT_TRUE(process.waitForStarted());
+        EXPECT_FALSE(process.waitForFinished(2000)) << "the lock planted in a shared folder is not ours";
+        EXPECT_TRUE(QFile::exists(home.filePath(".local/state/quil/" + lock_name)));
+        EXPECT_EQ(QFile::permissions(home.filePath(".local/state/quil")) & QFileDevice::Permissions(0x0077),
+                  QFileDevice::Permissions());
+        process.kill();
+        process.waitForFinished();
+    }
 
     // A home that is a file: no private folder, the start says so.
     write(folder.filePath("not-a-folder"), "x");
