@@ -49,8 +49,8 @@ done
 cpack -G DEB -B "$scratch/package" --config "$build/CPackConfig.cmake" >/dev/null
 deb="$(ls "$scratch"/package/quil_*.deb)"
 load_deb="$(ls "$scratch"/package/quil-load_*.deb)"
-dpkg-deb -c "$deb" | grep -q '/bin/quil-load$' && fail "the station package holds quil-load"
-dpkg-deb -c "$load_deb" | grep -q '/bin/quil-load$' || fail "the quil-load package lacks quil-load"
+grep -q '/bin/quil-load$' <<<"$(dpkg-deb -c "$deb")" && fail "the station package holds quil-load"
+grep -q '/bin/quil-load$' <<<"$(dpkg-deb -c "$load_deb")" || fail "the quil-load package lacks quil-load"
 [ -n "$(dpkg-deb -f "$deb" Description | sed -n 2p)" ] || fail "the station package has no extended description"
 depends="$(dpkg-deb -f "$deb" Depends)"
 for needed in libqt6widgets6 libqt6sql6 libqt6network6 libqt6serialport6 libqt6sql6-sqlite libqt6sql6-odbc \
