@@ -7,5 +7,7 @@ build="${QUIL_BUILD_DIR:-$root/build}"
 launcher=()
 # ccache, where installed, keeps rebuilds of unchanged files cheap.
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
+# The prefix of a Debian package, so that the package test makes (and lintian
+# checks) packages as scripts/package does.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr "${launcher[@]}" "$@" >/dev/null
 cmake --build "$build" -j"$(nproc)"

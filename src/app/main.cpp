@@ -1,10 +1,11 @@
 #include "app/startup.h"
 #include "core/clock.h"
+#include "core/command_line.h"
 #include "core/error_log.h"
 
 #include <QApplication>
-#include <cstdio>
-#include <string_view>
+#include <QCommandLineParser>
+#include <cstdlib>
 
 namespace {
 
@@ -30,32 +31,33 @@ private:
     }
 };
 
-// The terminal takes no arguments but these two; any other is ignored.
-bool answered_command_line(int argc, char* argv[])
+// The terminal takes no arguments but --help and --version. Anything else ends
+// this start with the usage before the single-instance step could end a running
+// terminal.
+void parse_arguments(int argc, char* argv[])
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--version") {
-            std::printf("quil %s\n", QUIL_VERSION);
-            return true;
-        }
-        if (argument == "--help" || argument == "-h") {
-            std::printf("usage: quil [--help] [--version]\n"
-                        "Waiter terminal. Reads POS.INI from the working folder and quil.conf (QUIL_CONF,\n"
-                        "else beside the program, else /etc/quil/quil.conf). QUIL_FULL_SCREEN=1 shows the\n"
-                        "screens over the whole display (kiosk stations).\n");
-            return true;
-        }
-    }
-    return false;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Waiter terminal. Reads POS.INI from the working folder and quil.conf (QUIL_CONF,\n"
+                       "else beside the program, else /etc/quil/quil.conf). QUIL_FULL_SCREEN=1 shows the\n"
+                       "screens over the whole display (kiosk stations). Errors go to the error log:\n"
+                       "%1, or standard error under the kiosk unit.")
+            .arg(quil::ErrorLog::place_text()));
+    const QString usage = QStringLiteral("quil [--help] [--version]");
+    quil::parse_command_line(parser, arguments, usage);
+    if (!parser.positionalArguments().isEmpty())
+        std::exit(
+            quil::usage_error(usage, QStringLiteral("unexpected argument ") + parser.positionalArguments().first()));
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (answered_command_line(argc, argv))
-        return 0;
+    parse_arguments(argc, argv);
     // Without a display the start-up messages still reach standard error instead of
     // the platform plugin aborting first.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&

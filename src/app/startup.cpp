@@ -4,6 +4,7 @@
 #include "app/single_instance.h"
 #include "app/splash.h"
 #include "core/clock.h"
+#include "core/command_line.h"
 #include "core/error.h"
 #include "core/error_log.h"
 #include "core/settings.h"
@@ -77,7 +78,7 @@ std::unique_ptr<Database> open_station_database(const ConnectionParameters& para
 int run_terminal(QApplication& app)
 {
     QApplication::setApplicationName(QStringLiteral("quil"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setApplicationVersion(program_version());
     SystemClock clock;
     const ErrorLog log(ErrorLog::default_path(), clock);
 

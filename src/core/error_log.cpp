@@ -3,11 +3,11 @@
 #include "core/clock.h"
 #include "core/error.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QRegularExpression>
+#include <cstdio>
 
 namespace quil {
 
@@ -15,22 +15,40 @@ ErrorLog::ErrorLog(QString path, const Clock& clock) : path_(std::move(path)), c
 
 QString ErrorLog::default_path()
 {
-    const QFileInfo exe(QCoreApplication::applicationFilePath());
-    const QString name = exe.completeBaseName() + QStringLiteral(".error.log");
-    if (QFileInfo(exe.absolutePath()).isWritable())
-        return exe.absoluteDir().filePath(name);
-    const QString state = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    QDir().mkpath(state);
-    return QDir(state).filePath(name);
+    if (qEnvironmentVariable("QUIL_ERROR_LOG") == QLatin1String("journal"))
+        return {};
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(state))
+        state = QDir::home().filePath(QStringLiteral(".local/state"));
+    return QDir(state).filePath(QStringLiteral("quil/quil.error.log"));
+}
+
+QString ErrorLog::place_text()
+{
+    const QString path = default_path();
+    return path.isEmpty() ? QStringLiteral("standard error (the journal)") : path;
 }
 
 void ErrorLog::append(const QString& message) const
 {
+    static const QRegularExpression kLineBreaks(QStringLiteral("\\s*[\r\n]+\\s*"));
+    QString text = message;
+    while (text.endsWith('\n') || text.endsWith('\r'))
+        text.chop(1);
+    const QString line = clock_.date_text() + ' ' + clock_.time_text() + QStringLiteral(" : ") +
+                         text.replace(kLineBreaks, QStringLiteral(" ")) + '\n';
+    if (path_.isEmpty()) {
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+        return;
+    }
+    // The folder and the file are its owner's only: they hold statements and table names.
+    const QString folder = QFileInfo(path_).absolutePath();
+    if (!QFileInfo::exists(folder) && QDir().mkpath(QFileInfo(folder).absolutePath()))
+        QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile file(path_);
-    // Created readable by its owner only: it holds statements and table names.
     if (!file.open(QIODevice::Append | QIODevice::Text, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return; // a log that cannot be written must not raise another error
-    const QString line = clock_.date_text() + ' ' + clock_.time_text() + QStringLiteral(" : ") + message + '\n';
     file.write(line.toUtf8());
 }
 

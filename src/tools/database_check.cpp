@@ -1,6 +1,7 @@
 #include "tools/database_check.h"
 
 #include "core/error.h"
+#include "core/error_log.h"
 #include "core/settings.h"
 #include "core/station_config.h"
 #include "printing/printer_check.h"
@@ -48,6 +49,8 @@ int check_database(const QString& working_directory)
     } catch (const Error& e) {
         return fail(e.message());
     }
+    // Where the terminal of this user writes what goes wrong later.
+    std::printf("error log: %s\n", ErrorLog::place_text().toLocal8Bit().constData());
     QStringList problems = check_schema(*db);
     problems << check_text_comparison(*db) << check_counters(*db)
              << guarded(QStringLiteral("printers"), [&] { return check_printers(*db, settings, station); });

@@ -1,9 +1,9 @@
+#include "core/command_line.h"
 #include "core/error.h"
 #include "store/database.h"
 #include "store/demo_data.h"
 #include "store/schema.h"
 #include "store/station_connection.h"
-#include "tools/command_line.h"
 #include "tools/database_check.h"
 
 #include <QCommandLineParser>

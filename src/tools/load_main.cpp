@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "core/command_line.h"
 #include "core/error.h"
 #include "core/error_log.h"
 #include "load/invariants.h"
@@ -8,7 +9,7 @@
 #include "store/schema.h"
 #include "store/station_connection.h"
 #include "terminal/terminal.h"
-#include "tools/command_line.h"
+#include "tools/load_target.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -47,6 +48,11 @@ struct Options {
     QString restart_command;
 };
 
+// A database quil-load must not write into.
+struct Refused : Error {
+    using Error::Error;
+};
+
 // A waiter whose touch found the server out of reach touches again after a moment.
 constexpr int kRetryPauseMs = 100;
 
@@ -68,6 +74,19 @@ ConnectionParameters spec_from(const QCommandLineParser& parser)
     return parameters;
 }
 
+// Refuses (throws) a database of a restaurant before anything is written into it.
+void check_target(const Options& options)
+{
+    const ConnectionParameters& parameters = options.parameters;
+    if (options.terminals == 0 && !options.create)
+        return; // the invariants are only read
+    if (parameters.backend == Backend::Sqlite && !QFileInfo::exists(parameters.sqlite_path))
+        return;
+    auto db = Database::open(parameters);
+    if (const QString refusal = refusal_to_load(*db); !refusal.isEmpty())
+        throw Refused(refusal);
+}
+
 void create_database(const ConnectionParameters& parameters)
 {
     if (parameters.backend == Backend::Sqlite) {
@@ -79,6 +98,7 @@ void create_database(const ConnectionParameters& parameters)
         drop_schema(*db);
     create_schema(*db);
     fill_demo_data(*db);
+    mark_as_load_database(*db);
 }
 
 // One terminal: its own connection, its own waiter, steps until the deadline.
@@ -132,6 +152,7 @@ int run_worker(const Options& options, int index, const QString& log_path)
 
 int run_load(const Options& options, const QStringList& worker_arguments)
 {
+    check_target(options);
     if (options.create)
         create_database(options.parameters);
     QTemporaryDir work;
@@ -266,6 +287,9 @@ int main(int argc, char* argv[])
         if (options.parameters.backend == Backend::Sqlite)
             worker_arguments << QStringLiteral("--file") << options.parameters.sqlite_path;
         return run_load(options, worker_arguments);
+    } catch (const Refused& e) {
+        std::fprintf(stderr, "quil-load: %s\n", e.what());
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quil-load: %s\n", e.what());
         return 2;

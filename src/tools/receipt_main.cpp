@@ -1,6 +1,6 @@
+#include "core/command_line.h"
 #include "printing/code_page.h"
 #include "printing/receipt_render.h"
-#include "tools/command_line.h"
 
 #include <QCommandLineParser>
 #include <QFile>

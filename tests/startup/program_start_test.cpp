@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -255,6 +256,8 @@ TEST(ProgramStart, SingleInstanceLockOnlyInAPrivateFolder)
 
 // Configuration the terminal can run with, but that an IT person has to hear of:
 // one line each in the error log. A grid wider than any screen costs no memory.
+// The log is the user's state folder, never beside the program; under the kiosk
+// unit (QUIL_ERROR_LOG=journal) the lines go to standard error, the journal.
 TEST(ProgramStart, UnknownKeyAndOversizedGridRunWithALineInTheLog)
 {
     QTemporaryDir folder;
@@ -264,24 +267,39 @@ TEST(ProgramStart, UnknownKeyAndOversizedGridRunWithALineInTheLog)
           "[connection]\nbackend=embedded\nquery_timeout=10\nbakend=odbc\n[screen]\nzoom=2\n");
     create_station_database(folder.filePath("station.db"));
     const QString terminal = own_copy_of_terminal(folder);
+    const QString state_log = folder.filePath("state/quil/quil.error.log");
 
-    QProcess process;
-    process.setWorkingDirectory(folder.path());
-    process.setProcessEnvironment(headless_environment(folder));
-    // Room for a terminal, not for a grid of 99999999 columns.
-    process.setChildProcessModifier([] {
-        const rlimit limit{2048UL << 20, 2048UL << 20};
-        setrlimit(RLIMIT_AS, &limit);
-    });
-    process.start(terminal, {});
-    ASSERT_TRUE(process.waitForStarted());
-    EXPECT_FALSE(process.waitForFinished(4000)) << "runs, main screen open";
-    process.kill();
-    process.waitForFinished();
+    for (const bool journal : {false, true}) {
+        SCOPED_TRACE(journal ? "journal" : "state folder");
+        QFile::remove(state_log);
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        QProcessEnvironment env = headless_environment(folder);
+        env.insert("XDG_STATE_HOME", folder.filePath("state"));
+        if (journal)
+            env.insert("QUIL_ERROR_LOG", "journal");
+        process.setProcessEnvironment(env);
+        // Room for a terminal, not for a grid of 99999999 columns.
+        process.setChildProcessModifier([] {
+            const rlimit limit{2048UL << 20, 2048UL << 20};
+            setrlimit(RLIMIT_AS, &limit);
+        });
+        process.start(terminal, {});
+        ASSERT_TRUE(process.waitForStarted());
+        EXPECT_FALSE(process.waitForFinished(4000)) << "runs, main screen open";
+        process.kill();
+        process.waitForFinished();
 
-    const QStringList lines = read_text(folder.filePath("quil.error.log")).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 3) << read_text(folder.filePath("quil.error.log")).toStdString();
-    EXPECT_TRUE(lines.filter("POS.INI SAT=99999999").size() == 1);
-    EXPECT_TRUE(lines.filter("unknown key [connection] bakend").size() == 1);
-    EXPECT_TRUE(lines.filter("unknown key [screen] zoom").size() == 1);
+        const QString log = journal ? QString::fromLocal8Bit(process.readAllStandardError()) : read_text(state_log);
+        const QStringList lines = log.split('\n').filter(QRegularExpression(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d : )"));
+        ASSERT_EQ(lines.size(), 3) << log.toStdString();
+        EXPECT_TRUE(lines.filter("POS.INI SAT=99999999").size() == 1);
+        EXPECT_TRUE(lines.filter("unknown key [connection] bakend").size() == 1);
+        EXPECT_TRUE(lines.filter("unknown key [screen] zoom").size() == 1);
+        EXPECT_EQ(QFile::exists(state_log), !journal);
+        if (!journal) {
+            EXPECT_EQ(QFile::permissions(state_log) & QFileDevice::Permissions(0x0077), QFileDevice::Permissions());
+        }
+        EXPECT_FALSE(QFile::exists(folder.filePath("quil.error.log"))) << "nothing beside the program";
+    }
 }

@@ -87,6 +87,20 @@ TEST(StationConfig, ReadsTheFileOfTheWorkingFolder)
     EXPECT_EQ(config.ppos, "Salon");
 }
 
+// The sample the package ships reads as its comment file says.
+TEST(StationConfig, ShippedSampleReadsAsDescribed)
+{
+    StationConfig sample;
+    ASSERT_TRUE(read_pos_ini(QUIL_SOURCE_DIR "/packaging/examples", &sample));
+    EXPECT_EQ(sample.Server, "192.168.1.10");
+    EXPECT_EQ(sample.DataBase, "restoran");
+    EXPECT_EQ(sample.krkt, "0");
+    EXPECT_EQ(sample.tumyaz, "0");
+    EXPECT_EQ(sample.sat, "6");
+    EXPECT_EQ(sample.gar, "");
+    EXPECT_EQ(sample.ppos, "Salon");
+}
+
 TEST(Settings, DefaultsAndPosIniOverrides)
 {
     QTemporaryDir dir;

@@ -1,6 +1,8 @@
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,12 +24,24 @@ struct Outcome {
     QString err;
 };
 
-Outcome run(const QString& program, const QStringList& args)
+// The environment of a station whose files are in `folder` (its runtime and state folder too).
+QProcessEnvironment station_environment(const QString& folder)
 {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    process.setProcessEnvironment(env);
+    if (!folder.isEmpty()) {
+        env.insert("QUIL_CONF", folder + "/quil.conf");
+        env.insert("XDG_RUNTIME_DIR", folder);
+        env.insert("XDG_STATE_HOME", folder + "/state");
+    }
+    return env;
+}
+
+Outcome run(const QString& program, const QStringList& args, const QString& station = {})
+{
+    QProcess process;
+    process.setProcessEnvironment(station_environment(station));
+    process.setWorkingDirectory(station.isEmpty() ? QDir::currentPath() : station);
     process.start(QUIL_BINARY_DIR "/" + program, args);
     EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
@@ -53,13 +67,35 @@ TEST(CommandLine, EveryProgramTellsItsVersionAndHelp)
     }
 }
 
-TEST(CommandLine, ToolsRefuseWrongArgumentsWithStatusTwoAndAUsageLine)
+// Wrong arguments end a program before it does anything: a mistyped option next
+// to a running terminal leaves that terminal running.
+TEST(CommandLine, EveryProgramRefusesWrongArgumentsWithStatusTwoAndAUsageLine)
 {
+    QTemporaryDir station;
+    for (const auto& [name, content] :
+         {std::pair<QString, QByteArray>{"POS.INI",
+                                         "[POS]\r\nModul=WAITER\r\nServer=\r\n\r\nDataBase=station.db\r\n"
+                                         "KRKT   =0\r\nTUMYAZ =0\r\nSAT    =6\r\nGAR    =\r\nPPOS   =Salon\r\n"},
+          {"quil.conf", "[connection]\nbackend=embedded\n"}}) {
+        QFile file(station.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    ASSERT_EQ(run("quil-db", {"create", station.filePath("station.db")}).status, 0);
+    QProcess terminal;
+    terminal.setProcessEnvironment(station_environment(station.path()));
+    terminal.setWorkingDirectory(station.path());
+    terminal.start(QUIL_BINARY_DIR "/quil", {});
+    ASSERT_FALSE(terminal.waitForFinished(3000)) << terminal.readAllStandardError().toStdString();
+
     struct Case {
         QString program;
         QStringList args;
     };
     const QList<Case> cases = {
+        {"quil", {"--verison"}},
+        {"quil", {"-x"}},
+        {"quil", {"stray"}},
         {"quil-db", {}},
         {"quil-db", {"drop", "x.db"}},
         {"quil-db", {"create"}},
@@ -74,9 +110,12 @@ TEST(CommandLine, ToolsRefuseWrongArgumentsWithStatusTwoAndAUsageLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.program + ' ' + c.args.join(' ')).toStdString());
-        const Outcome refused = run(c.program, c.args);
+        const Outcome refused = run(c.program, c.args, station.path());
         EXPECT_EQ(refused.status, 2);
         EXPECT_TRUE(refused.err.contains("usage: " + c.program + ' ')) << refused.err.toStdString();
         EXPECT_TRUE(refused.out.isEmpty());
+        EXPECT_FALSE(terminal.waitForFinished(200)) << "the running terminal stays";
     }
+    terminal.kill();
+    terminal.waitForFinished();
 }

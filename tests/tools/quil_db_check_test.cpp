@@ -53,6 +53,7 @@ protected:
         process.setWorkingDirectory(dir_.path());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QUIL_CONF", dir_.filePath("quil.conf"));
+        env.insert("XDG_STATE_HOME", dir_.filePath("state"));
         process.setProcessEnvironment(env);
         process.start(QUIL_BINARY_DIR "/quil-db", {"check"});
         EXPECT_TRUE(process.waitForFinished(30000));
@@ -77,7 +78,7 @@ TEST_F(DatabaseCheck, TheDemoRestaurantHasEverythingAndTheCheckLeavesNoRow)
 {
     const auto [status, lines] = check();
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(lines, QStringList{"0 problem(s)"});
+    EXPECT_EQ(lines, (QStringList{"error log: " + dir_.filePath("state/quil/quil.error.log"), "0 problem(s)"}));
     EXPECT_EQ(db_->first("SELECT COUNT(*) AS n FROM Q_disc_mdy").number("n"), 0) << "the text probe is rolled back";
 }
 
@@ -133,9 +134,9 @@ TEST_F(DatabaseCheck, EachFaultIsReportedByName)
             db_->exec(statement);
         const auto [status, lines] = check();
         EXPECT_EQ(status, 1);
-        ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
-        EXPECT_TRUE(lines[0].startsWith(fault.line)) << lines[0].toStdString();
-        EXPECT_EQ(lines[1], "1 problem(s)");
+        ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines[1].startsWith(fault.line)) << lines[1].toStdString();
+        EXPECT_EQ(lines[2], "1 problem(s)");
     }
 }
 

@@ -1,0 +1,84 @@
+#include "store/text_collation.h"
+
+#include <QString>
+#include <algorithm>
+
+namespace quil {
+
+namespace {
+
+QChar fold(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x0130: // İ
+    case 0x0131: // ı
+    case 'I':
+        return QChar('i');
+    default:
+        return c.toCaseFolded();
+    }
+}
+
+QStringView without_trailing_blanks(QStringView text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == QChar(' '))
+        --n;
+    return text.first(n);
+}
+
+} // namespace
+
+int compare_text(QStringView a, QStringView b)
+{
+    a = without_trailing_blanks(a);
+    b = without_trailing_blanks(b);
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar x = fold(a[i]);
+        const QChar y = fold(b[i]);
+        if (x != y)
+            return x.unicode() < y.unicode() ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int compare_text_utf8(QByteArrayView a, QByteArrayView b)
+{
+    while (!a.isEmpty() && a.back() == ' ')
+        a.chop(1);
+    while (!b.isEmpty() && b.back() == ' ')
+        b.chop(1);
+    // ASCII folds to one UTF-16 unit of the same order; from the first other
+    // byte on, the rest is compared as UTF-16.
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x >= 0x80 || y >= 0x80)
+            return compare_text(QString::fromUtf8(a.sliced(i)), QString::fromUtf8(b.sliced(i)));
+        const int fx = x >= 'A' && x <= 'Z' ? x + ('a' - 'A') : x;
+        const int fy = y >= 'A' && y <= 'Z' ? y + ('a' - 'A') : y;
+        if (fx != fy)
+            return fx < fy ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return compare_text(QString::fromUtf8(a.sliced(n)), QString::fromUtf8(b.sliced(n)));
+}
+
+// The database's own encoding, so that SQLite never converts the texts of an
+// index lookup to UTF-16 first.
+int sqlite_collate_utf8(void*, int len_a, const void* a, int len_b, const void* b)
+{
+    return compare_text_utf8(QByteArrayView(static_cast<const char*>(a), len_a),
+                             QByteArrayView(static_cast<const char*>(b), len_b));
+}
+
+int sqlite_collate_utf16(void*, int len_a, const void* a, int len_b, const void* b)
+{
+    return compare_text(QStringView(static_cast<const char16_t*>(a), len_a / 2),
+                        QStringView(static_cast<const char16_t*>(b), len_b / 2));
+}
+
+} // namespace quil
