@@ -4,7 +4,7 @@
 // a sheet printer (model 2, a pause after every line). bench/repaint_gaps.sh runs
 // it beside the same program built without the change.
 #include "../tests/support/silent_printer.h"
-#include "bills/bill_layouts.h"
+#include "bill_printing/bill_layouts.h"
 #include "kitchen/kitchen_send.h"
 #include "terminal/table_queries.h"
 #include "test_terminal.h"

@@ -3,10 +3,10 @@
 // default; with QUIL_TEST_ODBC (scripts/pg-cluster.sh) on the server, through a
 // relay that counts the round trips:
 //   scripts/pg-cluster.sh build/round_trips_bench
-#include "billing/bill_closing.h"
-#include "bills/bill_print.h"
+#include "bill_printing/bill_print.h"
 #include "load/load_ui.h"
 #include "orders/order_entry.h"
+#include "payment/bill_closing.h"
 #include "round_trip_relay.h"
 #include "store/demo_data.h"
 #include "tables/grid.h"

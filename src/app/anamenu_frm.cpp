@@ -1,9 +1,9 @@
 #include "app/anamenu_frm.h"
 
-#include "billing/main_buttons.h"
-#include "bills/bill_print.h"
+#include "bill_printing/bill_print.h"
 #include "kitchen/course_firing.h"
 #include "kitchen/kitchen_send.h"
+#include "payment/main_buttons.h"
 #include "tables/bill_transfer.h"
 #include "tables/grid.h"
 #include "tables/main_screen.h"

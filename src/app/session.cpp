@@ -1,9 +1,9 @@
 #include "app/session.h"
 
 #include "app/anamenu_frm.h"
-#include "billing/billing_screens.h"
 #include "kitchen/mars_frm.h"
 #include "orders/order_screens.h"
+#include "payment/billing_screens.h"
 #include "prompt/login_frm.h"
 #include "prompt/sifresor_frm.h"
 #include "tables/detayfrm.h"

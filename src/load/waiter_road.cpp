@@ -1,9 +1,9 @@
 #include "load/waiter_road.h"
 
-#include "billing/bill_closing.h"
-#include "billing/main_buttons.h"
-#include "bills/bill_print.h"
+#include "bill_printing/bill_print.h"
 #include "orders/order_entry.h"
+#include "payment/bill_closing.h"
+#include "payment/main_buttons.h"
 #include "tables/bill_transfer.h"
 #include "tables/grid.h"
 #include "tables/table_selection.h"

@@ -1,4 +1,4 @@
-#include "bills/bill_print.h"
+#include "bill_printing/bill_print.h"
 #include "orders/order_entry.h"
 #include "store/demo_data.h"
 #include "tables/grid.h"

@@ -1,0 +1,127 @@
+#include "bill_printing/bill_layouts.h"
+
+#include "core/numbers.h"
+#include "kitchen/kitchen_queue.h"
+#include "tables/grid.h"
+#include "tables/table_selection.h"
+#include "terminal/hall_settings.h"
+#include "terminal/table_queries.h"
+#include "terminal/terminal.h"
+
+namespace quil {
+
+namespace {
+
+using namespace bill;
+
+void add_header(PrintJob& job, Terminal& t, const BillLayout& layout, const HallSettings& hall)
+{
+    const Row& table = t.selected_row;
+    if (layout.caption_open != 0)
+        add_caption(job, hall, layout.caption_open, layout.caption_close);
+    for (int i = 0; i < layout.blank_lines_before_table; ++i)
+        job << QString();
+    job << (layout.hall_and_table_line
+                ? t.f.pos_ed + QStringLiteral("   ") + t.f.masano
+                : QStringLiteral("P.O.S. : ") + t.f.pos_ed + QStringLiteral(" Masa: ") + t.f.masano)
+        << QString();
+    if (layout.mode_after_table != 0)
+        job << esc_mode(layout.mode_after_table);
+    if (layout.bill_number && hall.adisyonyaz)
+        job << QStringLiteral("Adisyon: ") + t.f.adi_ed;
+    job << date_line(t, QStringLiteral("Tarih  : "));
+    QString waiter = QStringLiteral("Garson : ") + turkish_to_ascii(table.text(QStringLiteral("waiter")));
+    if (layout.covers_on_waiter_line)
+        waiter += QStringLiteral(" Kuver: ") + table.text(QStringLiteral("pax"));
+    job << waiter;
+    if (const Row customer = find_customer(t); !customer.empty())
+        add_customer(job, customer, layout.customer_contact && hall.cariadres);
+    job << layout.column_heading;
+}
+
+// The sheet counter starts at 6, one line less for a loaded discount (even a zero
+// one) and for each of the service and cover fields that holds anything but the
+// text "0".
+int sheet_counter_start(Terminal& t)
+{
+    int counter = t.f.discount ? 5 : 6;
+    for (const QString* field : {&t.f.servis_ed, &t.f.kuvtut_ed})
+        if (*field != QLatin1String("0"))
+            --counter;
+    return counter;
+}
+
+void add_items(PrintJob& job, Terminal& t, const BillLayout& layout)
+{
+    int counter = layout.sheet ? sheet_counter_start(t) : 0;
+    double page_sum = 0;
+    for (const Row& item : load_items(t)) {
+        job << item_line(item, layout.name_chars, layout.name_width, layout.item_pattern);
+        ++counter;
+        page_sum += number_of(item, QStringLiteral("Tutar"));
+    }
+    if (!layout.sheet) {
+        job << layout.rule;
+        return;
+    }
+    if (counter >= layout.sheet->overflow_at) {
+        layout.sheet->overflow(job, t, t.selected_row, page_sum);
+        counter = 13;
+    }
+    for (int i = counter; i < layout.sheet->fill_to; ++i)
+        job << QString();
+}
+
+} // namespace
+
+PrintJob bill_job(Terminal& t, const BillLayout& layout, const HallSettings& hall)
+{
+    const Row& table = t.selected_row;
+    PrintJob job;
+    add_header(job, t, layout, hall);
+    add_items(job, t, layout);
+    add_totals(job, table, layout.totals);
+    add_grand_total(job, table, layout.grand_total);
+    job << layout.after_grand_total;
+
+    const HallSettings settings = layout.reread_hall_settings ? HallSettings::load(t) : hall;
+    const QString deposit = table.text(QStringLiteral("on_odeme"));
+    if (layout.deposit && settings.onodeme && !deposit.isEmpty() && deposit != QLatin1String("0")) {
+        const double paid = number_of(table, QStringLiteral("on_odeme"));
+        const double balance = number_of(table, QStringLiteral("subtotal")) - paid;
+        job << esc_mode(0x14) << fill(QStringLiteral("   KAPORA  : %18s"), {num::money(paid)})
+            << fill(QStringLiteral("   BAKIYE  : %18s"), {num::money(balance)}) << esc_mode(0x0E);
+    }
+    if (layout.currency_width > 0 && settings.DVZ)
+        add_currency(job, t, table, layout.currency_width, layout.currency_rate_itself, layout.currency_rule);
+    if (layout.vat_groups && settings.malifis)
+        add_vat_groups(job, t);
+    job << layout.thanks;
+    if (const QString caption3 = settings.caption3; layout.caption3 && !caption3.isEmpty())
+        job << turkish_to_ascii(caption3);
+    job << layout.end_lines;
+    return job;
+}
+
+void print_bill(Terminal& t, const BillLayout& layout, TableRow row)
+{
+    if (kitchen_items_waiting(t)) { // any department of the table, not only the first
+        t.ui.message(QStringLiteral("Gönderilmeyi Bekleyen Sparişler Var  !"), kWarningTitle, Ui::Icon::Warning);
+        return;
+    }
+    if (row == TableRow::Reload)
+        load_table_row(t);
+    const HallSettings hall = HallSettings::load(t);
+    const PrintJob job = bill_job(t, layout, hall);
+    // A printer that cannot be reached is not the bill's failure: it becomes the
+    // pending output error, and the bill counts as printed.
+    send_print_job(t, job, layout.spool_file, hall.which_port, PendingError::Check, layout.mode);
+    // One statement that writes the table's own row takes that row's lock itself.
+    t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = ? WHERE masa = ? AND hall_name = ?"),
+              {1, t.f.masano, t.f.pos_ed});
+    t.selected_lines_loaded = false;
+    reload_selected_table(t);
+    rebuild_grid(t);
+}
+
+} // namespace quil

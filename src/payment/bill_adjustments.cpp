@@ -1,0 +1,150 @@
+// The discount, the covers and the cover price of the selected table.
+#include "core/numbers.h"
+#include "payment/amount_entry.h"
+#include "payment/main_buttons.h"
+#include "store/journal.h"
+#include "tables/grid.h"
+#include "tables/table_selection.h"
+#include "terminal/hall_settings.h"
+#include "terminal/journal_entry.h"
+#include "terminal/selected_table.h"
+#include "terminal/table_queries.h"
+#include "terminal/terminal.h"
+#include "totals/bill_totals.h"
+
+namespace quil {
+
+namespace {
+
+// A step of a computation turned into number text and read back, as the stored
+// texts would give it.
+double step(double value) { return num::parse(num::general(value)); }
+
+// The journal's item text of a discount act: the table it concerns.
+QString discount_item_text(const Terminal& t)
+{
+    return QStringLiteral("P.O.S.: ") + t.f.pos_ed + QStringLiteral(" MasaNo:") + t.f.masano;
+}
+
+void delete_discount_marker(Terminal& t)
+{
+    t.db.exec(QStringLiteral("DELETE FROM Q_disc_mdy WHERE hall_name = ? AND masa = ?"), {t.f.pos_ed, t.f.masano});
+}
+
+// Sets the percentage and its amount, journals the act and records who granted
+// it, all or nothing.
+void apply_discount(Terminal& t, const QString& value, const QString& granted_by)
+{
+    t.db.transaction([&] {
+        const Row& bill = lock_table_row(t);
+        if (bill.empty())
+            return;
+        const double percent = num::parse(value);
+        const double amount = step(bill.number(QStringLiteral("total")) / 100 * percent);
+        t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = ?, indpercent = ?, indtotal = ? "
+                                 "WHERE Masa = ? AND hall_name = ?"),
+                  {0, percent, amount, t.f.masano, t.f.pos_ed});
+        t.journal = {QStringLiteral("indirim yüzde"), discount_item_text(t), value, QString()};
+        gunluk(t);
+        delete_discount_marker(t);
+        t.db.exec(QStringLiteral("INSERT INTO Q_disc_mdy (waiter, hall_name, masa) VALUES (?, ?, ?)"),
+                  {granted_by, t.f.pos_ed, t.f.masano});
+    });
+}
+
+void remove_discount(Terminal& t)
+{
+    t.db.transaction([&] {
+        lock_table_row(t);
+        t.db.exec(QStringLiteral("UPDATE Q_master_table SET manindyuz = ?, adisyaz = ?, indpercent = ?, indtotal = ? "
+                                 "WHERE Masa = ? AND hall_name = ?"),
+                  {0, 0, 0, 0, t.f.masano, t.f.pos_ed});
+        t.journal = {QStringLiteral("indirim geri"), discount_item_text(t), QString(), QString()};
+        gunluk(t);
+        delete_discount_marker(t);
+    });
+}
+
+} // namespace
+
+void enter_discount(Terminal& t)
+{
+    if (!selected_table_has_lines(t))
+        return;
+    // The grid's refresh rests while the prompts are open.
+    const bool refreshing = t.refresh_timer_on;
+    t.refresh_timer_on = false;
+    const bool ask_manager = HallSettings::load(t).ask_disc;
+    t.indt_value = kKeypadRest;
+    t.indt_mode = AmountEntry::kDiscountMode;
+    // The manager's prompt shows the amount entry itself once the password passed;
+    // cancelling it leaves the value "0".
+    if (ask_manager)
+        t.ui.run_prompt(PromptMode::AdminDiscount);
+    else
+        t.ui.show_screen(Screen::indt_frm);
+    t.refresh_timer_on = refreshing;
+
+    const QString value = t.indt_value;
+    // "Vazgeç" and a cancelled password both leave "0": the table's discount goes.
+    t.db.transaction([&] {
+        if (num::parse(value) > 0)
+            apply_discount(t, value, ask_manager ? t.prompt_user.username : t.f.cash_ed);
+        else
+            remove_discount(t);
+        recalculate_totals(t);
+    });
+    reload_selected_table(t);
+    rebuild_grid(t);
+}
+
+void kuv_edClick(Terminal& t)
+{
+    if (!selected_table_has_lines(t))
+        return;
+    const std::optional<QString> answer = t.ui.run_prompt(PromptMode::Covers);
+    if (!answer || !(num::parse(*answer) > 0))
+        return;
+    const QString& count = *answer;
+    const HallSettings hall = HallSettings::load(t);
+    t.db.transaction([&] {
+        const Row& bill = lock_table_row(t);
+        if (bill.empty())
+            return;
+        // The hall's price per cover, else the table's own one.
+        double price = hall.kuverfiyat;
+        if (price == 0)
+            price = bill.number(QStringLiteral("harici_kuv_tut"));
+        const double cover = step(price * num::parse(count));
+        const double due =
+            step(step(bill.number(QStringLiteral("subtotal")) - bill.number(QStringLiteral("kuv_tut"))) + cover);
+        t.db.exec(QStringLiteral("UPDATE Q_master_table SET subtotal = ?, kuv_tut = ?, pax = ? "
+                                 "WHERE Masa = ? AND hall_name = ?"),
+                  {due, cover, num::parse(count), t.f.masano, t.f.pos_ed});
+    });
+    reload_selected_table(t);
+    rebuild_grid(t);
+}
+
+void ktpClick(Terminal& t)
+{
+    if (t.f.masano.isEmpty() || !HallSettings::load(t).onodeme)
+        return;
+    // Cancelling sets the table's own price and its cover charge back to 0.
+    const std::optional<QString> price = t.ui.run_prompt(PromptMode::CoverPrice);
+    const double per_cover = !price || price->isEmpty() ? 0.0 : num::parse(*price);
+    t.db.transaction([&] {
+        const Row& bill = lock_table_row(t);
+        if (bill.empty())
+            return;
+        const double cover = step(bill.number(QStringLiteral("pax")) * per_cover);
+        t.db.exec(QStringLiteral("UPDATE Q_master_table SET kuv_tut = ?, harici_kuv_tut = ? "
+                                 "WHERE Masa = ? AND hall_name = ?"),
+                  {cover, per_cover, t.f.masano, t.f.pos_ed});
+        recalculate_totals(t);
+    });
+    reload_selected_table(t);
+    rebuild_grid(t);
+}
+
+} // namespace quil

@@ -1,0 +1,217 @@
+#include "payment/bill_closing.h"
+
+#include "bill_printing/bill_number.h"
+#include "bill_printing/closing_receipt.h"
+#include "core/numbers.h"
+#include "payment/main_buttons.h"
+#include "payment/stock_movements.h"
+#include "prompt/code_prompt.h"
+#include "store/journal.h"
+#include "tables/grid.h"
+#include "tables/table_selection.h"
+#include "terminal/hall_settings.h"
+#include "terminal/journal_entry.h"
+#include "terminal/table_queries.h"
+#include "terminal/terminal.h"
+#include "totals/bill_totals.h"
+#include "totals/customer_lookup.h"
+
+namespace quil {
+
+namespace {
+
+constexpr int kHallCodeLength = 19;
+// The stock movements' account number holds 20 characters.
+constexpr int kStockAccountLength = 20;
+const QString kWalkInName = QStringLiteral("Günlük Müsteri");
+const QString kCashGroup = QStringLiteral("Kasa");
+
+double step(double value) { return num::parse(num::general(value)); }
+
+// The customer the bill is charged to; an empty row for a walk-in guest, and for
+// a name no longer among the customers (the bill is then posted as a walk-in's).
+Row charged_customer(Database& db, const QString& account)
+{
+    if (account.isEmpty() || account == kWalkInName)
+        return {};
+    return customer_named(db, account);
+}
+
+// The amount paid: with advance payments the balance after the deposit (0 without
+// one), otherwise the amount due.
+double amount_paid(const HallSettings& hall, const Row& bill)
+{
+    if (!hall.onodeme)
+        return bill.number(QStringLiteral("subtotal"));
+    const QString deposit = bill.text(QStringLiteral("on_odeme"));
+    if (deposit.isEmpty() || deposit == QLatin1String("0"))
+        return 0;
+    return step(bill.number(QStringLiteral("subtotal")) - bill.number(QStringLiteral("on_odeme")));
+}
+
+// The service recorded on the bill: the manual amount when there is one, else the
+// percentage of the order lines.
+double service_amount(Terminal& t, const Row& bill)
+{
+    const double percent = bill.number(QStringLiteral("servpercent"));
+    const double manual = bill.number(QStringLiteral("manser"));
+    if (manual > 0)
+        return manual;
+    if (percent <= 0)
+        return 0;
+    const Row sum =
+        t.db.first(QStringLiteral("SELECT SUM(total) AS toplam FROM Q_master_detay WHERE masa = ? AND hall_name = ?"),
+                   {t.f.masano, t.f.pos_ed});
+    return step(sum.number(QStringLiteral("toplam")) / 100 * percent);
+}
+
+struct Posting {
+    const Row& bill;
+    QString bill_number;
+    QString payment_type;
+    double paid = 0;
+    QString time;
+};
+
+void cash_desk_line(Terminal& t, const Posting& p)
+{
+    t.db.exec(QStringLiteral("INSERT INTO Q_kasa_detay (HESADI, saat, Tarih, detay, Q_odemetipi, Alacak, AADI, ADEGIS) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+              {t.f.cash_ed, p.time, t.f.tarih, p.bill_number + QStringLiteral(".Adisyon"), p.payment_type, p.paid,
+               t.f.pos_ed, p.bill_number});
+}
+
+void account_line(Terminal& t, const Posting& p, const ClosingAccount& account, double debit, double credit)
+{
+    t.db.exec(QStringLiteral("INSERT INTO Q_Customer_details (pax, Saat, Tarih, HESNO, HESADI, Grup, ads, Detay, "
+                             "Q_odemetipi, Borc, Alacak, Garson, Salon, indirim) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {p.bill.text(QStringLiteral("pax")), p.time, t.f.tarih, account.number, account.name, account.group,
+               p.bill_number, QStringLiteral("Pos Ödeme"), p.payment_type, debit, credit,
+               p.bill.text(QStringLiteral("waiter")), t.f.pos_ed, p.bill.number(QStringLiteral("indtotal"))});
+}
+
+void bill_record(Terminal& t, const Posting& p)
+{
+    const Row& bill = p.bill;
+    t.db.exec(QStringLiteral("UPDATE Q_adisyon SET pax = ?, kuver = ?, detay = ?, islem = ?, tarih = ?, saat = ?, "
+                             "kasiyer = ?, garson = ?, cari = ?, tutar = ?, ind = ?, servis = ?, hall_name = ?, "
+                             "masa = ? WHERE adisyon = ?"),
+              {bill.number(QStringLiteral("pax")), bill.number(QStringLiteral("kuv_tut")), QStringLiteral("0"),
+               p.payment_type, t.f.tarih, p.time, t.f.cash_ed, bill.text(QStringLiteral("waiter")),
+               bill.text(QStringLiteral("HESADI")), bill.number(QStringLiteral("subtotal")),
+               bill.number(QStringLiteral("indtotal")), service_amount(t, bill), t.f.pos_ed, t.f.masano,
+               num::parse(p.bill_number)});
+}
+
+void empty_table(Terminal& t)
+{
+    const QVariantList table{t.f.masano, t.f.pos_ed};
+    t.db.exec(QStringLiteral("DELETE FROM Q_disc_mdy WHERE masa = ? AND hall_name = ?"), table);
+    t.db.exec(QStringLiteral("UPDATE Q_master_table SET on_odeme = 0, harici_kuv_tut = 0, kuv_tut = 0, servtotal = 0, "
+                             "ma_baslik = 0, manser = 0, manindyuz = 0, gelissaat = ?, servpercent = 0, adisyaz = 0, "
+                             "pax = 0, adsno = 0, waiter = ?, waipwd = ?, HESADI = ?, indpercent = 0, subtotal = 0, "
+                             "indtotal = 0, total = 0 WHERE masa = ? AND hall_name = ?"),
+              {QString(), QString(), QString(), QString(), t.f.masano, t.f.pos_ed});
+    for (const char* lines : {"Q_master_detay", "Q_master_delete", "Q_master_detay_MA", "Q_Mars"})
+        t.db.exec(QStringLiteral("DELETE FROM %1 WHERE masa = ? AND hall_name = ?").arg(QLatin1String(lines)), table);
+    if (HallSettings::load(t).masaac)
+        t.db.exec(QStringLiteral("DELETE FROM Q_master_table WHERE masa = ? AND hall_name = ?"), table);
+}
+
+bool selected_table_holds_bill(Terminal& t) { return holds_bill(load_table_row(t), !load_order_lines(t).isEmpty()); }
+
+// Everything the closing stores. The table row is locked first, so a second
+// closing of the same table waits and then finds nothing left to close.
+bool post_closing(Terminal& t, const QString& payment_type)
+{
+    bool posted = false;
+    t.db.transaction([&] {
+        const Row locked = lock_table_row(t);
+        const Rows lines = load_order_lines(t);
+        if (!holds_bill(locked, !lines.isEmpty()))
+            return;
+        // Totals recomputed from the lines under the lock: a drift is never billed.
+        // They are posted, not stored: the row is emptied below.
+        t.selected_row = with_values(locked, billing_totals(t, locked, order_lines_sum(t.db, t.f.pos_ed, t.f.masano)));
+        const Row& bill = t.selected_row;
+        const QString& hall = t.f.pos_ed;
+        const HallSettings settings = HallSettings::load(t);
+
+        // A bill closed before it was printed gets its number now.
+        QString bill_number = bill.text(QStringLiteral("Adsno"));
+        if (bill_number.isEmpty() || bill_number == QLatin1String("0"))
+            bill_number = QString::number(t.db.next_bill_number());
+        t.f.adi_ed = bill_number;
+        t.f.cari_ed = bill.text(QStringLiteral("HESADI"));
+        t.f.tarih = t.clock.date_text();
+        const Posting posting{bill, bill_number, payment_type, amount_paid(settings, bill), t.clock.time_text()};
+
+        cash_desk_line(t, posting);
+        const ClosingAccount cash_account{hall.left(kHallCodeLength), hall, kCashGroup};
+        const Row customer = charged_customer(t.db, t.f.cari_ed);
+        ClosingAccount stock_account{hall.left(kStockAccountLength), kWalkInName, kCashGroup};
+        if (customer.empty()) {
+            account_line(t, posting, cash_account, posting.paid, 0);
+        } else {
+            stock_account = {customer.text(QStringLiteral("HESNO")), customer.text(QStringLiteral("HESADI")),
+                             customer.text(QStringLiteral("Grup"))};
+            account_line(t, posting, stock_account, posting.paid, posting.paid);
+            account_line(t, posting, cash_account, posting.paid, posting.paid);
+        }
+
+        t.journal = {QStringLiteral("HESAP ODEME"),
+                     QStringLiteral("P.O.S.: ") + hall + QStringLiteral(" MasaNo:") + t.f.masano, QString(),
+                     QStringLiteral("Toplam:") + bill.text(QStringLiteral("subtotal"))};
+        gunluk(t);
+
+        post_stock_movements(t.db, lines,
+                             {stock_account, hall, t.f.masano, bill_number, t.f.tarih, posting.time,
+                              bill.number(QStringLiteral("indpercent"))});
+        bill_record(t, posting);
+        empty_table(t);
+        posted = true;
+    });
+    return posted;
+}
+
+} // namespace
+
+Rows payment_types(Database& db)
+{
+    return db.select(QStringLiteral("SELECT * FROM Q_odemetipi WHERE POS = ? AND odemetipi <> ? AND odemetipi <> ? "
+                                    "ORDER BY SIRA"),
+                     {QStringLiteral("1"), QStringLiteral("KREDI"), QStringLiteral("OTEL_KREDI")});
+}
+
+bool close_bill(Terminal& t, const QString& payment_type)
+{
+    if (t.f.masano.isEmpty())
+        return false;
+    // The receipt and the slip come first; a print that fails ends the closing
+    // before anything is posted. A table emptied meanwhile prints nothing. A bill
+    // closed before it was printed gets its number first, so that the receipt
+    // carries the number the bill record and the cash-desk line get.
+    const HallSettings hall = HallSettings::load(t);
+    const bool printing = hall.hesapkapanis;
+    if (printing && ensure_bill_number(t, TableWithoutBill::LeftAsIs)) {
+        t.f.edtodemetipi1 = payment_type;
+        print_closing_receipt(t);
+        print_fiscal_slip(t);
+    }
+    const bool posted = post_closing(t, payment_type);
+    t.f.masano.clear();
+    reload_selected_table(t);
+    rebuild_grid(t);
+    return posted;
+}
+
+void btnyenihspClick(Terminal& t)
+{
+    if (t.f.masano.isEmpty() || !HallSettings::load(t).quilhesapkapat || !selected_table_holds_bill(t))
+        return;
+    if (administrator_agreed(t.ui.run_prompt(PromptMode::CloseBill)))
+        t.ui.show_screen(Screen::hizlihesap_frm);
+}
+
+} // namespace quil

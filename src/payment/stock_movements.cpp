@@ -1,0 +1,196 @@
+#include "payment/stock_movements.h"
+
+#include "core/numbers.h"
+#include "store/database.h"
+
+#include <QHash>
+#include <optional>
+
+namespace quil {
+
+namespace {
+
+const QString kSale = QStringLiteral("Satış");
+const QString kWaste = QStringLiteral("Zayi");
+
+double step(double value) { return num::parse(num::general(value)); }
+
+// One Q_Items_mov row.
+struct Movement {
+    QString kind;  // Islem
+    QString code;  // StokKodu
+    QString name;  // StokAdi
+    QString group; // Grup
+    QString department;
+    QString measure;               // Olcu
+    QString unit;                  // Birim
+    double unit_quantity = 0;      // BIRIMMIK
+    double count = 0;              // Adet
+    double out = 0;                // Cikan
+    double price = 0;              // Fiyat
+    double amount = 0;             // Tutar
+    double vat = 0;                // Kdv
+    QString product;               // urun: "1" item, "0" ingredient
+    double cost = 0;               // Maliyet
+    std::optional<QString> waiter; // ack: items only
+};
+
+void insert_movement(Database& db, const ClosingStock& c, const Movement& m)
+{
+    QVariantList values{c.account.name, c.time,    c.bill_number,   m.kind,
+                        c.date,         m.code,    m.name,          m.group,
+                        m.department,   m.measure, m.unit,          m.unit_quantity,
+                        m.count,        0,         m.out,           m.price,
+                        m.amount,       m.vat,     c.account.group, c.account.number,
+                        m.product,      c.hall,    m.cost,          num::general(c.discount_percent * -1)};
+    QString columns = QStringLiteral("HESADI, Saat, adsno, Islem, tarih, StokKodu, StokAdi, Grup, department, Olcu, "
+                                     "Birim, BIRIMMIK, Adet, Giren, Cikan, Fiyat, Tutar, Kdv, hesgrup, HESNO, urun, "
+                                     "hall_name, Maliyet, Vade");
+    if (m.waiter) {
+        columns += QStringLiteral(", ack");
+        values.append(*m.waiter);
+    }
+    QStringList marks(values.size(), QStringLiteral("?"));
+    db.exec(QStringLiteral("INSERT INTO Q_Items_mov (") + columns + QStringLiteral(") VALUES (") +
+                marks.join(QStringLiteral(", ")) + ')',
+            values);
+}
+
+// The line's amount after the table's percentage discount.
+double discounted_amount(const Row& line, double percent)
+{
+    const double total = line.number(QStringLiteral("total"));
+    if (percent == 0)
+        return total;
+    return step(total - step(total / 100 * percent));
+}
+
+// The first row of each key, keyed by the text of `column`, in result order.
+QHash<QString, Row> first_by(const Rows& rows, const QString& column)
+{
+    QHash<QString, Row> first;
+    for (const Row& row : rows)
+        if (const QString key = row.text(column); !first.contains(key))
+            first.insert(key, row);
+    return first;
+}
+
+// The menu item of each of the table's order lines, by the line's QD_ID: the
+// first Q_ITEMS row whose KODU matches the line's ReceteKodu as the server
+// compares codes. A line whose item is no longer in the menu has none.
+QHash<QString, Row> items_of_lines(Database& db, const ClosingStock& c)
+{
+    return first_by(db.select(QStringLiteral("SELECT d.QD_ID AS line_id, i.* FROM Q_master_detay d "
+                                             "JOIN Q_ITEMS i ON i.KODU = d.ReceteKodu "
+                                             "WHERE d.masa = ? AND d.hall_name = ?"),
+                              {c.table, c.hall}),
+                    QStringLiteral("line_id"));
+}
+
+// The recipe of every item of the table's lines, by the item's URUN_ID, each
+// ingredient by StokAdi with the group and unit of its own item (the first
+// Q_ITEMS row of its StokKodu; empty when it has none).
+QHash<QString, Rows> recipes_of_lines(Database& db, const ClosingStock& c)
+{
+    const Rows parts = db.select(
+        QStringLiteral("SELECT i.URUN_ID AS item_id, r.*, g.GRUP AS ingredient_group, g.BIRIMAGR AS ingredient_unit "
+                       "FROM Q_ITEMS i JOIN Q_ITEMS_DETAY r ON r.ReceteKodu = i.KODU "
+                       "LEFT JOIN Q_ITEMS g ON g.KODU = r.StokKodu "
+                       "WHERE i.URUN_ID IN (SELECT x.URUN_ID FROM Q_master_detay d "
+                       "JOIN Q_ITEMS x ON x.KODU = d.ReceteKodu WHERE d.masa = ? AND d.hall_name = ?) "
+                       "ORDER BY i.URUN_ID, r.StokAdi, r.U_ID"),
+        {c.table, c.hall});
+    // An ingredient code that several Q_ITEMS rows hold gives its part once per
+    // row, one after the other: the first one counts.
+    QHash<QString, Rows> recipes;
+    for (const Row& part : parts) {
+        Rows& recipe = recipes[part.text(QStringLiteral("item_id"))];
+        if (recipe.isEmpty() || recipe.last().text(QStringLiteral("U_ID")) != part.text(QStringLiteral("U_ID")))
+            recipe.append(part);
+    }
+    return recipes;
+}
+
+QString item_text(const Row& item, const QString& column) { return item.empty() ? QString() : item.text(column); }
+double item_number(const Row& item, const QString& column) { return item.empty() ? 0.0 : item.number(column); }
+
+void post_recipe(Database& db, const Row& line, const Rows& recipe, const ClosingStock& closing)
+{
+    const double count = line.number(QStringLiteral("adet"));
+    const QString department = line.text(QStringLiteral("department"));
+    for (const Row& part : recipe) {
+        const QString code = part.text(QStringLiteral("StokKodu"));
+        // An empty recipe price counts as 0.
+        const double price = part.number(QStringLiteral("Tutar"));
+        Movement sale{.kind = kSale,
+                      .code = code,
+                      .name = part.text(QStringLiteral("StokAdi")),
+                      .group = part.text(QStringLiteral("ingredient_group")),
+                      .department = department,
+                      .measure = part.text(QStringLiteral("AMBMIKTAR")),
+                      .unit = part.text(QStringLiteral("ingredient_unit")),
+                      .unit_quantity = part.number(QStringLiteral("Miktar")),
+                      .count = count,
+                      .out = step(part.number(QStringLiteral("Miktar")) * count),
+                      .price = price,
+                      .amount = step(price * count),
+                      .vat = 0,
+                      .product = QStringLiteral("0"),
+                      .cost = price,
+                      .waiter = std::nullopt};
+        insert_movement(db, closing, sale);
+
+        // The waste as the recipe states it, whatever the line's quantity.
+        const double waste = part.number(QStringLiteral("firemik"));
+        if (waste > 0) {
+            const double waste_value = part.number(QStringLiteral("firetut"));
+            Movement loss = sale;
+            loss.kind = kWaste;
+            loss.unit_quantity = waste;
+            loss.count = waste;
+            loss.out = waste;
+            loss.price = waste_value;
+            loss.amount = waste_value;
+            loss.cost = waste_value;
+            insert_movement(db, closing, loss);
+        }
+    }
+}
+
+} // namespace
+
+void post_stock_movements(Database& db, const Rows& lines, const ClosingStock& closing)
+{
+    if (lines.isEmpty())
+        return;
+    const QHash<QString, Row> items = items_of_lines(db, closing);
+    const QHash<QString, Rows> recipes = recipes_of_lines(db, closing);
+    for (const Row& line : lines) {
+        // An item no longer in the menu still leaves its sale, under the line's code and name.
+        const QString line_code = line.text(QStringLiteral("ReceteKodu"));
+        const Row item = items.value(line.text(QStringLiteral("QD_ID")));
+        const double count = line.number(QStringLiteral("adet"));
+        insert_movement(
+            db, closing,
+            {.kind = kSale,
+             .code = item.empty() ? line_code : item.text(QStringLiteral("KODU")),
+             .name = item.empty() ? line.text(QStringLiteral("ReceteAdi")) : item.text(QStringLiteral("ADI")),
+             .group = item_text(item, QStringLiteral("GRUP")),
+             .department = line.text(QStringLiteral("department")),
+             .measure = QStringLiteral("0"),
+             .unit = QStringLiteral("0"),
+             .unit_quantity = 0,
+             .count = count,
+             .out = count,
+             .price = item_number(item, QStringLiteral("SFIYAT")),
+             .amount = discounted_amount(line, closing.discount_percent),
+             .vat = item_number(item, QStringLiteral("KDV")),
+             .product = QStringLiteral("1"),
+             .cost = line.number(QStringLiteral("mal")),
+             .waiter = line.text(QStringLiteral("waiter"))});
+        if (!item.empty())
+            post_recipe(db, line, recipes.value(item.text(QStringLiteral("URUN_ID"))), closing);
+    }
+}
+
+} // namespace quil
