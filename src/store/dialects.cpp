@@ -230,28 +230,26 @@ public:
 class SqlServerDialect : public OdbcDialect {
 public:
     // The session's language and date format are stated, not left to the login's
-    // defaults. SET in a prepared statement ends with it: they go as a batch of their own.
+    // defaults, and the database's collation is read for the messages. SET in a
+    // prepared statement ends with it: they go as a batch of their own.
     void prepare(Database& db) const override
     {
         QSqlQuery session(db.handle());
         session.setForwardOnly(true); // a scrollable query would go as a server cursor
-        if (!session.exec(QStringLiteral("SET LANGUAGE us_english; SET DATEFORMAT ymd")))
+        if (!session.exec(QStringLiteral("SET LANGUAGE us_english; SET DATEFORMAT ymd; "
+                                         "SELECT CONVERT(VARCHAR(128), DATABASEPROPERTYEX(DB_NAME(), "
+                                         "'Collation')) AS collation_name")))
             throw Error(QStringLiteral("Cannot set the session's language: ") + session.lastError().text());
+        collation_ = session.next() ? session.value(0).toString() : QString();
     }
     bool nulls_in_text() const override { return true; }
     // The driver finds no character of the database's code page for a text and names
     // neither: the database's collation says which code page that is.
-    QString failure_detail(Database& db, const QSqlQuery& failed) const override
+    QString failure_detail(Database&, const QSqlQuery& failed) const override
     {
-        if (!failed.lastError().text().contains(QLatin1String("server's character set")))
+        if (collation_.isEmpty() || !failed.lastError().text().contains(QLatin1String("server's character set")))
             return {};
-        // A server cursor: the failed statement still holds the connection's one plain result.
-        QSqlQuery collation(db.handle());
-        if (!collation.exec(QStringLiteral("SELECT CONVERT(VARCHAR(128), DATABASEPROPERTYEX(DB_NAME(), "
-                                           "'Collation')) AS collation_name")) ||
-            !collation.next())
-            return {};
-        return QStringLiteral(" (the database's collation: %1)").arg(collation.value(0).toString());
+        return QStringLiteral(" (the database's collation: %1)").arg(collation_);
     }
     // A date goes typed: a text would be read by the session's date format.
     QVariant date_value(const QString& day) const override
@@ -298,6 +296,7 @@ public:
     }
 
 private:
+    mutable QString collation_; // of the connection's database, read by prepare()
     static QString column_type(ColumnType type, int size)
     {
         switch (type) {

@@ -210,7 +210,7 @@ TEST(TerminalConnection, DeadlockVictimIsRetriedOnce)
 // Expects an error converting text into the server's character set to name the server's
 // collation (the driver finds no character of code page 1254 for the text and says only that;
 // the collation is the server's answer to the question the terminal asks then).
-TEST(TerminalConnection, DISABLED_CharacterSetErrorNamesTheCollation)
+TEST(TerminalConnection, CharacterSetErrorNamesTheCollation)
 {
     FakeSqlServer server(
         {rows_rule("DATABASEPROPERTYEX\\(DB_NAME\\(\\), 'Collation'\\)",
