@@ -180,7 +180,7 @@ void add_grand_total(PrintJob& job, const Row& table, const GrandTotal& grand)
 void add_currency(PrintJob& job, Terminal& t, const Row& table, int width, bool rate_itself, const QString& rule)
 {
     t.f.tarih = t.clock.date_text();
-    const Rows rates = t.db.select(QStringLiteral("SELECT * FROM kur WHERE kurdate = ?"), {t.f.tarih});
+    const Rows rates = t.db.select(QStringLiteral("SELECT * FROM kur WHERE kurdate = ?"), {t.db.date_value(t.f.tarih)});
     for (const char* code : {"Eur", "Usd", "Gbp"}) {
         const auto row = std::find_if(rates.begin(), rates.end(), [&](const Row& r) {
             return without_trailing_blanks(r.text(QStringLiteral("kisa"))) == QLatin1String(code);

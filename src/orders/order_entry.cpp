@@ -96,10 +96,13 @@ void store_line(Terminal& t, const LineDraft& line)
                            {1, line.group, line.item_name})
                     .number(QStringLiteral("bgnsat"));
             if (remaining >= 1) {
-                if (exhausted(remaining, quantity))
+                // Lowered in the statement, under the same rule: another table's add
+                // of the item may have come between the read and the write.
+                if (exhausted(remaining, quantity) ||
+                    t.db.exec(QStringLiteral("UPDATE Q_ITEMS SET bgnsat = bgnsat - ? "
+                                             "WHERE kodu = ? AND bgnsat > ? AND bgnsat <> 1"),
+                              {quantity, item_code, quantity}) == 0)
                     throw Refusal{Refusal::Exhausted};
-                t.db.exec(QStringLiteral("UPDATE Q_ITEMS SET bgnsat = ? WHERE kodu = ?"),
-                          {num::parse(num::general(remaining - quantity)), item_code});
             }
         }
         if (line.reservation)
@@ -115,7 +118,7 @@ void store_line(Terminal& t, const LineDraft& line)
         t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = ?, subtotal = ?, total = ?, waiter = ?, "
                                  "waipwd = ?, gelissaat = ?, today = ? WHERE masa = ? AND hall_name = ?"),
                   {0, num::parse(new_subtotal), num::parse(new_total), line.table_waiter, line.table_waiter_code,
-                   line.arrival_time, line.date, table, hall});
+                   line.arrival_time, t.db.date_value(line.date), table, hall});
 
         write_journal_row(t.db, {.gun = line.date,
                                  .zaman = t.clock.time_text(),

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "store/dialects.h"
 #include "store/driver_options.h"
+#include "store/null_parameters.h"
 #include "store/statement_log.h"
 #include "store/statement_watchdog.h"
 
@@ -39,6 +40,12 @@ constexpr std::chrono::milliseconds kReconnectPause{500};
 // what the server cannot (a live server keeps the connection).
 constexpr int kServerLimitAhead = 1;
 
+// The server chose the transaction as a deadlock's victim and rolled it back.
+class Deadlocked : public Error {
+public:
+    using Error::Error;
+};
+
 } // namespace
 
 Database::Database(const ConnectionParameters& parameters)
@@ -73,8 +80,7 @@ std::unique_ptr<Database> Database::open(const ConnectionParameters& parameters)
                 QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(parameters.query_timeout_seconds * 1000));
         } else {
             db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), database->connection_name_);
-            db.setDatabaseName(with_driver_options(parameters.odbc_connection_string, parameters.backend) +
-                               database->dialect_->connection_options());
+            db.setDatabaseName(with_driver_options(parameters));
             db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
                                      .arg(parameters.login_timeout_seconds));
         }
@@ -131,6 +137,8 @@ std::unique_ptr<Database> Database::statements_only(Backend backend)
     return database;
 }
 
+QVariant Database::date_value(const QString& day) const { return dialect_->date_value(day); }
+
 QSqlDatabase Database::handle() const { return QSqlDatabase::database(connection_name_, false); }
 
 QSqlQuery& Database::run(const QString& sql, const QVariantList& params, Access access)
@@ -158,16 +166,18 @@ QSqlQuery& Database::run_once(const QString& sql, const QVariantList& params)
     reconnect_if_lost();
     if (statement_hook_)
         statement_hook_(sql);
-    QSqlQuery* query = prepared_.find(sql);
+    const NullsInText statement =
+        dialect_->nulls_in_text() ? with_nulls_in_text(sql, params) : NullsInText{sql, params};
+    QSqlQuery* query = prepared_.find(statement.sql);
     if (!query) {
         QSqlQuery fresh(handle());
         fresh.setForwardOnly(true);
-        if (!fresh.prepare(sql))
-            fail(fresh, sql, Failure::Refused);
-        query = &prepared_.keep(sql, fresh);
+        if (!fresh.prepare(statement.sql))
+            fail(fresh, statement.sql, Failure::Refused);
+        query = &prepared_.keep(statement.sql, fresh);
     }
-    for (qsizetype i = 0; i < params.size(); ++i)
-        query->bindValue(int(i), bound_value(params[i]));
+    for (qsizetype i = 0; i < statement.params.size(); ++i)
+        query->bindValue(int(i), bound_value(statement.params[i]));
     // A query timeout of 0 or less sets no limit.
     const bool limited = parameters_.query_timeout_seconds > 0;
     if (limited)
@@ -180,9 +190,9 @@ QSqlQuery& Database::run_once(const QString& sql, const QVariantList& params)
     if (!done) {
         // A failed statement is prepared anew on its next run.
         try {
-            fail(*query, sql, timed_out ? Failure::TimedOut : Failure::Refused);
+            fail(*query, statement.sql, timed_out ? Failure::TimedOut : Failure::Refused);
         } catch (...) {
-            prepared_.forget(sql);
+            prepared_.forget(statement.sql);
             throw;
         }
     }
@@ -204,7 +214,9 @@ void Database::fail(const QSqlQuery& query, const QString& sql, Failure failure)
     }
     if (dialect_->timed_out(query))
         throw NoAnswer(no_answer + QStringLiteral(": ") + describe(query.lastError(), sql));
-    throw Error(describe(query.lastError(), sql));
+    if (dialect_->deadlocked(query))
+        throw Deadlocked(describe(query.lastError(), sql));
+    throw Error(describe(query.lastError(), sql) + dialect_->failure_detail(*this, query));
 }
 
 Rows Database::select(const QString& sql, const QVariantList& params)
@@ -261,6 +273,9 @@ void Database::transaction(const std::function<void()>& work)
     } catch (const ConnectionLost&) {
         if (transaction_statements_ > 0)
             throw;
+        run_transaction(work);
+    } catch (const Deadlocked&) {
+        // The server rolled the victim back whole: it runs once more.
         run_transaction(work);
     }
 }

@@ -60,9 +60,14 @@ public:
     // On SQLite it starts with BEGIN IMMEDIATE, so a read followed by a write
     // never fails on a lock taken meanwhile by another connection. A connection
     // found lost at the first statement is reopened and `work` runs once more:
-    // nothing of it had reached the server.
+    // nothing of it had reached the server. A transaction the server chose as a
+    // deadlock's victim (and rolled back) runs once more; a second one is an error.
     void transaction(const std::function<void()>& work);
     bool in_transaction() const { return transaction_depth_ > 0; }
+
+    // What is bound into a date column (`today`, `kurdate`) for a day written
+    // dd.MM.yyyy, as this backend stores it.
+    QVariant date_value(const QString& day) const;
 
     // Runs `work` in a transaction that is always rolled back (the exception of
     // `work` goes on): for probes that must leave nothing behind. Not inside

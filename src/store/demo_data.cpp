@@ -192,7 +192,7 @@ void add_open_tables(Database& db)
     auto open = [&](const QString& hall, const QString& table, double total, int covers, int printed_bill) {
         db.exec("UPDATE Q_master_table SET waiter = 'Ahmet', waipwd = '1111', gelissaat = ?, today = ?, "
                 "pax = ?, subtotal = ?, total = ?, Adsno = ?, adisyaz = ? WHERE hall_name = ? AND Masa = ?",
-                {now, today, covers, total, total, printed_bill, printed_bill > 0 ? 1 : 0, hall, table});
+                {now, db.date_value(today), covers, total, total, printed_bill, printed_bill > 0 ? 1 : 0, hall, table});
         if (printed_bill > 0)
             db.exec("INSERT INTO Q_adisyon (adisyon) VALUES (?)", {printed_bill});
     };

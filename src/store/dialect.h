@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 class QSqlQuery;
 
@@ -20,6 +21,11 @@ enum class ColumnType {
     Date
 };
 
+enum class DroppedObject {
+    Table,
+    View
+};
+
 // The few places where the backends differ.
 class Dialect {
 public:
@@ -28,8 +34,11 @@ public:
     virtual void prepare(Database& db) const = 0;
     // Run once before the tables are created (objects the column types need).
     virtual void prepare_schema(Database&) const {}
-    // Items added to an ODBC connection string (how a dead peer is noticed).
-    virtual QString connection_options() const { return {}; }
+    // The value bound into a date column for a day written dd.MM.yyyy: the text itself
+    // where date columns hold texts, a date where they are dates.
+    virtual QVariant date_value(const QString& day) const { return day; }
+    // Whether null parameters are written into the statement as NULL (see NullsInText).
+    virtual bool nulls_in_text() const { return false; }
     // Gives a prepared statement its time limit on the server.
     virtual void limit_time(QSqlQuery&, int /*seconds*/) const {}
     // Whether a failed statement failed because the connection is gone.
@@ -38,6 +47,11 @@ public:
     virtual bool connection_dead(Database&) const { return false; }
     // Whether a failed statement ran out of its time limit on a live connection.
     virtual bool timed_out(const QSqlQuery&) const { return false; }
+    // Whether a failed statement's transaction was chosen as a deadlock's victim and
+    // rolled back by the server.
+    virtual bool deadlocked(const QSqlQuery&) const { return false; }
+    // What a failed statement's message adds for its reader (empty when nothing).
+    virtual QString failure_detail(Database&, const QSqlQuery&) const { return {}; }
     virtual void begin(Database& db) const = 0;
     virtual void commit(Database& db) const = 0;
     virtual void rollback(Database& db) const = 0;
@@ -46,6 +60,13 @@ public:
     // against other writers until the transaction ends.
     virtual QString locking_select(const QString& table, const QString& condition) const = 0;
     virtual qint64 next_bill_number(Database& db) const = 0;
+    // A statement that drops the table or view `name` when it exists.
+    virtual QString drop_if_exists(DroppedObject kind, const QString& name) const
+    {
+        return (kind == DroppedObject::View ? QStringLiteral("DROP VIEW IF EXISTS ")
+                                            : QStringLiteral("DROP TABLE IF EXISTS ")) +
+               name;
+    }
     // DDL of one column; `size` for Text and Char.
     virtual QString column_definition(const QString& name, ColumnType type, int size) const = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 
+#include <QDate>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -98,21 +99,35 @@ SQLHANDLE odbc_handle(const QVariant& handle)
     return handle.isValid() ? *static_cast<const SQLHANDLE*>(handle.data()) : SQL_NULL_HANDLE;
 }
 
-// The SQLSTATEs of a failed statement.
-QStringList sql_states(const QSqlQuery& query)
+// The SQLSTATE and the server's error number of each diagnostic of a failed statement.
+struct Diagnostic {
+    QString state;
+    qint64 native = 0;
+};
+
+QList<Diagnostic> diagnostics(const QSqlQuery& query)
 {
-    QStringList states;
+    QList<Diagnostic> found;
     const SQLHANDLE statement = odbc_handle(query.result()->handle());
     if (statement == SQL_NULL_HANDLE)
-        return states;
+        return found;
     SQLCHAR state[SQL_SQLSTATE_SIZE + 1];
     SQLINTEGER native = 0;
     SQLCHAR text[8];
     SQLSMALLINT length = 0;
     for (SQLSMALLINT i = 1;
          SQL_SUCCEEDED(SQLGetDiagRecA(SQL_HANDLE_STMT, statement, i, state, &native, text, sizeof text, &length)); ++i)
-        states << QString::fromLatin1(reinterpret_cast<const char*>(state), SQL_SQLSTATE_SIZE);
-    return states;
+        found.append({QString::fromLatin1(reinterpret_cast<const char*>(state), SQL_SQLSTATE_SIZE), native});
+    return found;
+}
+
+bool has_state(const QSqlQuery& query, std::initializer_list<QLatin1StringView> states)
+{
+    for (const Diagnostic& diagnostic : diagnostics(query))
+        for (const QLatin1StringView state : states)
+            if (diagnostic.state == state)
+                return true;
+    return false;
 }
 
 // SQL Server and PostgreSQL over ODBC: transactions through the driver; the
@@ -130,8 +145,8 @@ public:
     // (57P01 shutdown, 57P02 crash, 57P03 not yet accepting connections).
     bool connection_lost(Database& db, const QSqlQuery& failed) const override
     {
-        for (const QString& state : sql_states(failed))
-            if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P0")))
+        for (const Diagnostic& diagnostic : diagnostics(failed))
+            if (diagnostic.state.startsWith(QLatin1String("08")) || diagnostic.state.startsWith(QLatin1String("57P0")))
                 return true;
         return connection_dead(db);
     }
@@ -143,11 +158,17 @@ public:
                SQL_SUCCEEDED(SQLGetConnectAttr(connection, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
                dead == SQL_CD_TRUE;
     }
-    // HYT00: the driver's timeout; 57014: the server cancelled the statement.
+    // HYT00 (S1T00 from an ODBC 2 driver): the driver's time limit; 57014: the server
+    // cancelled the statement.
     bool timed_out(const QSqlQuery& failed) const override
     {
-        const QStringList states = sql_states(failed);
-        return states.contains(QLatin1String("HYT00")) || states.contains(QLatin1String("57014"));
+        return has_state(failed, {QLatin1StringView("HYT00"), QLatin1StringView("S1T00"), QLatin1StringView("57014")});
+    }
+    // 40001: a serialization failure or, from Microsoft's drivers, a deadlock victim;
+    // 40P01: PostgreSQL's deadlock victim.
+    bool deadlocked(const QSqlQuery& failed) const override
+    {
+        return has_state(failed, {QLatin1StringView("40001"), QLatin1StringView("40P01")});
     }
     void begin(Database& db) const override
     {
@@ -159,11 +180,56 @@ public:
         if (!db.handle().commit())
             throw Error(QStringLiteral("Cannot commit: ") + db.handle().lastError().text());
     }
-    void rollback(Database& db) const override { db.handle().rollback(); }
+    // The driver's rollback turns autocommit back on; when the server had rolled back
+    // already and the driver's rollback fails, autocommit is turned on here.
+    void rollback(Database& db) const override
+    {
+        if (db.handle().rollback())
+            return;
+        const SQLHANDLE connection = odbc_handle(db.handle().driver()->handle());
+        if (connection != SQL_NULL_HANDLE)
+            SQLSetConnectAttr(connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    }
 };
 
 class SqlServerDialect : public OdbcDialect {
 public:
+    // The session's language and date format are stated, not left to the login's
+    // defaults, and the database's collation is read for the messages. SET in a
+    // prepared statement ends with it: they go as a batch of their own.
+    void prepare(Database& db) const override
+    {
+        QSqlQuery session(db.handle());
+        session.setForwardOnly(true); // a scrollable query would go as a server cursor
+        if (!session.exec(QStringLiteral("SET LANGUAGE us_english; SET DATEFORMAT ymd; "
+                                         "SELECT CONVERT(VARCHAR(128), DATABASEPROPERTYEX(DB_NAME(), "
+                                         "'Collation')) AS collation_name")))
+            throw Error(QStringLiteral("Cannot set the session's language: ") + session.lastError().text());
+        collation_ = session.next() ? session.value(0).toString() : QString();
+    }
+    bool nulls_in_text() const override { return true; }
+    // The driver finds no character of the database's code page for a text and names
+    // neither: the database's collation says which code page that is.
+    QString failure_detail(Database&, const QSqlQuery& failed) const override
+    {
+        if (collation_.isEmpty() || !failed.lastError().text().contains(QLatin1String("server's character set")))
+            return {};
+        return QStringLiteral(" (the database's collation: %1)").arg(collation_);
+    }
+    // A date goes typed: a text would be read by the session's date format.
+    QVariant date_value(const QString& day) const override
+    {
+        const QDate date = QDate::fromString(day, QStringLiteral("dd.MM.yyyy"));
+        return date.isValid() ? QVariant(date) : QVariant(day);
+    }
+    // FreeTDS gives a deadlock victim (error 1205) SQLSTATE 42000: its number tells it.
+    bool deadlocked(const QSqlQuery& failed) const override
+    {
+        for (const Diagnostic& diagnostic : diagnostics(failed))
+            if (diagnostic.native == 1205)
+                return true;
+        return OdbcDialect::deadlocked(failed);
+    }
     qint64 next_line_code(Database& db) const override
     {
         return qint64(db.first(QStringLiteral("UPDATE Q_SETUP SET SILME_NO = COALESCE(SILME_NO, 0) + 1 "
@@ -182,12 +248,20 @@ public:
                                               "WITH (UPDLOCK, HOLDLOCK)"))
                           .number("adisyon"));
     }
+    QString drop_if_exists(DroppedObject kind, const QString& name) const override
+    {
+        const bool view = kind == DroppedObject::View;
+        return QStringLiteral("IF OBJECT_ID('%1', '%2') IS NOT NULL DROP %3 %1")
+            .arg(name, view ? QStringLiteral("V") : QStringLiteral("U"),
+                 view ? QStringLiteral("VIEW") : QStringLiteral("TABLE"));
+    }
     QString column_definition(const QString& name, ColumnType type, int size) const override
     {
         return name + ' ' + column_type(type, size);
     }
 
 private:
+    mutable QString collation_; // of the connection's database, read by prepare()
     static QString column_type(ColumnType type, int size)
     {
         switch (type) {
@@ -217,8 +291,6 @@ private:
 // ICU collation; a check stands in for the declared length.
 class PostgresDialect : public OdbcDialect {
 public:
-    // TCP keepalive finds a peer that went away while the connection was idle.
-    QString connection_options() const override { return QStringLiteral(";KeepaliveTime=10;KeepaliveInterval=2"); }
     void prepare_schema(Database& db) const override
     {
         db.exec(QStringLiteral("CREATE COLLATION IF NOT EXISTS %1 "

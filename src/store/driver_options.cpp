@@ -3,6 +3,7 @@
 #include "store/database.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace quil {
 
@@ -13,10 +14,21 @@ struct DriverOption {
     QString value;
 };
 
-QList<DriverOption> options_for(Backend backend)
+QList<DriverOption> options_for(const ConnectionParameters& parameters)
 {
-    if (backend == Backend::Postgres)
-        return {{QStringLiteral("Protocol"), QStringLiteral("7.4-1")}};
+    switch (parameters.backend) {
+    case Backend::Postgres:
+        // TCP keepalive finds a peer that went away while the connection was idle.
+        return {{QStringLiteral("Protocol"), QStringLiteral("7.4-1")},
+                {QStringLiteral("KeepaliveTime"), QStringLiteral("10")},
+                {QStringLiteral("KeepaliveInterval"), QStringLiteral("2")}};
+    case Backend::SqlServer:
+        // A query timeout of 0 or less sets no limit, as FreeTDS's Timeout=0 does.
+        return {{QStringLiteral("ClientCharset"), QStringLiteral("UTF-8")},
+                {QStringLiteral("Timeout"), QString::number(std::max(0, parameters.query_timeout_seconds))}};
+    case Backend::Sqlite:
+        break;
+    }
     return {};
 }
 
@@ -30,16 +42,21 @@ bool sets(const QString& connection, const QString& key)
 
 } // namespace
 
-QString with_driver_options(const QString& connection, Backend backend)
+QString with_driver_options(const ConnectionParameters& parameters)
 {
+    const QString& connection = parameters.odbc_connection_string;
     QString result = connection;
-    for (const DriverOption& option : options_for(backend)) {
+    for (const DriverOption& option : options_for(parameters)) {
         if (sets(connection, option.key))
             continue;
         if (!result.isEmpty() && !result.endsWith(';'))
             result += ';';
         result += option.key + '=' + option.value + ';';
     }
+    // The driver reads the last value up to the length Qt passes, which counts the
+    // string's terminating NUL: a closing separator keeps the NUL out of that value.
+    if (!result.isEmpty() && !result.endsWith(';'))
+        result += ';';
     return result;
 }
 

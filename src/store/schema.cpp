@@ -466,12 +466,12 @@ QStringList schema_views()
 void drop_schema(Database& db)
 {
     const Database::BackendSpecific ddl(db);
-    // One object a statement: the form that every backend and the T-SQL grammar of
-    // the statement parse test take alike.
+    // One object a statement, worded by the backend (SQL Server before 2016 has no
+    // DROP ... IF EXISTS).
     for (const QString& view : schema_views())
-        db.exec(QStringLiteral("DROP VIEW IF EXISTS ") + view);
+        db.exec(db.dialect().drop_if_exists(DroppedObject::View, view));
     for (const TableDef& table : schema_tables())
-        db.exec(QStringLiteral("DROP TABLE IF EXISTS ") + table.name);
+        db.exec(db.dialect().drop_if_exists(DroppedObject::Table, table.name));
 }
 
 void create_schema(Database& db)

@@ -48,11 +48,9 @@ ConnectionParameters station_connection(const Settings& settings, const StationC
     if (settings.dsn.isEmpty() || !database.isEmpty())
         parts << QStringLiteral("DATABASE=") + odbc_value(database);
     parts << QStringLiteral("UID=") + odbc_value(settings.user) << QStringLiteral("PWD=") + odbc_value(password);
-    if (connection.backend == Backend::SqlServer) {
-        if (settings.dsn.isEmpty())
-            parts << QStringLiteral("TDS_Version=7.4");
-        parts << QStringLiteral("ClientCharset=UTF-8") << QStringLiteral("Timeout=%1").arg(settings.login_timeout);
-    }
+    // The driver options every program shares are added when the connection opens.
+    if (connection.backend == Backend::SqlServer && settings.dsn.isEmpty())
+        parts << QStringLiteral("TDS_Version=7.4");
     connection.odbc_connection_string = parts.join(';');
     return connection;
 }

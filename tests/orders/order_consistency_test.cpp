@@ -67,13 +67,13 @@ namespace {
 
 // One more terminal on its own connection, in the thread that runs it.
 struct OtherTerminal {
-    explicit OtherTerminal(const quil::test::TestDatabase& database)
-        : db(database.connect()), t(*db, TestTerminal::default_station(), Settings{}, clock, ui,
-                                    ErrorLog(database.path("other.error.log"), clock)),
-          entry(t)
+    explicit OtherTerminal(const quil::test::TestDatabase& database,
+                           StationConfig station = TestTerminal::default_station(), const QString& table = "5")
+        : db(database.connect()),
+          t(*db, std::move(station), Settings{}, clock, ui, ErrorLog(database.path("other.error.log"), clock)), entry(t)
     {
         t.f.pos_ed = "Salon";
-        t.f.masano = "5";
+        t.f.masano = table;
         t.order_waiter = "Veli";
         entry.show();
     }
@@ -148,4 +148,33 @@ TEST(OrderConsistency, TwoTerminalsAddingToOneTableAtOnce)
     recalculate_totals(o.t);
     EXPECT_DOUBLE_EQ(o.table_row().number("total"), sum);
     EXPECT_DOUBLE_EQ(o.table_row().number("subtotal"), sum + 4);
+}
+
+// Two tables adding the same counted item at once: every add lowers the count.
+TEST(OrderConsistency, TwoTablesCountingOneItemAtOnce)
+{
+    StationConfig counting = TestTerminal::default_station();
+    counting.krkt = "1";
+    OrderTable o(counting);
+    o.tt.sql("INSERT INTO Q_master_table (hall_name, Masa, sira, subtotal, total, kuv_tut, adisyaz, waiter, waipwd, "
+             "servpercent, indpercent, manser, manindyuz) VALUES ('Salon', '6', 6, 0, 0, 0, 1, '', '', 0, 0, 0, 0)");
+    o.item({.name = "Köfte", .price = 12.5, .code = "K1", .remaining = 250});
+    constexpr int kEach = 25; // of two portions each
+
+    QString here_failure;
+    QString there_failure;
+    std::thread there([&] {
+        try {
+            OtherTerminal other(o.tt.database, counting, "6");
+            add_lines(other.entry, kEach, "Köfte", &there_failure);
+        } catch (const std::exception& e) {
+            there_failure = QString::fromUtf8(e.what());
+        }
+    });
+    add_lines(o.entry, kEach, "Köfte", &here_failure);
+    there.join();
+    ASSERT_TRUE(here_failure.isEmpty()) << here_failure.toStdString();
+    ASSERT_TRUE(there_failure.isEmpty()) << there_failure.toStdString();
+    EXPECT_EQ(o.lines().size(), 2 * kEach);
+    EXPECT_EQ(o.remaining("K1"), 250 - 2 * 2 * kEach);
 }

@@ -130,7 +130,6 @@ TEST(Settings, DefaultsAndPosIniOverrides)
     EXPECT_EQ(parameters.backend, Backend::SqlServer);
     EXPECT_TRUE(parameters.odbc_connection_string.contains("SERVER=confhost;PORT=1500;DATABASE=dororari;UID=zarn"));
     EXPECT_TRUE(parameters.odbc_connection_string.contains("PWD={s3cr;t}"));
-    EXPECT_TRUE(parameters.odbc_connection_string.contains("Timeout=5"));
 
     station.Server = "SRV01";
     station.DataBase = "";
@@ -158,9 +157,9 @@ TEST(Settings, ADataSourceNameStandsForDriverServerAndPort)
     };
     const QList<Case> cases = {
         // POS.INI's DataBase still names the database; its Server does not apply.
-        {"SRV01", "dororari", "DSN=RESTORAN;DATABASE=dororari;UID=garson;PWD=gizli;ClientCharset=UTF-8;Timeout=5"},
+        {"SRV01", "dororari", "DSN=RESTORAN;DATABASE=dororari;UID=garson;PWD=gizli"},
         // Without one, the data source's own database stands.
-        {"", "", "DSN=RESTORAN;UID=garson;PWD=gizli;ClientCharset=UTF-8;Timeout=5"},
+        {"", "", "DSN=RESTORAN;UID=garson;PWD=gizli"},
     };
     for (const Case& c : cases) {
         StationConfig station;

@@ -81,12 +81,19 @@ TEST(DriverOptions, AddedWhereTheConnectionStringLeavesThemOut)
         QString expected;
     } cases[] = {
         {Backend::Postgres, "DRIVER={PostgreSQL Unicode};SERVER=db;",
-         "DRIVER={PostgreSQL Unicode};SERVER=db;Protocol=7.4-1;"},
-        {Backend::Postgres, "DSN=quil", "DSN=quil;Protocol=7.4-1;"},
-        {Backend::Postgres, "DSN=quil;protocol=7.4-2", "DSN=quil;protocol=7.4-2"},
-        {Backend::Postgres, "DSN=quil; PROTOCOL = 7.4-0;", "DSN=quil; PROTOCOL = 7.4-0;"},
-        {Backend::SqlServer, "DRIVER=FreeTDS;SERVER=db;", "DRIVER=FreeTDS;SERVER=db;"},
+         "DRIVER={PostgreSQL Unicode};SERVER=db;Protocol=7.4-1;KeepaliveTime=10;KeepaliveInterval=2;"},
+        {Backend::Postgres, "DSN=quil", "DSN=quil;Protocol=7.4-1;KeepaliveTime=10;KeepaliveInterval=2;"},
+        {Backend::Postgres, "DSN=quil;protocol=7.4-2;KeepaliveTime=5;KeepaliveInterval=1",
+         "DSN=quil;protocol=7.4-2;KeepaliveTime=5;KeepaliveInterval=1;"},
+        {Backend::SqlServer, "DRIVER=FreeTDS;SERVER=db;", "DRIVER=FreeTDS;SERVER=db;ClientCharset=UTF-8;Timeout=10;"},
+        // The password last: the closing separator keeps the driver from reading past it.
+        {Backend::SqlServer, "DSN=quil;ClientCharset=ISO-8859-9;timeout=3;PWD=gizli",
+         "DSN=quil;ClientCharset=ISO-8859-9;timeout=3;PWD=gizli;"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(with_driver_options(c.given, c.backend), c.expected) << c.given.toStdString();
+    for (const auto& c : cases) {
+        ConnectionParameters parameters;
+        parameters.backend = c.backend;
+        parameters.odbc_connection_string = c.given;
+        EXPECT_EQ(with_driver_options(parameters), c.expected) << c.given.toStdString();
+    }
 }

@@ -99,7 +99,7 @@ TEST_F(DemoThroughTheWire, CreatesTheDemoInTransactionsOfPreparedStatements)
 }
 
 // Expects typed NULLs: no parameter of any statement goes as VARBINARY.
-TEST_F(DemoThroughTheWire, DISABLED_NoParameterGoesAsVarbinary)
+TEST_F(DemoThroughTheWire, NoParameterGoesAsVarbinary)
 {
     for (const QJsonObject& parameter : values_sent(*server_))
         EXPECT_NE(parameter.value("type").toString().toStdString(), "BIGVARBIN")
@@ -107,7 +107,7 @@ TEST_F(DemoThroughTheWire, DISABLED_NoParameterGoesAsVarbinary)
 }
 
 // Expects dates as date types (DATETIME, DATETIME2, DATE), never as texts like '13.12.2026'.
-TEST_F(DemoThroughTheWire, DISABLED_DatesGoTyped)
+TEST_F(DemoThroughTheWire, DatesGoTyped)
 {
     static const QRegularExpression kDateText("^\\d{1,2}[./-]\\d{1,2}[./-]\\d{4}|^\\d{4}-\\d\\d-\\d\\d");
     static const QStringList kTextTypes{"BIGVARCHR", "BIGCHAR", "NVARCHAR", "NCHAR", "VARCHAR", "CHAR"};
@@ -120,7 +120,7 @@ TEST_F(DemoThroughTheWire, DISABLED_DatesGoTyped)
 
 // Expects every program to log in alike: the terminal's connection, quil-db and quil-load (today
 // the tools' password, last in their connection string, reaches the server with a NUL after it).
-TEST(ProgramLogins, DISABLED_EveryProgramLogsInWithTheSameChoices)
+TEST(ProgramLogins, EveryProgramLogsInWithTheSameChoices)
 {
     FakeSqlServer server(empty_database_rules());
     ASSERT_TRUE(server.running());
@@ -145,7 +145,7 @@ TEST(ProgramLogins, DISABLED_EveryProgramLogsInWithTheSameChoices)
 // Expects every program to send the terminal's driver options (ClientCharset among them):
 // on a station whose locale is not UTF-8, the tools' Turkish texts must reach the server
 // as the terminal's do, instead of failing in the driver's character conversion.
-TEST(ProgramLogins, DISABLED_ToolsSendTurkishTextUnderAPlainLocale)
+TEST(ProgramLogins, ToolsSendTurkishTextUnderAPlainLocale)
 {
     for (const QStringList& command :
          {QStringList{"quil-db", "create", "--demo", "--flavour", "sqlserver", "--odbc"},

@@ -98,19 +98,27 @@ TEST(TerminalConnection, LogsInAndReadsScriptedRowsWithTheirTypes)
     EXPECT_EQ(bound[0].value("value").toString(), "Bahçe 5") << "Turkish text goes as code page 1254 in any locale";
 }
 
-// Expects typed NULLs: a NULL of a number column goes as a number type, never as VARBINARY
-// (SQL Server refuses VARBINARY into FLOAT and INT columns: error 257).
-TEST(TerminalConnection, DISABLED_NullsGoAsTypedNullsNotVarbinary)
+// A NULL never goes as VARBINARY (SQL Server refuses VARBINARY into FLOAT and INT columns:
+// error 257, and the driver sends every NULL it is given as VARBINARY): it is written into
+// the statement, which takes the column's type, and the other values stay bound.
+TEST(TerminalConnection, NullsGoAsTypedNullsNotVarbinary)
 {
     FakeSqlServer server;
     ASSERT_TRUE(server.running());
     const auto db = open_as_terminal(server);
     db->exec("INSERT INTO Q_ITEMS_ORTAK (ADI, OZELLIK, FIYAT) VALUES (?, ?, ?)",
              {"Izgaralar", QVariant(), QVariant(QMetaType::fromType<double>())});
-    const QStringList types = types_of(parameters_of(server, "INSERT INTO Q_ITEMS_ORTAK"));
-    ASSERT_EQ(types.size(), 3);
-    EXPECT_FALSE(types.contains("BIGVARBIN")) << types.join(' ').toStdString();
-    EXPECT_FALSE(types.contains("VARBINARY")) << types.join(' ').toStdString();
+    db->exec("UPDATE Q_ITEMS_ORTAK SET OZELLIK = ? WHERE ADI = ? AND FIYAT = ?", {"'?'", QVariant(), 12.5});
+    const QList<QJsonObject> bound = parameters_of(server, "Q_ITEMS_ORTAK");
+    EXPECT_EQ(types_of(bound).filter(QRegularExpression("VARBIN")), QStringList());
+    ASSERT_EQ(bound.size(), 3);
+    EXPECT_EQ(bound[0].value("value").toString(), "Izgaralar");
+    EXPECT_EQ(bound[1].value("value").toString(), "'?'");
+    EXPECT_EQ(bound[2].value("value").toDouble(), 12.5);
+    const QStringList sent = server.statements().filter("Q_ITEMS_ORTAK");
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_TRUE(sent[0].endsWith("VALUES (@P1, NULL, NULL)")) << sent[0].toStdString();
+    EXPECT_TRUE(sent[1].endsWith("WHERE ADI = NULL AND FIYAT = @P2")) << sent[1].toStdString();
 }
 
 // A QDate or QDateTime the program binds reaches the server as a date type.
@@ -133,7 +141,7 @@ TEST(TerminalConnection, BoundDatesGoTyped)
 
 // Expects the session to state its language and date format at connect: a login language
 // other than us_english, or SET LANGUAGE / SET DATEFORMAT before the first statement.
-TEST(TerminalConnection, DISABLED_SessionStatesLanguageAndDateFormat)
+TEST(TerminalConnection, SessionStatesLanguageAndDateFormat)
 {
     FakeSqlServer server;
     ASSERT_TRUE(server.running());
@@ -170,7 +178,7 @@ TEST(TerminalConnection, StalledStatementIsCancelledWithinTheQueryTimeout)
 
 // Expects a stall to end as the connection message, as when the watchdog ends it: the driver's
 // own time limit comes first and fails with SQLSTATE HYT00 (then HY008), read today as a plain error.
-TEST(TerminalConnection, DISABLED_StalledStatementEndsAsTheConnectionMessage)
+TEST(TerminalConnection, StalledStatementEndsAsTheConnectionMessage)
 {
     FakeSqlServer server({kStall});
     ASSERT_TRUE(server.running());
@@ -187,7 +195,7 @@ TEST(TerminalConnection, DISABLED_StalledStatementEndsAsTheConnectionMessage)
 
 // Expects a deadlock victim's transaction to run once more (error 1205: FreeTDS gives it
 // SQLSTATE 42000, not 40001, so only the native error number tells it).
-TEST(TerminalConnection, DISABLED_DeadlockVictimIsRetriedOnce)
+TEST(TerminalConnection, DeadlockVictimIsRetriedOnce)
 {
     FakeSqlServer server({error_rule("UPDATE Q_SETUP", 1205, 51, 13,
                                      "Transaction (Process ID 57) was deadlocked on lock resources with another "
@@ -200,10 +208,13 @@ TEST(TerminalConnection, DISABLED_DeadlockVictimIsRetriedOnce)
 }
 
 // Expects an error converting text into the server's character set to name the server's
-// collation (the driver finds no character of code page 1254 for the text and says only that).
-TEST(TerminalConnection, DISABLED_CharacterSetErrorNamesTheCollation)
+// collation (the driver finds no character of code page 1254 for the text and says only that;
+// the collation is the server's answer to the question the terminal asks then).
+TEST(TerminalConnection, CharacterSetErrorNamesTheCollation)
 {
-    FakeSqlServer server;
+    FakeSqlServer server(
+        {rows_rule("DATABASEPROPERTYEX\\(DB_NAME\\(\\), 'Collation'\\)",
+                   {QJsonObject{{"name", "collation_name"}, {"type", "varchar"}}}, {QJsonArray{"Turkish_CI_AS"}})});
     ASSERT_TRUE(server.running());
     const auto db = open_as_terminal(server);
     try {
