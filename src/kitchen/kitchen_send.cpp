@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "kitchen/food_ticket.h"
 #include "kitchen/kitchen_queue.h"
+#include "store/print_lock.h"
 #include "tables/grid.h"
 #include "terminal/table_queries.h"
 #include "terminal/terminal.h"
@@ -81,6 +82,9 @@ void btnGonderClick(Terminal& t)
 
 void send_to_kitchen(Terminal& t)
 {
+    // Held from the first read of the queue to the deletion of what was printed:
+    // a send of this table on another terminal waits, then finds only what is new.
+    const PrintLock printing(t.db, t.f.pos_ed, t.f.masano);
     if (food_ticket_on(t.station))
         abiyer(t);
     KitchenQueue queue;
