@@ -30,6 +30,7 @@ QString lock_key(const QString& hall, const QString& table)
 
 PrintLock::PrintLock(Database& db, const QString& hall, const QString& table) : db_(db), key_(lock_key(hall, table))
 {
+    const Database::BackendSpecific worded_per_backend(db_);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(db.query_timeout_seconds());
     while (!db_.dialect().try_print_lock(db_, key_, token_)) {
         if (std::chrono::steady_clock::now() >= deadline)
@@ -42,6 +43,7 @@ PrintLock::PrintLock(Database& db, const QString& hall, const QString& table) : 
 
 PrintLock::~PrintLock()
 {
+    const Database::BackendSpecific worded_per_backend(db_);
     try {
         db_.dialect().release_print_lock(db_, key_, token_);
     } catch (const Error&) {
