@@ -1,4 +1,5 @@
 // Two terminals sending the same table at the same moment while the printers are slow.
+#include "kitchen/course_firing.h"
 #include "kitchen/kitchen_send.h"
 #include "kitchen_fixture.h"
 
@@ -42,7 +43,7 @@ protected:
             Terminal terminal(*connection, tt.t().station, settings, tt.clock, ui,
                               ErrorLog(tt.database.path(QString("station%1.error.log").arg(index)), tt.clock));
             connection->set_statement_hook([&](const QString& sql) {
-                if (sql.startsWith("DELETE FROM Q_master_delete"))
+                if (sql.startsWith("DELETE FROM Q_master_delete") || sql.startsWith("DELETE FROM Q_Mars"))
                     std::this_thread::sleep_for(slow);
             });
             terminal.f.pos_ed = "Salon";
@@ -107,5 +108,25 @@ TEST_F(KitchenSendOnce, EveryQueuedLinePrintsOnceWhenTwoTerminalsSendTogether)
             for (int round = 0; round < kRounds; ++round)
                 left << "Kola" + QString::number(round);
         EXPECT_EQ(queued_names(), left);
+    }
+}
+
+// Both terminals fire the course they listed, the same one: one ticket.
+TEST_F(KitchenSendOnce, ACourseFiredOnTwoTerminalsAtOncePrintsOnce)
+{
+    tt.sql("INSERT INTO Q_Admin_Second (hall_name, GRUP, DEPARTMENT) VALUES ('Salon', 'Izgara', 'Izgara')");
+    for (int round = 0; round < 6; ++round) {
+        const QString name = "Kofte" + QString::number(round);
+        tt.sql("INSERT INTO Q_ITEMS (KODU, ADI, GRUP) VALUES (?, ?, 'Izgara')", {QString::number(round), name});
+        tt.sql("INSERT INTO Q_Mars (hall_name, masa, MADI, adet) VALUES ('Salon', '7', ?, 1)", {name});
+        const QByteArray paper = race(
+            [](Terminal& t) {
+                CourseFiring course;
+                course.load(t);
+                course.fire(t);
+            },
+            std::chrono::milliseconds(round % 2 == 0 ? 40 : 0));
+        EXPECT_EQ(paper.count(name.toLatin1()), 1) << "round " << round;
+        EXPECT_TRUE(db().select("SELECT * FROM Q_Mars").isEmpty());
     }
 }
