@@ -72,6 +72,17 @@ void add_items(PrintJob& job, Terminal& t, const BillLayout& layout)
         job << QString();
 }
 
+// A bill that did not reach its printer stays unprinted, keeping its number for
+// the reprint. The waiter and the error log hear of it now, so its failure is
+// settled here and is no pending error that would stop the next print.
+void report_unprinted_bill(Terminal& t, const QString& printer)
+{
+    t.log.append(QStringLiteral("Bill of table %1 not printed: %2").arg(t.f.masano, t.pending_output_detail));
+    t.pending_output_error = 0;
+    t.pending_output_detail.clear();
+    t.ui.message(QStringLiteral("Adisyon yazdırılamadı: ") + printer, kWarningTitle, Ui::Icon::Warning);
+}
+
 } // namespace
 
 PrintJob bill_job(Terminal& t, const BillLayout& layout, const HallSettings& hall)
@@ -113,9 +124,10 @@ void print_bill(Terminal& t, const BillLayout& layout, TableRow row)
         load_table_row(t);
     const HallSettings hall = HallSettings::load(t);
     const PrintJob job = bill_job(t, layout, hall);
-    // A printer that cannot be reached is not the bill's failure: it becomes the
-    // pending output error, and the bill counts as printed.
-    send_print_job(t, job, layout.spool_file, hall.which_port, PendingError::Check, layout.mode);
+    if (!send_print_job(t, job, layout.spool_file, hall.which_port, PendingError::Check, layout.mode)) {
+        report_unprinted_bill(t, hall.which_port);
+        return;
+    }
     // One statement that writes the table's own row takes that row's lock itself.
     t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = ? WHERE masa = ? AND hall_name = ?"),
               {1, t.f.masano, t.f.pos_ed});

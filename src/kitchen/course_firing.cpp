@@ -1,6 +1,7 @@
 #include "kitchen/course_firing.h"
 
 #include "kitchen/kitchen_queue.h"
+#include "store/print_lock.h"
 #include "terminal/hall_settings.h"
 #include "terminal/table_queries.h"
 #include "terminal/terminal.h"
@@ -55,6 +56,12 @@ void CourseFiring::fire(Terminal& t)
     if (selected_ < 0)
         return;
     const Row& row = rows_[selected_];
+    // The row is read again under the table's print lock: a course fired meanwhile
+    // on another terminal is gone and prints no second ticket.
+    const PrintLock printing(t.db, row.text(QStringLiteral("hall_name")), row.text(QStringLiteral("Masa")));
+    if (t.db.first(QStringLiteral("SELECT MDY_ID FROM Q_Mars WHERE MDY_ID = ?"), {row.value(QStringLiteral("MDY_ID"))})
+            .empty())
+        return;
     const TicketItem item{row.text(QStringLiteral("MADI")), row.text(QStringLiteral("adet")), {}};
     const PrintJob job = fire_ticket(row.text(QStringLiteral("hall_name")), row.text(QStringLiteral("Masa")), item);
     if (send_print_job(t, job, QStringLiteral("marsla.txt"), item_printer(t, item.name), PendingError::Leave,

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "kitchen/food_ticket.h"
 #include "kitchen/kitchen_queue.h"
+#include "store/print_lock.h"
 #include "tables/grid.h"
 #include "tables/table_selection.h"
 #include "terminal/table_queries.h"
@@ -82,6 +83,9 @@ void btnGonderClick(Terminal& t)
 
 void send_to_kitchen(Terminal& t)
 {
+    // Held from the first read of the queue to the deletion of what was printed:
+    // a send of this table on another terminal waits, then finds only what is new.
+    const PrintLock printing(t.db, t.f.pos_ed, t.f.masano);
     if (food_ticket_on(t.station))
         print_food_ticket(t);
     KitchenQueue queue;

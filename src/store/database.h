@@ -94,6 +94,7 @@ public:
     qint64 next_bill_number();
 
     Backend backend() const { return parameters_.backend; }
+    int query_timeout_seconds() const { return parameters_.query_timeout_seconds; }
     const Dialect& dialect() const { return *dialect_; }
     QSqlDatabase handle() const;
     // Statements run since the connection opened (benchmarks count them).

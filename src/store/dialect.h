@@ -67,6 +67,11 @@ public:
                                             : QStringLiteral("DROP TABLE IF EXISTS ")) +
                name;
     }
+    // One try, without waiting, at the exclusive print lock named `key`, owned by
+    // the connection's session (print_lock.h): true when it is now held. `token`
+    // is what the release needs besides the key.
+    virtual bool try_print_lock(Database& db, const QString& key, int& token) const = 0;
+    virtual void release_print_lock(Database& db, const QString& key, int token) const = 0;
     // DDL of one column; `size` for Text and Char.
     virtual QString column_definition(const QString& name, ColumnType type, int size) const = 0;
 };

@@ -3,18 +3,27 @@
 #include "core/error.h"
 
 #include <QDate>
+#include <QFile>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <QStringList>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace quil {
 
 namespace {
+
+// sp_getapplock takes resource names of at most 255 characters.
+QString print_lock_resource(const QString& key) { return (QStringLiteral("quil.print.") + key).left(255); }
 
 class SqliteDialect : public Dialect {
 public:
@@ -61,6 +70,22 @@ public:
         });
         return number;
     }
+    // An flock() on a file beside the database file, one per key: the kernel drops
+    // it when the process dies, and two connections of one process exclude each
+    // other too (each opens the file itself).
+    bool try_print_lock(Database& db, const QString& key, int& token) const override
+    {
+        const QByteArray path = QFile::encodeName(db.handle().databaseName()) + ".print-" + key.toUtf8().toHex();
+        token = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (token < 0)
+            throw Error(QStringLiteral("Cannot open the print lock file %1: %2")
+                            .arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(errno))));
+        if (::flock(token, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        ::close(token);
+        return false;
+    }
+    void release_print_lock(Database&, const QString&, int token) const override { ::close(token); }
     QString column_definition(const QString& name, ColumnType type, int size) const override
     {
         return name + ' ' + column_type(name, type, size);
@@ -255,6 +280,21 @@ public:
             .arg(name, view ? QStringLiteral("V") : QStringLiteral("U"),
                  view ? QStringLiteral("VIEW") : QStringLiteral("TABLE"));
     }
+    // An application lock of the session: the server releases it when the session ends.
+    bool try_print_lock(Database& db, const QString& key, int&) const override
+    {
+        const Row row = db.first(QStringLiteral("SET NOCOUNT ON; DECLARE @granted INT; "
+                                                "EXEC @granted = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
+                                                "@LockOwner = 'Session', @LockTimeout = 0; "
+                                                "SELECT @granted AS granted"),
+                                 {print_lock_resource(key)});
+        return !row.empty() && row.number("granted") >= 0;
+    }
+    void release_print_lock(Database& db, const QString& key, int) const override
+    {
+        db.exec(QStringLiteral("EXEC sp_releaseapplock @Resource = ?, @LockOwner = 'Session'"),
+                {print_lock_resource(key)});
+    }
     QString column_definition(const QString& name, ColumnType type, int size) const override
     {
         return name + ' ' + column_type(type, size);
@@ -318,6 +358,19 @@ public:
                                 .number("adisyon"));
         });
         return number;
+    }
+    // A session-level advisory lock: the server releases it when the session ends.
+    // Two keys with one hash share a lock, which only makes them wait for each other.
+    bool try_print_lock(Database& db, const QString& key, int&) const override
+    {
+        return db.first(QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(hashtextextended(?, 0)) "
+                                       "THEN 1 ELSE 0 END AS granted"),
+                        {key})
+                   .number("granted") == 1;
+    }
+    void release_print_lock(Database& db, const QString& key, int) const override
+    {
+        db.first(QStringLiteral("SELECT pg_advisory_unlock(hashtextextended(?, 0)) AS released"), {key});
     }
     QString column_definition(const QString& name, ColumnType type, int size) const override
     {

@@ -225,6 +225,55 @@ TEST_F(BillPrint, APendingPrinterErrorEndsTheBillUnmarkedAndIsCleared)
     EXPECT_EQ(table_text("adisyaz"), "1");
 }
 
+// A bill that does not reach its printer is no printed bill: the waiter is told at
+// once, the error log has the line, the table keeps its number unmarked, and the
+// next print is not stopped by the old failure and prints that same number.
+TEST_F(BillPrint, AFailedPrintLeavesTheBillUnprintedAndTheNextPrintWorks)
+{
+    const QString missing = tt.database.path("offline/bill.prn");
+    struct Case {
+        const char* why;
+        QString printer; // which_port
+        QString adi_ed;  // "0": the print draws the number
+    };
+    const Case cases[] = {
+        {"missing device, new number", "file:" + missing, "0"},
+        {"missing device, numbered table", missing, "12"},
+        {"empty printer path", "", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        table("Adsno", c.adi_ed.toInt());
+        table("adisyaz", 0);
+        t().f.adi_ed = c.adi_ed;
+        tt.ui.messages.clear();
+        QFile::remove(tt.database.path("bill.prn"));
+        QFile::remove(tt.database.path("quil.error.log"));
+        hall("which_port", c.printer);
+
+        EXPECT_TRUE(t().handle([&] { btnFisClick(t()); }));
+        expect_message("Adisyon yazdırılamadı: " + c.printer);
+        EXPECT_EQ(table_text("adisyaz"), "0");
+        const QString number = table_text("Adsno");
+        EXPECT_NE(number, "0");
+        EXPECT_EQ(t().f.adi_ed, number);
+        EXPECT_EQ(t().pending_output_error, 0);
+        QFile log(tt.database.path("quil.error.log"));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(log.readAll().contains("not printed")) << c.why;
+
+        hall("which_port", "BILL");
+        const qsizetype issued = counter().size();
+        tt.ui.messages.clear();
+        EXPECT_TRUE(t().handle([&] { btnFisClick(t()); }));
+        EXPECT_TRUE(tt.ui.messages.empty());
+        EXPECT_TRUE(printed().contains(number.toLatin1()));
+        EXPECT_EQ(table_text("adisyaz"), "1");
+        EXPECT_EQ(table_text("Adsno"), number);
+        EXPECT_EQ(counter().size(), issued);
+    }
+}
+
 TEST_F(BillPrint, ASheetThatOverflowsAsksForNewPaperAfterThePageChangeLine)
 {
     for (int model : {2, 4}) {

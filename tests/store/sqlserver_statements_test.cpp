@@ -1,5 +1,6 @@
 #include "core/error.h"
 #include "store/database.h"
+#include "store/dialect.h"
 #include "store/schema.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,9 @@ TEST(SqlServerStatements, SchemaAndCountersAreWordedForSqlServer)
     // No server answers, so no counter value comes back.
     EXPECT_THROW(db->next_line_code(), Error);
     EXPECT_THROW(db->next_bill_number(), Error);
+    int token = -1;
+    EXPECT_FALSE(db->dialect().try_print_lock(*db, "salon/7", token));
+    db->dialect().release_print_lock(*db, "salon/7", token);
 
     const QStringList sent = db->statements_given();
     const auto sent_one = [&](const QString& start, const QString& part) {
@@ -28,6 +32,8 @@ TEST(SqlServerStatements, SchemaAndCountersAreWordedForSqlServer)
     EXPECT_TRUE(sent_one("CREATE VIEW Q_table_time", "sonsip"));
     EXPECT_TRUE(sent_one("UPDATE Q_SETUP", "OUTPUT inserted.SILME_NO"));
     EXPECT_TRUE(sent_one("INSERT INTO Q_adisyon", "OUTPUT inserted.adisyon"));
+    EXPECT_TRUE(sent_one("SET NOCOUNT ON;", "sp_getapplock @Resource = ?, @LockMode = 'Exclusive'"));
+    EXPECT_TRUE(sent_one("EXEC sp_releaseapplock", "@LockOwner = 'Session'"));
     EXPECT_FALSE(sent_one("", "AUTOINCREMENT"));
     EXPECT_FALSE(sent_one("", "RETURNING"));
 }
