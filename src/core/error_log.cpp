@@ -49,6 +49,11 @@ void ErrorLog::append(const QString& message) const
     QFile file(path_);
     if (!file.open(QIODevice::Append | QIODevice::Text, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return; // a log that cannot be written must not raise another error
+    // A log that an older version or a copy left readable by others becomes private.
+    const auto group_and_others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                  QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (file.permissions().testAnyFlags(group_and_others))
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(line.toUtf8());
 }
 

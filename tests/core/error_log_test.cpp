@@ -39,6 +39,12 @@ TEST(ErrorLog, IsCreatedReadableByItsOwnerOnly)
     EXPECT_TRUE(QFile::permissions(log.path()).testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     EXPECT_EQ(QFile::permissions(log.path()) & others, QFileDevice::Permissions());
     EXPECT_EQ(QFile::permissions(dir.filePath("state/quil")) & others, QFileDevice::Permissions());
+
+    // A log left readable by everyone (an older version, a copy) is made private
+    // at its next line.
+    QFile::setPermissions(log.path(), QFileDevice::Permissions(0x6644));
+    log.append("SELECT * FROM Q_master_detay");
+    EXPECT_EQ(QFile::permissions(log.path()) & others, QFileDevice::Permissions());
 }
 
 // One place per user, whatever folder the program lies in.
