@@ -103,6 +103,31 @@ SettingsProblems check_settings(const QString& path)
             problems.errors << QStringLiteral("%1: %2=%3 is not valid; accepted values: %4")
                                    .arg(path, shown_key(key), value, accepted.join(QStringLiteral(", ")));
     }
+    // Whole numbers and the ranges the terminal can work with; anything else would
+    // quietly become 0 (no time limit, no port).
+    const struct {
+        const char* key;
+        int lowest;
+        int highest;
+    } numbers[] = {
+        {"connection/port", 1, 65535},
+        {"connection/login_timeout", 0, 600},
+        {"connection/query_timeout", 0, 3600},
+        {"printing/timeout", 1, 600},
+    };
+    for (const auto& number : numbers) {
+        const QString key = QLatin1String(number.key);
+        if (!ini.contains(key))
+            continue;
+        const QString value = ini.value(key).toString();
+        bool whole = false;
+        const int read = value.trimmed().toInt(&whole);
+        if (!whole || read < number.lowest || read > number.highest)
+            problems.errors << QStringLiteral("%1: %2=%3 is not valid; accepted values: whole numbers from %4 to %5")
+                                   .arg(path, shown_key(key), value)
+                                   .arg(number.lowest)
+                                   .arg(number.highest);
+    }
     for (const QString& key : ini.allKeys())
         if (!known_key(key))
             problems.warnings << QStringLiteral("%1: unknown key %2 ignored").arg(path, shown_key(key));
