@@ -23,11 +23,14 @@ QString settings_path()
 namespace {
 
 // One key of quil.conf and where its value goes; a key missing from the file
-// leaves the default.
+// leaves the default. A number key accepts the whole numbers from `lowest` to
+// `highest`; anything else would quietly become 0 (no time limit, no port).
 struct Key {
     const char* group;
     const char* name;
     void (*store)(Settings&, const QVariant&);
+    int lowest = 0;
+    int highest = -1; // below `lowest`: not a number key
 };
 
 // Every key the terminal reads, besides [printers], whose keys name printers.
@@ -37,14 +40,14 @@ const Key kKeys[] = {
     {"connection", "dsn", [](Settings& s, const QVariant& v) { s.dsn = v.toString(); }},
     {"connection", "driver", [](Settings& s, const QVariant& v) { s.driver = v.toString(); }},
     {"connection", "server", [](Settings& s, const QVariant& v) { s.server = v.toString(); }},
-    {"connection", "port", [](Settings& s, const QVariant& v) { s.port = v.toInt(); }},
+    {"connection", "port", [](Settings& s, const QVariant& v) { s.port = v.toInt(); }, 1, 65535},
     {"connection", "user", [](Settings& s, const QVariant& v) { s.user = v.toString(); }},
     {"connection", "password", [](Settings& s, const QVariant& v) { s.password = v.toString(); }},
     {"connection", "password_env", [](Settings& s, const QVariant& v) { s.password_env = v.toString(); }},
-    {"connection", "login_timeout", [](Settings& s, const QVariant& v) { s.login_timeout = v.toInt(); }},
-    {"connection", "query_timeout", [](Settings& s, const QVariant& v) { s.query_timeout = v.toInt(); }},
+    {"connection", "login_timeout", [](Settings& s, const QVariant& v) { s.login_timeout = v.toInt(); }, 0, 600},
+    {"connection", "query_timeout", [](Settings& s, const QVariant& v) { s.query_timeout = v.toInt(); }, 0, 3600},
     {"printing", "codepage", [](Settings& s, const QVariant& v) { s.codepage = v.toString(); }},
-    {"printing", "timeout", [](Settings& s, const QVariant& v) { s.printer_timeout = v.toInt(); }},
+    {"printing", "timeout", [](Settings& s, const QVariant& v) { s.printer_timeout = v.toInt(); }, 1, 600},
     {"screen", "extended_buttons", [](Settings& s, const QVariant& v) { s.extended_buttons = v.toBool(); }},
 };
 
@@ -103,21 +106,9 @@ SettingsProblems check_settings(const QString& path)
             problems.errors << QStringLiteral("%1: %2=%3 is not valid; accepted values: %4")
                                    .arg(path, shown_key(key), value, accepted.join(QStringLiteral(", ")));
     }
-    // Whole numbers and the ranges the terminal can work with; anything else would
-    // quietly become 0 (no time limit, no port).
-    const struct {
-        const char* key;
-        int lowest;
-        int highest;
-    } numbers[] = {
-        {"connection/port", 1, 65535},
-        {"connection/login_timeout", 0, 600},
-        {"connection/query_timeout", 0, 3600},
-        {"printing/timeout", 1, 600},
-    };
-    for (const auto& number : numbers) {
-        const QString key = QLatin1String(number.key);
-        if (!ini.contains(key))
+    for (const Key& number : kKeys) {
+        const QString key = key_path(number);
+        if (number.highest < number.lowest || !ini.contains(key))
             continue;
         const QString value = ini.value(key).toString();
         bool whole = false;

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "store/database.h"
 #include "store/dialect.h"
+#include "store/text_collation.h"
 
 #include <chrono>
 #include <thread>
@@ -17,13 +18,7 @@ constexpr auto kRetry = std::chrono::milliseconds(20);
 // Hall and table as the database compares them: case and trailing blanks aside.
 QString lock_key(const QString& hall, const QString& table)
 {
-    const auto folded = [](const QString& text) {
-        QString key = text;
-        while (key.endsWith(QLatin1Char(' ')))
-            key.chop(1);
-        return key.replace(QChar(0x0130), QLatin1Char('i')).replace(QChar(0x0131), QLatin1Char('i')).toCaseFolded();
-    };
-    return folded(hall) + QLatin1Char('/') + folded(table);
+    return collation_key(hall) + QLatin1Char('/') + collation_key(table);
 }
 
 } // namespace

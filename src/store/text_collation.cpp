@@ -43,6 +43,14 @@ int compare_text(QStringView a, QStringView b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+QString collation_key(QStringView text)
+{
+    QString key = without_trailing_blanks(text).toString();
+    for (QChar& c : key)
+        c = fold(c);
+    return key;
+}
+
 int compare_text_utf8(QByteArrayView a, QByteArrayView b)
 {
     while (!a.isEmpty() && a.back() == ' ')

@@ -14,6 +14,8 @@ inline constexpr const char* kTextCollation = "QUILTEXT";
 
 // The comparison behind kTextCollation (also used by tests).
 int compare_text(QStringView a, QStringView b);
+// A text that two texts share exactly when compare_text finds them equal.
+QString collation_key(QStringView text);
 // The same comparison on UTF-8 texts.
 int compare_text_utf8(QByteArrayView a, QByteArrayView b);
 
