@@ -93,8 +93,12 @@ Settings load_settings(const QString& path)
 SettingsProblems check_settings(const QString& path)
 {
     SettingsProblems problems;
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path)) {
+        // Only a file named on purpose must be there; otherwise the defaults hold.
+        if (path == qEnvironmentVariable("QUIL_CONF"))
+            problems.errors << QStringLiteral("QUIL_CONF names %1, which does not exist").arg(path);
         return problems;
+    }
     const QSettings ini(path, QSettings::IniFormat);
     const std::pair<QString, QStringList> choices[] = {
         {QStringLiteral("connection/backend"), {"embedded", "odbc"}},

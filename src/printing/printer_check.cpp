@@ -5,6 +5,7 @@
 #include "printing/printer_port.h"
 #include "store/database.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 
@@ -45,14 +46,19 @@ QString reach_problem(const QString& path, const Settings& settings)
     switch (target.kind) {
     case PrinterKind::Network: {
         QString error;
-        const auto port = open_printer_port(target, std::chrono::seconds(settings.printer_timeout), &error);
-        if (!port)
-            return QStringLiteral("%1 takes no connection within %2 s (%3)")
-                .arg(path)
-                .arg(settings.printer_timeout)
-                .arg(error);
-        port->close();
-        return {};
+        QElapsedTimer waited;
+        waited.start();
+        const std::chrono::seconds timeout(settings.printer_timeout);
+        const auto port = open_printer_port(target, timeout, &error);
+        if (port) {
+            port->close();
+            return {};
+        }
+        // A quick failure has its own reason (refused, no such host); only a
+        // printer that stays silent runs into the time limit.
+        if (waited.elapsed() < std::chrono::milliseconds(timeout).count())
+            return QStringLiteral("%1: %2").arg(path, error);
+        return QStringLiteral("%1 takes no connection within %2 s").arg(path).arg(settings.printer_timeout);
     }
     case PrinterKind::Device: {
         const QFileInfo device(target.path);
@@ -76,15 +82,23 @@ QString reach_problem(const QString& path, const Settings& settings)
 
 QStringList check_printers(Database& db, const Settings& settings, const StationConfig& station)
 {
-    QStringList problems;
-    QHash<QString, QString> checked; // resolved path -> problem
+    // Each printer once, with every place that names it.
+    QStringList paths;
+    QHash<QString, QString> shown_name;   // resolved path -> the name as first written
+    QHash<QString, QStringList> named_by; // resolved path -> where it is named
     for (const NamedPrinter& printer : named_printers(db, station)) {
         const QString path = resolve_printer_path(printer.path, settings.printer_aliases);
-        if (!checked.contains(path))
-            checked.insert(path, reach_problem(path, settings));
-        if (const QString problem = checked.value(path); !problem.isEmpty())
-            problems << QStringLiteral("printer '%1' (%2): %3").arg(printer.path.trimmed(), printer.named_by, problem);
+        if (!named_by.contains(path)) {
+            paths << path;
+            shown_name.insert(path, printer.path.trimmed());
+        }
+        named_by[path] << printer.named_by;
     }
+    QStringList problems;
+    for (const QString& path : paths)
+        if (const QString problem = reach_problem(path, settings); !problem.isEmpty())
+            problems << QStringLiteral("printer '%1' (%2): %3")
+                            .arg(shown_name.value(path), named_by.value(path).join(QStringLiteral("; ")), problem);
     return problems;
 }
 

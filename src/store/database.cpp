@@ -80,7 +80,7 @@ std::unique_ptr<Database> Database::open(const ConnectionParameters& parameters)
                 QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(parameters.query_timeout_seconds * 1000));
         } else {
             db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), database->connection_name_);
-            db.setDatabaseName(with_driver_options(parameters));
+            db.setDatabaseName(qt_odbc_database_name(with_driver_options(parameters)));
             db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
                                      .arg(parameters.login_timeout_seconds));
         }

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "store/database.h"
 #include "store/schema.h"
+#include "store/text_collation.h"
 
 #include <QHash>
 #include <QMap>
@@ -204,6 +205,13 @@ QStringList check_text_comparison(Database& db)
     } catch (const Error& e) {
         problems << QStringLiteral("text comparison: cannot be probed: ") + e.message();
     }
+    // On PostgreSQL the comparison comes from the terminal's own collation.
+    if (!problems.isEmpty() && db.backend() == Backend::Postgres &&
+        db.first(QStringLiteral("SELECT COUNT(*) AS n FROM pg_collation WHERE LOWER(collname) = LOWER(?)"),
+                 {QLatin1String(kTextCollation)})
+                .number("n") == 0)
+        problems << QStringLiteral("text comparison: the collation %1 is missing (quil-db create makes it)")
+                        .arg(QString::fromLatin1(kTextCollation).toLower());
     return problems;
 }
 

@@ -7,18 +7,25 @@
 #include "printing/printer_check.h"
 #include "store/schema_check.h"
 #include "store/station_connection.h"
+#include "store/station_database.h"
 
-#include <QFileInfo>
 #include <cstdio>
 
 namespace quil {
 
 namespace {
 
-int fail(const QString& message)
+void print_line(std::FILE* stream, const QString& line)
 {
-    std::fprintf(stderr, "quil-db: %s\n", message.toLocal8Bit().constData());
-    return 1;
+    std::fprintf(stream, "%s\n", line.toLocal8Bit().constData());
+}
+
+int report(const QStringList& problems)
+{
+    for (const QString& problem : problems)
+        print_line(stdout, problem);
+    print_line(stdout, QStringLiteral("%1 problem(s)").arg(problems.size()));
+    return problems.isEmpty() ? kCheckPassed : kCheckFoundProblems;
 }
 
 // A check that cannot run (a table it reads is missing) is one problem more.
@@ -31,33 +38,51 @@ QStringList guarded(const QString& what, const std::function<QStringList()>& che
     }
 }
 
+// The rows POS.INI names: the hall the sign-in offers first and the station's waiter.
+QStringList check_station_rows(Database& db, const StationConfig& station)
+{
+    QStringList problems;
+    const QString hall = station.ppos.trimmed();
+    if (!hall.isEmpty() &&
+        db.first(QStringLiteral("SELECT COUNT(*) AS n FROM Q_Admin WHERE hall_name = ?"), {hall}).number("n") == 0)
+        problems << QStringLiteral("POS.INI PPOS: no hall '%1' in Q_Admin").arg(hall);
+    const QString waiter = station.gar.trimmed();
+    if (!waiter.isEmpty() &&
+        db.first(QStringLiteral("SELECT COUNT(*) AS n FROM Q_Userkontrol WHERE username = ?"), {waiter}).number("n") ==
+            0)
+        problems << QStringLiteral("POS.INI GAR: no user '%1' in Q_Userkontrol").arg(waiter);
+    return problems;
+}
+
 } // namespace
 
 int check_database(const QString& working_directory)
 {
-    const Settings settings = load_settings(settings_path());
+    // quil.conf and POS.INI are read and judged as the terminal's start does.
+    const SettingsProblems settings_problems = check_settings(settings_path());
+    QStringList problems = settings_problems.errors + settings_problems.warnings;
     StationConfig station;
     if (!read_pos_ini(working_directory, &station))
-        return fail(QStringLiteral("no POS.INI in %1").arg(working_directory));
+        problems << QStringLiteral("no POS.INI in %1").arg(working_directory);
+    if (problems.size() > settings_problems.warnings.size())
+        return report(problems); // the terminal would not start
+    const Settings settings = load_settings(settings_path());
     const ConnectionParameters parameters = station_connection(settings, station, working_directory);
-    // Opening a missing embedded file would create it.
-    if (parameters.backend == Backend::Sqlite && !QFileInfo::exists(parameters.sqlite_path))
-        return fail(QStringLiteral("no database file %1").arg(parameters.sqlite_path));
     std::unique_ptr<Database> db;
     try {
+        // Missing tables are reported below, with the rest.
+        require_database_file(parameters);
         db = Database::open(parameters);
     } catch (const Error& e) {
-        return fail(e.message());
+        print_line(stderr, QStringLiteral("quil-db: cannot connect: %1").arg(e.message()));
+        return kCheckCannotConnect;
     }
     // Where the terminal of this user writes what goes wrong later.
-    std::printf("error log: %s\n", ErrorLog::place_text().toLocal8Bit().constData());
-    QStringList problems = check_schema(*db);
-    problems << check_text_comparison(*db) << check_counters(*db)
+    print_line(stdout, QStringLiteral("error log: %1").arg(ErrorLog::place_text()));
+    problems << check_schema(*db) << check_text_comparison(*db) << check_counters(*db)
+             << guarded(QStringLiteral("POS.INI"), [&] { return check_station_rows(*db, station); })
              << guarded(QStringLiteral("printers"), [&] { return check_printers(*db, settings, station); });
-    for (const QString& problem : problems)
-        std::printf("%s\n", problem.toLocal8Bit().constData());
-    std::printf("%lld problem(s)\n", static_cast<long long>(problems.size()));
-    return problems.isEmpty() ? 0 : 1;
+    return report(problems);
 }
 
 } // namespace quil

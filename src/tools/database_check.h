@@ -4,10 +4,15 @@
 
 namespace quil {
 
-// quil-db check: connects as the terminal of this station does (quil.conf, and
-// POS.INI in `working_directory`) and prints one line per thing the shared database
-// lacks for the terminal. Writes nothing to the database. Returns the exit status:
-// 0 when nothing is missing, 1 otherwise.
+// Exit statuses of quil-db check (2 is a wrong command line, as for every program).
+constexpr int kCheckPassed = 0;
+constexpr int kCheckFoundProblems = 1;
+constexpr int kCheckCannotConnect = 3;
+
+// quil-db check: judges quil.conf and POS.INI (of `working_directory`) as the
+// terminal's start does, connects as the terminal does, and prints one line per
+// thing that would stop the terminal or that the shared database lacks for it,
+// then "N problem(s)". Writes nothing to the database. Returns the exit status.
 int check_database(const QString& working_directory);
 
 } // namespace quil

@@ -16,15 +16,14 @@ using namespace quil;
 
 namespace {
 
-// Whether the counters table is there: a server database created before.
+// Whether the counters table is there: a server database created before. The
+// catalog is asked, so that a new database gives no driver warning.
 bool holds_tables(Database& db)
 {
-    try {
-        db.select(QStringLiteral("SELECT COUNT(*) AS n FROM Q_SETUP"));
-        return true;
-    } catch (const Error&) {
-        return false;
-    }
+    return db.first(QStringLiteral("SELECT COUNT(*) AS n FROM INFORMATION_SCHEMA.TABLES "
+                                   "WHERE LOWER(TABLE_NAME) = LOWER(?)"),
+                    {QStringLiteral("Q_SETUP")})
+               .number("n") > 0;
 }
 
 } // namespace

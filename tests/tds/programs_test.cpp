@@ -21,6 +21,7 @@ QJsonArray empty_database_rules()
 {
     return {
         error_rule("FROM Q_SETUP$", 208, 1, 16, "Invalid object name 'Q_SETUP'."),
+        rows_rule("FROM INFORMATION_SCHEMA.TABLES", {QJsonObject{{"name", "n"}, {"type", "int"}}}, {QJsonArray{0}}),
         rows_rule("OUTPUT inserted.SILME_NO", {QJsonObject{{"name", "SILME_NO"}, {"type", "bigint"}}}, {QJsonArray{1}}),
         rows_rule("OUTPUT inserted.adisyon", {QJsonObject{{"name", "adisyon"}, {"type", "bigint"}}}, {QJsonArray{1}})};
 }

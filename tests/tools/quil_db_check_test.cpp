@@ -30,10 +30,11 @@ protected:
         QDir(dir_.path()).mkdir("printers");
         write("POS.INI", "[POS]\r\nModul=WAITER\r\nServer=\r\n\r\nDataBase=demo.db\r\nKRKT   =1\r\n"
                          "TUMYAZ =0\r\nSAT    =6\r\nGAR    =\r\nPPOS   =Salon\r\n");
-        QByteArray conf = "[connection]\nbackend=embedded\n[printers]\n";
+        printers_ = "[printers]\n";
         for (const char* name : {"MUTFAK", "IZGARA", "BAR", "KASA", "FIS"})
-            conf += QByteArray(name) + "=file:" + dir_.filePath(QStringLiteral("printers/") + name).toUtf8() + '\n';
-        write("quil.conf", conf);
+            printers_ +=
+                QByteArray(name) + "=file:" + dir_.filePath(QStringLiteral("printers/") + name).toUtf8() + '\n';
+        write("quil.conf", "[connection]\nbackend=embedded\n" + printers_);
         ConnectionParameters parameters;
         parameters.sqlite_path = dir_.filePath("demo.db");
         db_ = Database::open(parameters);
@@ -47,12 +48,12 @@ protected:
     }
 
     // quil-db check in the station's folder: exit status and the lines it printed.
-    std::pair<int, QStringList> check()
+    std::pair<int, QStringList> check(const QString& conf = {})
     {
         QProcess process;
         process.setWorkingDirectory(dir_.path());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QUIL_CONF", dir_.filePath("quil.conf"));
+        env.insert("QUIL_CONF", dir_.filePath(conf.isEmpty() ? QStringLiteral("quil.conf") : conf));
         env.insert("XDG_STATE_HOME", dir_.filePath("state"));
         process.setProcessEnvironment(env);
         process.start(QUIL_BINARY_DIR "/quil-db", {"check"});
@@ -61,6 +62,7 @@ protected:
     }
 
     QTemporaryDir dir_;
+    QByteArray printers_; // quil.conf's [printers]: the demo's printers as files of the folder
     std::unique_ptr<Database> db_;
 };
 
@@ -124,8 +126,15 @@ TEST_F(DatabaseCheck, EachFaultIsReportedByName)
          "/dev/quil-no-such-printer: no such device"},
         {"a network printer that refuses",
          {QStringLiteral("UPDATE Q_Admin SET which_portad = '%1' WHERE hall_name = 'Paket'").arg(refusing)},
-         QStringLiteral("printer '%1' (Q_Admin.which_portad of hall Paket): %1 takes no connection within 3 s")
-             .arg(refusing)},
+         QStringLiteral("printer '%1' (Q_Admin.which_portad of hall Paket): %1: Connection refused").arg(refusing)},
+        // One printer named by two halls is one problem, naming both.
+        {"an unknown printer of two halls",
+         {"UPDATE Q_Admin SET which_port = 'KASA9' WHERE hall_name IN ('Salon', 'Paket')"},
+         "printer 'KASA9' (Q_Admin.which_port of hall "},
+        {"a station hall that does not exist",
+         {"UPDATE Q_Admin SET hall_name = 'Salon 2' WHERE hall_name = 'Salon'",
+          "UPDATE Q_Admin_Details SET hall_name = 'Salon 2' WHERE hall_name = 'Salon'"},
+         "POS.INI PPOS: no hall 'Salon' in Q_Admin"},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.what);
@@ -140,10 +149,51 @@ TEST_F(DatabaseCheck, EachFaultIsReportedByName)
     }
 }
 
-TEST_F(DatabaseCheck, AStationWithoutItsDatabaseFileIsToldSoAndNoFileAppears)
+TEST_F(DatabaseCheck, WhatStopsTheTerminalsStartIsAProblem)
+{
+    // Each fault is one problem; those in quil.conf or POS.INI end the check before it
+    // connects, as they end the terminal's start.
+    const struct {
+        const char* what;
+        const char* file;
+        QByteArray content;
+        QString conf;
+        QString line;
+    } faults[] = {
+        {"an unknown backend",
+         "quil.conf",
+         "[connection]\nbackend=odcb\n",
+         {},
+         ": [connection] backend=odcb is not valid; accepted values: embedded, odbc"},
+        {"an unknown section",
+         "quil.conf",
+         "[conection]\nbackend=embedded\n",
+         {},
+         ": unknown key [conection] backend ignored"},
+        {"a QUIL_CONF that is not there", "quil.conf", "[connection]\n", "missing.conf", "QUIL_CONF names "},
+        {"a station waiter that does not exist",
+         "POS.INI",
+         "[POS]\r\nModul=WAITER\r\nServer=\r\n\r\nDataBase=demo.db\r\nKRKT   =1\r\nTUMYAZ =0\r\nSAT    =6\r\n"
+         "GAR    =Nobody\r\nPPOS   =Salon\r\n",
+         {},
+         "POS.INI GAR: no user 'Nobody' in Q_Userkontrol"},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        make_station();
+        write(fault.file, fault.file == QLatin1String("quil.conf") ? fault.content + printers_ : fault.content);
+        const auto [status, lines] = check(fault.conf);
+        EXPECT_EQ(status, 1);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.last(), "1 problem(s)") << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.filter(fault.line).size(), 1) << lines.join('\n').toStdString();
+    }
+}
+
+TEST_F(DatabaseCheck, AStationWithoutItsDatabaseFileCannotConnectAndNoFileAppears)
 {
     write("POS.INI", "[POS]\r\nModul=WAITER\r\nServer=\r\n\r\nDataBase=other.db\r\n");
     const auto [status, lines] = check();
-    EXPECT_EQ(status, 1);
+    EXPECT_EQ(status, 3);
     EXPECT_FALSE(QFile::exists(dir_.filePath("other.db")));
 }

@@ -1,0 +1,41 @@
+#include "store/station_database.h"
+
+#include "core/error.h"
+#include "store/schema.h"
+
+#include <QFile>
+
+namespace quil {
+
+namespace {
+
+// Whether the file exists and starts as every SQLite database file does.
+bool is_sqlite_file(const QString& path)
+{
+    static const QByteArray kHeader("SQLite format 3\0", 16);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(kHeader.size()) == kHeader;
+}
+
+} // namespace
+
+void require_database_file(const ConnectionParameters& parameters)
+{
+    if (parameters.backend == Backend::Sqlite && !is_sqlite_file(parameters.sqlite_path))
+        throw Error(QStringLiteral("%1 is no database file").arg(parameters.sqlite_path));
+}
+
+std::unique_ptr<Database> open_station_database(const ConnectionParameters& parameters)
+{
+    require_database_file(parameters);
+    std::unique_ptr<Database> db = Database::open(parameters);
+    if (parameters.backend != Backend::Sqlite)
+        return db;
+    const QStringList missing = missing_tables(*db);
+    if (!missing.isEmpty())
+        throw Error(
+            QStringLiteral("%1 lacks the tables %2").arg(parameters.sqlite_path, missing.join(QStringLiteral(", "))));
+    return db;
+}
+
+} // namespace quil
