@@ -17,6 +17,29 @@ function with_server_parameters(sql) {
   return sql.replace(/'(?:[^']|'')*'|\?/g, (m) => (m === '?' ? `@P${++n}` : m));
 }
 
+// What the grammar takes but SQL Server refuses or reads otherwise: "||" (no string
+// concatenation), a double-quoted text (an identifier there, not a string), TRUE and
+// FALSE (no boolean literals), and a derived table without an alias (Msg 102).
+function server_error(sql) {
+  const bare = sql.replace(/'(?:[^']|'')*'/g, "''");
+  if (bare.includes('||')) return '"||" concatenates nothing in T-SQL (use +)';
+  if (bare.includes('"')) return 'a double-quoted text is an identifier in T-SQL, not a string';
+  if (/\b(TRUE|FALSE)\b/i.test(bare)) return 'T-SQL has no TRUE or FALSE';
+  const derived = /\b(?:FROM|JOIN)\s*\(\s*SELECT\b/gi;
+  for (let m; (m = derived.exec(bare)) !== null;) {
+    let depth = 0;
+    let i = bare.indexOf('(', m.index);
+    for (; i < bare.length; ++i) {
+      if (bare[i] === '(') ++depth;
+      else if (bare[i] === ')' && --depth === 0) break;
+    }
+    const next = bare.slice(i + 1).trim().split(/[\s,;)]/)[0].toUpperCase();
+    if (next === '' || ['WHERE', 'GROUP', 'ORDER', 'HAVING', 'ON', 'JOIN', 'INNER', 'LEFT', 'RIGHT', 'CROSS', 'UNION'].includes(next))
+      return 'a derived table needs an alias in T-SQL';
+  }
+  return null;
+}
+
 // The first syntax error, or null when the text parses as T-SQL.
 function tsql_error(sql) {
   const errors = [];
@@ -28,7 +51,7 @@ function tsql_error(sql) {
   parser.removeErrorListeners();
   parser.addErrorListener(listener);
   parser.tsql_file();
-  return errors.length ? errors[0] : null;
+  return errors.length ? errors[0] : server_error(sql);
 }
 
 // Constructs the grammar must tell apart: what SQL Server takes, and what only
@@ -48,6 +71,14 @@ const kCases = [
   [false, 'PRAGMA journal_mode=WAL'],
   [false, 'BEGIN IMMEDIATE'],
   [false, 'SELECT waiter FROM'],
+  // Parsed, but not what SQL Server means or takes:
+  [false, "SELECT hall_name || ' ' || masa FROM Q_master_table"],
+  [true, "SELECT hall_name + ' || ' + masa FROM Q_master_table"],
+  [false, 'SELECT * FROM Q_Admin WHERE hall_name = "Salon"'],
+  [false, 'SELECT * FROM Q_Admin WHERE takeaway = TRUE'],
+  [false, 'SELECT COUNT(*) FROM (SELECT masa FROM Q_master_table)'],
+  [true, 'SELECT COUNT(*) FROM (SELECT masa FROM Q_master_table) AS t'],
+  [true, 'SELECT COUNT(*) FROM (SELECT masa FROM Q_master_table) t WHERE t.masa = ?'],
 ];
 
 function run_cases() {

@@ -3,6 +3,7 @@
 #include "core/station_config.h"
 #include "fake_sql_server.h"
 #include "store/database.h"
+#include "store/dialect.h"
 #include "store/station_connection.h"
 
 #include <QDate>
@@ -191,6 +192,24 @@ TEST(TerminalConnection, StalledStatementEndsAsTheConnectionMessage)
     } catch (const Error& e) {
         ADD_FAILURE() << "not the connection message: " << e.message().toStdString();
     }
+}
+
+// Expects the table's row lock to read with an update lock inside the transaction, so that a
+// second terminal's lock on the same table waits while readers do not.
+TEST(TerminalConnection, TheTableLockReadsWithAnUpdateLockInItsTransaction)
+{
+    FakeSqlServer server;
+    ASSERT_TRUE(server.running());
+    const auto db = open_as_terminal(server);
+    db->transaction([&] {
+        db->select(db->dialect().locking_select("Q_master_table", "masa = ? AND hall_name = ?"), {"7", "Salon"});
+    });
+    EXPECT_EQ(server.statements().filter("FROM Q_master_table"),
+              QStringList{"SELECT * FROM Q_master_table WITH (UPDLOCK, ROWLOCK) WHERE masa = @P1 AND hall_name = @P2"});
+    QStringList transaction_steps;
+    for (const QJsonObject& request : server.records("transaction"))
+        transaction_steps << request.value("request").toString();
+    EXPECT_EQ(transaction_steps.mid(0, 2), (QStringList{"begin", "commit"})); // the driver rolls back at its close
 }
 
 // Expects a deadlock victim's transaction to run once more (error 1205: FreeTDS gives it
