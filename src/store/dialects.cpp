@@ -219,6 +219,16 @@ public:
 
 class SqlServerDialect : public OdbcDialect {
 public:
+    // The cash desk reads the tables as dbo's; unqualified names would create them in
+    // the login's default schema instead.
+    void prepare_schema(Database& db) const override
+    {
+        const QString schema = db.first(QStringLiteral("SELECT SCHEMA_NAME() AS schema_name")).text("schema_name");
+        if (schema.compare(QLatin1String("dbo"), Qt::CaseInsensitive) != 0)
+            throw Error(QStringLiteral("the login's default schema is %1, but the cash desk reads the tables of dbo: "
+                                       "make dbo its default schema (ALTER USER ... WITH DEFAULT_SCHEMA = dbo)")
+                            .arg(schema));
+    }
     // The session's language and date format are stated, not left to the login's
     // defaults, and the database's collation is read for the messages. SET in a
     // prepared statement ends with it: they go as a batch of their own.

@@ -48,12 +48,20 @@ TableShape sqlite_shape(Database& db, const QString& table)
     return shape;
 }
 
+// The one schema whose tables the terminal and the cash desk read: dbo on SQL Server
+// (what unqualified names fall back to), the first of the search path on PostgreSQL.
+QString read_schema(const Database& db)
+{
+    return db.backend() == Backend::SqlServer ? QStringLiteral("'dbo'") : QStringLiteral("current_schema()");
+}
+
 TableShape server_shape(Database& db, const QString& table)
 {
     TableShape shape;
     const Rows columns = db.select(QStringLiteral("SELECT COLUMN_NAME AS name, DATA_TYPE AS type, "
                                                   "CHARACTER_MAXIMUM_LENGTH AS size FROM INFORMATION_SCHEMA.COLUMNS "
-                                                  "WHERE LOWER(TABLE_NAME) = LOWER(?)"),
+                                                  "WHERE LOWER(TABLE_NAME) = LOWER(?) AND TABLE_SCHEMA = %1")
+                                       .arg(read_schema(db)),
                                    {table});
     for (const Row& row : columns)
         // SQL Server gives -1 for varchar(max).
@@ -212,6 +220,23 @@ QStringList check_text_comparison(Database& db)
                 .number("n") == 0)
         problems << QStringLiteral("text comparison: the collation %1 is missing (quil-db create makes it)")
                         .arg(QString::fromLatin1(kTextCollation).toLower());
+    return problems;
+}
+
+QStringList check_triggers(Database& db)
+{
+    // SQL Server refuses an UPDATE or INSERT with OUTPUT but no INTO on a table with a
+    // trigger (Msg 334): the line codes and bill numbers are drawn that way.
+    if (db.backend() != Backend::SqlServer)
+        return {};
+    const Database::BackendSpecific catalogue(db);
+    QStringList problems;
+    for (const Row& trigger :
+         db.select(QStringLiteral("SELECT OBJECT_NAME(parent_id) AS table_name, name FROM sys.triggers "
+                                  "WHERE parent_id IN (OBJECT_ID(?), OBJECT_ID(?))"),
+                   {QStringLiteral("dbo.Q_SETUP"), QStringLiteral("dbo.Q_adisyon")}))
+        problems << QStringLiteral("%1: trigger %2 stops the terminal drawing numbers (UPDATE ... OUTPUT, Msg 334)")
+                        .arg(trigger.text("table_name"), trigger.text("name"));
     return problems;
 }
 

@@ -17,6 +17,9 @@ QStringList check_schema(Database& db);
 // Text comparison as the terminal relies on: trailing blanks and case ignored.
 QStringList check_text_comparison(Database& db);
 
+// No trigger on the tables whose numbers are drawn with OUTPUT (SQL Server only).
+QStringList check_triggers(Database& db);
+
 // The line-code counter row is there (bill numbers need only their column).
 QStringList check_counters(Database& db);
 

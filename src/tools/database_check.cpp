@@ -79,7 +79,7 @@ int check_database(const QString& working_directory)
     }
     // Where the terminal of this user writes what goes wrong later.
     print_line(stdout, QStringLiteral("error log: %1").arg(ErrorLog::place_text()));
-    problems << check_schema(*db) << check_text_comparison(*db) << check_counters(*db)
+    problems << check_schema(*db) << check_text_comparison(*db) << check_counters(*db) << check_triggers(*db)
              << guarded(QStringLiteral("POS.INI"), [&] { return check_station_rows(*db, station); })
              << guarded(QStringLiteral("printers"), [&] { return check_printers(*db, settings, station); });
     return report(problems);

@@ -21,6 +21,8 @@ QJsonArray empty_database_rules()
 {
     return {
         error_rule("FROM Q_SETUP$", 208, 1, 16, "Invalid object name 'Q_SETUP'."),
+        rows_rule("SCHEMA_NAME\\(\\)", {QJsonObject{{"name", "schema_name"}, {"type", "varchar"}}},
+                  {QJsonArray{"dbo"}}),
         rows_rule("FROM INFORMATION_SCHEMA.TABLES", {QJsonObject{{"name", "n"}, {"type", "int"}}}, {QJsonArray{0}}),
         rows_rule("OUTPUT inserted.SILME_NO", {QJsonObject{{"name", "SILME_NO"}, {"type", "bigint"}}}, {QJsonArray{1}}),
         rows_rule("OUTPUT inserted.adisyon", {QJsonObject{{"name", "adisyon"}, {"type", "bigint"}}}, {QJsonArray{1}})};
@@ -160,4 +162,17 @@ TEST(ProgramLogins, ToolsSendTurkishTextUnderAPlainLocale)
             address_seen = address_seen || parameter.value("value").toString() == "Bağdat Cad. No:12 Kadıköy";
         EXPECT_TRUE(address_seen) << command[0].toStdString();
     }
+}
+
+// Expects quil-db create to refuse a login whose default schema is not dbo, before it
+// creates anything: the cash desk reads dbo's tables.
+TEST(ProgramLogins, CreateRefusesALoginWhoseTablesWouldMissDbo)
+{
+    QJsonArray rules = empty_database_rules();
+    rules.prepend(rows_rule("SCHEMA_NAME\\(\\)", {QJsonObject{{"name", "schema_name"}, {"type", "varchar"}}},
+                            {QJsonArray{"sales"}}));
+    FakeSqlServer server(rules);
+    ASSERT_TRUE(server.running());
+    EXPECT_EQ(run_program("quil-db", {"create", "--flavour", "sqlserver", "--odbc", server.connection_string()}), 1);
+    EXPECT_EQ(server.statements().filter(QRegularExpression("^CREATE ")), QStringList());
 }

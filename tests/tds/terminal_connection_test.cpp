@@ -4,6 +4,7 @@
 #include "fake_sql_server.h"
 #include "store/database.h"
 #include "store/dialect.h"
+#include "store/schema_check.h"
 #include "store/station_connection.h"
 
 #include <QDate>
@@ -210,6 +211,20 @@ TEST(TerminalConnection, TheTableLockReadsWithAnUpdateLockInItsTransaction)
     for (const QJsonObject& request : server.records("transaction"))
         transaction_steps << request.value("request").toString();
     EXPECT_EQ(transaction_steps.mid(0, 2), (QStringList{"begin", "commit"})); // the driver rolls back at its close
+}
+
+// Expects a trigger on a table whose numbers are drawn with OUTPUT to be named by the check.
+TEST(TerminalConnection, TheCheckNamesATriggerOnTheNumberTables)
+{
+    FakeSqlServer server({rows_rule(
+        "FROM sys.triggers",
+        {QJsonObject{{"name", "table_name"}, {"type", "varchar"}}, QJsonObject{{"name", "name"}, {"type", "varchar"}}},
+        {QJsonArray{"Q_adisyon", "trg_audit"}})});
+    ASSERT_TRUE(server.running());
+    const auto db = open_as_terminal(server);
+    EXPECT_EQ(
+        check_triggers(*db),
+        QStringList{"Q_adisyon: trigger trg_audit stops the terminal drawing numbers (UPDATE ... OUTPUT, Msg 334)"});
 }
 
 // Expects a deadlock victim's transaction to run once more (error 1205: FreeTDS gives it
