@@ -40,6 +40,11 @@ public:
         db.select(QStringLiteral("PRAGMA journal_mode=WAL"));
         db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     }
+    // A new file's indexes are built with today's order of the text collation.
+    void prepare_schema(Database& db) const override
+    {
+        db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kTextCollationVersion));
+    }
     // The busy wait on another connection's lock ran out (SQLITE_BUSY).
     bool timed_out(const QSqlQuery& failed) const override
     {
@@ -223,7 +228,10 @@ public:
     // the login's default schema instead.
     void prepare_schema(Database& db) const override
     {
-        const QString schema = db.first(QStringLiteral("SELECT SCHEMA_NAME() AS schema_name")).text("schema_name");
+        const Rows answer = db.select(QStringLiteral("SELECT SCHEMA_NAME() AS schema_name"));
+        if (answer.isEmpty()) // a database that only takes statements answers nothing
+            return;
+        const QString schema = answer.front().text(QStringLiteral("schema_name"));
         if (schema.compare(QLatin1String("dbo"), Qt::CaseInsensitive) != 0)
             throw Error(QStringLiteral("the login's default schema is %1, but the cash desk reads the tables of dbo: "
                                        "make dbo its default schema (ALTER USER ... WITH DEFAULT_SCHEMA = dbo)")

@@ -209,6 +209,14 @@ QStringList check_text_comparison(Database& db)
                 problems << QStringLiteral("text comparison: '7' does not find '7    ' (trailing blanks count)");
             if (!finds(stored_hall.toUpper(), stored_table))
                 problems << QStringLiteral("text comparison: 'PROBE 7C3F' does not find 'Probe 7c3f' (case counts)");
+            // Turkish case rules: İ pairs with i and I with ı (a collation of another
+            // language keeps İ and i apart, or has no ş at all).
+            const QString turkish_hall = QStringLiteral("izmir ışık şiş 7c3f");
+            db.exec(QStringLiteral("INSERT INTO Q_disc_mdy (waiter, hall_name, masa) VALUES (?, ?, ?)"),
+                    {QStringLiteral("quil-db check"), turkish_hall, stored_table});
+            if (!finds(QStringLiteral("İZMİR IŞIK ŞİŞ 7C3F"), stored_table))
+                problems << QStringLiteral("text comparison: 'İZMİR IŞIK ŞİŞ 7C3F' does not find 'izmir ışık şiş 7c3f' "
+                                           "(case rules not Turkish)");
         });
     } catch (const Error& e) {
         problems << QStringLiteral("text comparison: cannot be probed: ") + e.message();

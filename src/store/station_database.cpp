@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "store/schema.h"
+#include "store/text_collation.h"
 
 #include <QFile>
 
@@ -15,6 +16,17 @@ bool is_sqlite_file(const QString& path)
     static const QByteArray kHeader("SQLite format 3\0", 16);
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && file.read(kHeader.size()) == kHeader;
+}
+
+// Indexes on texts built with an older order of the text collation would lead
+// lookups past rows that are there; they are built again once.
+void rebuild_text_indexes_if_older(Database& db)
+{
+    const Database::BackendSpecific pragmas(db);
+    if (db.first(QStringLiteral("PRAGMA user_version")).number("user_version") >= kTextCollationVersion)
+        return;
+    db.exec(QStringLiteral("REINDEX %1").arg(QLatin1String(kTextCollation)));
+    db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kTextCollationVersion));
 }
 
 } // namespace
@@ -35,6 +47,7 @@ std::unique_ptr<Database> open_station_database(const ConnectionParameters& para
     if (!missing.isEmpty())
         throw Error(
             QStringLiteral("%1 lacks the tables %2").arg(parameters.sqlite_path, missing.join(QStringLiteral(", "))));
+    rebuild_text_indexes_if_older(*db);
     return db;
 }
 

@@ -7,15 +7,40 @@ namespace quil {
 
 namespace {
 
+// Case folded by Turkish rules: I pairs with ı and İ with i, so "ISTANBUL" is not
+// "istanbul"; the accented letters stay letters of their own (ç is not c).
 QChar fold(QChar c)
 {
     switch (c.unicode()) {
-    case 0x0130: // İ
-    case 0x0131: // ı
     case 'I':
+        return QChar(0x0131); // ı
+    case 0x0130:              // İ
         return QChar('i');
     default:
         return c.toCaseFolded();
+    }
+}
+
+// Where a folded character sorts: by its code, except that the Turkish letters follow
+// the letter they are written from (c ç d, g ğ h, h ı i, o ö p, s ş t, u ü v), as
+// the alphabet and the Turkish collations of the servers have them.
+char32_t weight(QChar folded)
+{
+    switch (folded.unicode()) {
+    case 0x00E7: // ç
+        return 'c' * 4 + 1;
+    case 0x011F: // ğ
+        return 'g' * 4 + 1;
+    case 0x0131: // ı
+        return 'h' * 4 + 1;
+    case 0x00F6: // ö
+        return 'o' * 4 + 1;
+    case 0x015F: // ş
+        return 's' * 4 + 1;
+    case 0x00FC: // ü
+        return 'u' * 4 + 1;
+    default:
+        return char32_t(folded.unicode()) * 4;
     }
 }
 
@@ -35,10 +60,10 @@ int compare_text(QStringView a, QStringView b)
     b = without_trailing_blanks(b);
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar x = fold(a[i]);
-        const QChar y = fold(b[i]);
+        const char32_t x = weight(fold(a[i]));
+        const char32_t y = weight(fold(b[i]));
         if (x != y)
-            return x.unicode() < y.unicode() ? -1 : 1;
+            return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
@@ -57,13 +82,13 @@ int compare_text_utf8(QByteArrayView a, QByteArrayView b)
         a.chop(1);
     while (!b.isEmpty() && b.back() == ' ')
         b.chop(1);
-    // ASCII folds to one UTF-16 unit of the same order; from the first other
-    // byte on, the rest is compared as UTF-16.
+    // ASCII other than I (which folds to ı) folds to one UTF-16 unit that sorts by
+    // its code; from the first other byte on, the rest is compared as UTF-16.
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
         const auto x = static_cast<unsigned char>(a[i]);
         const auto y = static_cast<unsigned char>(b[i]);
-        if (x >= 0x80 || y >= 0x80)
+        if (x >= 0x80 || y >= 0x80 || x == 'I' || y == 'I')
             return compare_text(QString::fromUtf8(a.sliced(i)), QString::fromUtf8(b.sliced(i)));
         const int fx = x >= 'A' && x <= 'Z' ? x + ('a' - 'A') : x;
         const int fy = y >= 'A' && y <= 'Z' ? y + ('a' - 'A') : y;

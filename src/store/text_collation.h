@@ -6,11 +6,17 @@
 namespace quil {
 
 // Name of the text collation registered on every SQLite connection: trailing
-// blanks ignored, case-insensitive, Turkish dotted and dotless i alike. PostgreSQL
-// databases hold an ICU collation of the same name (case rules only; see dialects.cpp).
+// blanks ignored, case folded by Turkish rules (I with ı, İ with i), accents kept,
+// and the Turkish letters sorted after the letter they are written from, as SQL
+// Server's Turkish_CI_AS compares and sorts. PostgreSQL databases hold an ICU
+// collation of the same name (Turkish, case-insensitive; see dialects.cpp).
 // The SQLite loadable extension quiltext registers the same comparison for other
 // programs (the sqlite3 shell).
 inline constexpr const char* kTextCollation = "QUILTEXT";
+
+// The version of that comparison's order that indexes of an embedded file were
+// built with (PRAGMA user_version); an older file's indexes are built again.
+inline constexpr int kTextCollationVersion = 1;
 
 // The comparison behind kTextCollation (also used by tests).
 int compare_text(QStringView a, QStringView b);

@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "prompt/code_prompt.h"
 #include "store/journal.h"
+#include "store/text_collation.h"
 #include "tables/grid.h"
 #include "terminal/hall_settings.h"
 #include "terminal/journal_entry.h"
@@ -20,18 +21,10 @@ struct TableKey {
     QString table;
 };
 
-QString key_text(const QString& text)
-{
-    QString key = text;
-    while (key.endsWith(' '))
-        key.chop(1);
-    return key.toCaseFolded();
-}
-
-// Table keys compare as the database compares them: trailing blanks and case aside.
+// Table keys compare as the database compares them (the text collation).
 bool same_table(const TableKey& a, const TableKey& b)
 {
-    return key_text(a.hall) == key_text(b.hall) && key_text(a.table) == key_text(b.table);
+    return collation_key(a.hall) == collation_key(b.hall) && collation_key(a.table) == collation_key(b.table);
 }
 
 Row read_table(Database& db, const TableKey& key) { return read_table_row(db, key.hall, key.table); }
@@ -170,8 +163,10 @@ Outcome transfer(Terminal& t, const TableKey& source, const TableKey& target)
 {
     Outcome outcome = Outcome::NothingToMove;
     t.db.transaction([&] {
-        const bool source_first = std::pair(key_text(source.hall), key_text(source.table)) <
-                                  std::pair(key_text(target.hall), key_text(target.table));
+        // Every transfer locks its two tables in one order, so two crossing transfers
+        // cannot each hold one lock and wait for the other.
+        const bool source_first = std::pair(collation_key(source.hall), collation_key(source.table)) <
+                                  std::pair(collation_key(target.hall), collation_key(target.table));
         const auto lock = [&](const TableKey& key) { return lock_table(t, key.hall, key.table); };
         Row from;
         if (source_first)

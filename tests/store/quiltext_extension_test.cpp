@@ -72,10 +72,12 @@ TEST(QuiltextExtension, OrdersAsTheTerminal)
     const QStringList order = extension_order();
     EXPECT_EQ(order, terminal_order(folder.path()));
     ASSERT_EQ(order.size(), kTexts.size());
-    // Not the plain order: case, Turkish letters and trailing blanks fold.
+    // Not the plain order: case folds by Turkish rules (I with ı, İ with i), ı sorts
+    // before i, and trailing blanks fold.
     const auto at = [&](const QString& text) { return order.indexOf(text); };
-    EXPECT_EQ(at("ıstanbul") - at("Istanbul"), 3) << order.join('|').toStdString();
-    EXPECT_EQ(at("istanbul   ") - at("Istanbul"), 1);
+    EXPECT_EQ(std::abs(at("ıstanbul") - at("Istanbul")), 1) << order.join('|').toStdString();
+    EXPECT_EQ(std::abs(at("istanbul   ") - at("İSTANBUL")), 1) << order.join('|').toStdString();
+    EXPECT_LT(at("Istanbul"), at("istanbul   "));
     EXPECT_EQ(at("BAHÇE  ") - at("Bahçe"), 1);
     EXPECT_LT(at("masa 7 "), at("masa 70"));
 }

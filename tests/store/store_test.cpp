@@ -31,7 +31,7 @@ TEST(Store, TurkishLettersFoldAndQuotesAreStoredUnchanged)
     const Row row = t.db().first("SELECT HESADI FROM Q_Customer WHERE HESADI = ?", {"o'brien şişli inşaat  "});
     ASSERT_FALSE(row.empty());
     EXPECT_EQ(row.text("HESADI"), name);
-    EXPECT_EQ(compare_text(u"ISTANBUL", u"istanbul  "), 0);
+    EXPECT_EQ(compare_text(u"İSTANBUL", u"istanbul  "), 0);
     EXPECT_NE(compare_text(u"abc", u"abd"), 0);
 }
 

@@ -13,34 +13,26 @@ bool on_postgres(TestDatabase& t) { return t.db().backend() == Backend::Postgres
 
 } // namespace
 
-// Stored and looked-up texts: whether the database takes them as the same value.
-// PostgreSQL folds case by Turkish rules (İ with i, I with ı) but keeps I and i, and ı
-// and i, apart, where the embedded collation takes all four as one letter.
+// Stored and looked-up texts: whether the database takes them as the same value. Both
+// backends compare as SQL Server's Turkish_CI_AS: case folded by Turkish rules (İ with i,
+// I with ı, so "ISTANBUL" is not "istanbul"), accents and inner blanks kept, trailing
+// blanks ignored.
 TEST(TextComparison, CaseAndTrailingBlanks)
 {
     struct Case {
         QString stored;
         QString looked_up;
-        bool same_embedded;
-        bool same_postgres;
+        bool same;
     };
     const Case cases[] = {
-        {"BAHÇE", "bahçe", true, true},
-        {"ŞİŞ KEBAP", "şiş kebap", true, true},
-        {"ĞÜÖ", "ğüö", true, true},
-        {"İnşaat", "inşaat", true, true},
-        {"IRMAK", "ırmak", true, true},
-        {"ISTANBUL", "istanbul", true, false},
-        {"ılık", "ilik", true, false},
-        {"7    ", "7", true, true},
-        {"7", "7  ", true, true},
-        {"Masa 1", "masa 1 ", true, true},
-        {" 7", "7", false, false},
-        {"71", "7 1", false, false},
-        {"Kuş", "Kus", false, false},
-        {"Çay", "Cay", false, false},
-        {"O'Brien", "OBrien", false, false},
-        {"ab\t", "ab", false, false},
+        {"BAHÇE", "bahçe", true},     {"ŞİŞ KEBAP", "şiş kebap", true},
+        {"ĞÜÖ", "ğüö", true},         {"İnşaat", "inşaat", true},
+        {"IRMAK", "ırmak", true},     {"ISTANBUL", "istanbul", false},
+        {"ılık", "ilik", false},      {"7    ", "7", true},
+        {"7", "7  ", true},           {"Masa 1", "masa 1 ", true},
+        {" 7", "7", false},           {"71", "7 1", false},
+        {"Kuş", "Kus", false},        {"Çay", "Cay", false},
+        {"O'Brien", "OBrien", false}, {"ab\t", "ab", false},
     };
     TestDatabase t;
     int key = 0;
@@ -49,13 +41,28 @@ TEST(TextComparison, CaseAndTrailingBlanks)
         t.db().exec("INSERT INTO Q_Customer (HESNO, HESADI) VALUES (?, ?)", {hesno, c.stored});
         const Rows rows =
             t.db().select("SELECT HESADI FROM Q_Customer WHERE HESADI = ? AND HESNO = ?", {c.looked_up, hesno});
-        const bool expected = on_postgres(t) ? c.same_postgres : c.same_embedded;
-        ASSERT_EQ(rows.size(), expected ? 1 : 0) << c.stored.toStdString() << " / " << c.looked_up.toStdString();
-        if (expected) {
+        ASSERT_EQ(rows.size(), c.same ? 1 : 0) << c.stored.toStdString() << " / " << c.looked_up.toStdString();
+        if (c.same) {
             EXPECT_EQ(rows[0].text("HESADI").toStdString(), c.stored.toStdString());
         }
-        EXPECT_EQ(compare_text(c.stored, c.looked_up) == 0, c.same_embedded) << c.stored.toStdString();
+        EXPECT_EQ(compare_text(c.stored, c.looked_up) == 0, c.same) << c.stored.toStdString();
     }
+}
+
+// Lists come out in the Turkish alphabet's order on every backend: each Turkish letter
+// right after the letter it is written from, ı before i.
+TEST(TextComparison, SortsInTheTurkishAlphabetsOrder)
+{
+    const QStringList alphabetical = {"Cacık",        "Çay",        "Dolma", "Gazoz",      "Ğ harfi", "Hamsi",
+                                      "Irmak balığı", "İçli köfte", "Kuru",  "Oralet",     "Öğle",    "Pide",
+                                      "Su",           "Şalgam",     "Tost",  "Un helvası", "Üzüm",    "Vişne"};
+    TestDatabase t;
+    for (qsizetype i = alphabetical.size() - 1; i >= 0; --i)
+        t.db().exec("INSERT INTO Q_Customer (HESNO, HESADI) VALUES (?, ?)", {QString::number(i), alphabetical[i]});
+    QStringList sorted;
+    for (const Row& row : t.db().select("SELECT HESADI FROM Q_Customer ORDER BY HESADI"))
+        sorted << row.text("HESADI");
+    EXPECT_EQ(sorted, alphabetical);
 }
 
 // The embedded file compares its UTF-8 texts directly; an index built with one

@@ -90,6 +90,7 @@ TEST_F(DatabaseCheck, EachFaultIsReportedByName)
         const char* what;
         QStringList statements;
         QString line;
+        QString second_line = {};
     };
     const QString refusing = QStringLiteral("tcp://127.0.0.1:%1").arg(closed_port());
     const QList<Fault> faults = {
@@ -109,11 +110,14 @@ TEST_F(DatabaseCheck, EachFaultIsReportedByName)
         {"a case-sensitive comparison",
          {"DROP TABLE Q_disc_mdy", "CREATE TABLE Q_disc_mdy (auto_no INTEGER PRIMARY KEY, waiter VARCHAR(40), "
                                    "hall_name VARCHAR(50) COLLATE RTRIM, masa VARCHAR(80) COLLATE RTRIM)"},
-         "text comparison: 'PROBE 7C3F' does not find 'Probe 7c3f' (case counts)"},
-        {"a comparison that counts trailing blanks",
+         "text comparison: 'PROBE 7C3F' does not find 'Probe 7c3f' (case counts)",
+         "text comparison: 'İZMİR IŞIK ŞİŞ 7C3F' does not find 'izmir ışık şiş 7c3f' (case rules not Turkish)"},
+        // NOCASE folds ASCII alone, and counts trailing blanks.
+        {"a comparison that counts trailing blanks and knows no Turkish letters",
          {"DROP TABLE Q_disc_mdy", "CREATE TABLE Q_disc_mdy (auto_no INTEGER PRIMARY KEY, waiter VARCHAR(40), "
                                    "hall_name VARCHAR(50) COLLATE NOCASE, masa VARCHAR(80) COLLATE NOCASE)"},
-         "text comparison: '7' does not find '7    ' (trailing blanks count)"},
+         "text comparison: '7' does not find '7    ' (trailing blanks count)",
+         "text comparison: 'İZMİR IŞIK ŞİŞ 7C3F' does not find 'izmir ışık şiş 7c3f' (case rules not Turkish)"},
         {"no counter row", {"DELETE FROM Q_SETUP"}, "Q_SETUP.SILME_NO: no row holds the line-code counter"},
         {"an unknown printer",
          {"UPDATE Q_Admin SET which_port = 'KASA9' WHERE hall_name = 'Salon'"},
@@ -143,9 +147,13 @@ TEST_F(DatabaseCheck, EachFaultIsReportedByName)
             db_->exec(statement);
         const auto [status, lines] = check();
         EXPECT_EQ(status, 1);
-        ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+        const qsizetype problems = fault.second_line.isEmpty() ? 1 : 2;
+        ASSERT_EQ(lines.size(), 2 + problems) << lines.join('\n').toStdString();
         EXPECT_TRUE(lines[1].startsWith(fault.line)) << lines[1].toStdString();
-        EXPECT_EQ(lines[2], "1 problem(s)");
+        if (problems == 2) {
+            EXPECT_EQ(lines[2], fault.second_line);
+        }
+        EXPECT_EQ(lines.last(), QStringLiteral("%1 problem(s)").arg(problems));
     }
 }
 
