@@ -1,5 +1,7 @@
 #include "tools/database_check.h"
 
+#include "tools/write_test.h"
+
 #include "core/error.h"
 #include "core/error_log.h"
 #include "core/settings.h"
@@ -9,6 +11,7 @@
 #include "store/station_connection.h"
 #include "store/station_database.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace quil {
@@ -56,7 +59,7 @@ QStringList check_station_rows(Database& db, const StationConfig& station)
 
 } // namespace
 
-int check_database(const QString& working_directory)
+int check_database(const QString& working_directory, WriteTest write_test)
 {
     // quil.conf and POS.INI are read and judged as the terminal's start does.
     const SettingsProblems settings_problems = check_settings(settings_path());
@@ -82,7 +85,10 @@ int check_database(const QString& working_directory)
     problems << check_schema(*db) << check_text_comparison(*db) << check_counters(*db) << check_triggers(*db)
              << guarded(QStringLiteral("POS.INI"), [&] { return check_station_rows(*db, station); })
              << guarded(QStringLiteral("printers"), [&] { return check_printers(*db, settings, station); });
-    return report(problems);
+    const int status = report(problems);
+    if (write_test == WriteTest::Skip)
+        return status;
+    return std::max(status, run_write_test(*db, parameters));
 }
 
 } // namespace quil

@@ -30,7 +30,7 @@ bool holds_tables(Database& db)
 
 // quil-db create [--demo] FILE
 // quil-db create [--demo] --odbc CONNECTION --flavour sqlserver|postgres
-// quil-db check
+// quil-db check [--write-test]
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
@@ -41,6 +41,9 @@ int main(int argc, char* argv[])
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("create or check"));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("SQLite file to create"));
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Fill it with a demo restaurant.")});
+    parser.addOption({QStringLiteral("write-test"),
+                      QStringLiteral("check: also try, in transactions that are rolled back, what only the real server "
+                                     "shows (dates, Turkish text, NULL, counters, the table lock, the time limit).")});
     parser.addOption({QStringLiteral("odbc"),
                       QStringLiteral("ODBC connection string of a server database (instead of a file); "
                                      "the password may be left out and given in QUIL_DB_PASSWORD."),
@@ -48,11 +51,14 @@ int main(int argc, char* argv[])
     parser.addOption({QStringLiteral("flavour"), QStringLiteral("Server kind: sqlserver or postgres."),
                       QStringLiteral("kind"), QStringLiteral("sqlserver")});
     const QString usage = QStringLiteral("quil-db create [--demo] (FILE | --odbc CONNECTION --flavour "
-                                         "sqlserver|postgres) | quil-db check");
+                                         "sqlserver|postgres) | quil-db check [--write-test]");
     parse_command_line(parser, app, usage);
     const QStringList args = parser.positionalArguments();
+    const bool write_test = parser.isSet(QStringLiteral("write-test"));
     if (args == QStringList{QStringLiteral("check")})
-        return check_database(QDir::currentPath());
+        return check_database(QDir::currentPath(), write_test ? WriteTest::Run : WriteTest::Skip);
+    if (write_test)
+        return usage_error(usage, QStringLiteral("--write-test goes with check"));
     const bool odbc = parser.isSet(QStringLiteral("odbc"));
     if (args.value(0) != QLatin1String("create") || args.size() != (odbc ? 1 : 2))
         return usage_error(usage);

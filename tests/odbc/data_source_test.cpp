@@ -34,7 +34,7 @@ protected:
         for (const char* name : {"MUTFAK", "IZGARA", "BAR", "KASA", "FIS"})
             printers += QByteArray(name) + "=file:" + dir_.filePath(QStringLiteral("printers/") + name).toUtf8() + '\n';
         write("quil.conf", "[connection]\nbackend=odbc\nflavour=postgres\ndsn=RESTORAN\nuser=" + qgetenv("PGUSER") +
-                               "\npassword_env=QUIL_DB_PASSWORD\n" + printers);
+                               "\npassword_env=QUIL_DB_PASSWORD\nquery_timeout=2\n" + printers);
     }
 
     void TearDown() override
@@ -104,9 +104,10 @@ TEST_F(DataSource, EveryProgramConnectsThroughTheDataSourceName)
     EXPECT_EQ(created.status, 0) << created.errors.toStdString();
     EXPECT_EQ(created.errors, QString()) << "a new database is probed without a driver warning";
 
-    const Run checked = run(QStringLiteral("quil-db"), {QStringLiteral("check")});
+    const Run checked = run(QStringLiteral("quil-db"), {QStringLiteral("check"), QStringLiteral("--write-test")});
     EXPECT_EQ(checked.status, 0) << checked.out.toStdString() << checked.errors.toStdString();
-    EXPECT_TRUE(checked.out.endsWith(QStringLiteral("0 problem(s)\n"))) << checked.out.toStdString();
+    EXPECT_TRUE(checked.out.contains(QStringLiteral("\n0 problem(s)\n"))) << checked.out.toStdString();
+    EXPECT_TRUE(checked.out.endsWith(QStringLiteral("write test: 5 of 5 passed\n"))) << checked.out.toStdString();
 
     // The terminal connects and stays up at its sign-in; one that cannot connect ends
     // within a second with the connection message.

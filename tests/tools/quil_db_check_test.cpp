@@ -48,7 +48,7 @@ protected:
     }
 
     // quil-db check in the station's folder: exit status and the lines it printed.
-    std::pair<int, QStringList> check(const QString& conf = {})
+    std::pair<int, QStringList> check(const QString& conf = {}, const QStringList& options = {})
     {
         QProcess process;
         process.setWorkingDirectory(dir_.path());
@@ -56,7 +56,7 @@ protected:
         env.insert("QUIL_CONF", dir_.filePath(conf.isEmpty() ? QStringLiteral("quil.conf") : conf));
         env.insert("XDG_STATE_HOME", dir_.filePath("state"));
         process.setProcessEnvironment(env);
-        process.start(QUIL_BINARY_DIR "/quil-db", {"check"});
+        process.start(QUIL_BINARY_DIR "/quil-db", QStringList{"check"} + options);
         EXPECT_TRUE(process.waitForFinished(30000));
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)};
     }
@@ -204,4 +204,29 @@ TEST_F(DatabaseCheck, AStationWithoutItsDatabaseFileCannotConnectAndNoFileAppear
     const auto [status, lines] = check();
     EXPECT_EQ(status, 3);
     EXPECT_FALSE(QFile::exists(dir_.filePath("other.db")));
+}
+
+TEST_F(DatabaseCheck, TheWriteTestTriesWhatOnlyTheServerShowsAndLeavesNothing)
+{
+    write("quil.conf", "[connection]\nbackend=embedded\nquery_timeout=1\n" + printers_);
+    const auto counters = [&] {
+        return db_->first("SELECT SILME_NO FROM Q_SETUP").text("SILME_NO") + '/' +
+               db_->first("SELECT COUNT(*) AS n FROM Q_adisyon").text("n") + '/' +
+               db_->first("SELECT COUNT(*) AS n FROM Q_master_table").text("n");
+    };
+    const QString before = counters();
+    const auto [status, lines] = check({}, {"--write-test"});
+    EXPECT_EQ(status, 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter("write test: ").size(), 6);
+    EXPECT_EQ(lines.last(), "write test: 5 of 5 passed");
+    EXPECT_EQ(counters(), before) << "every step is rolled back";
+
+    // With no table to lock, that step fails and says why.
+    db_->exec("DELETE FROM Q_master_table");
+    const auto [empty_status, empty_lines] = check({}, {"--write-test"});
+    EXPECT_EQ(empty_status, 1);
+    EXPECT_TRUE(empty_lines.contains("write test: the table lock and the time limit of a second connection: FAILED "
+                                     "(no table in Q_master_table to lock)"))
+        << empty_lines.join('\n').toStdString();
+    EXPECT_EQ(empty_lines.last(), "write test: 4 of 5 passed");
 }

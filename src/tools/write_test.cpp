@@ -1,0 +1,129 @@
+#include "tools/write_test.h"
+
+#include "core/error.h"
+#include "store/dialect.h"
+#include "tools/database_check.h"
+
+#include <QElapsedTimer>
+#include <cstdio>
+#include <functional>
+
+namespace quil {
+
+namespace {
+
+// The probe rows' hall: a name no restaurant uses.
+const QString kProbeHall = QStringLiteral("quil-db write test");
+
+// One step: what it tries, and the reason it failed (empty when it passed).
+struct Step {
+    QString what;
+    std::function<QString(Database&)> run;
+};
+
+void insert_probe(Database& db, const QString& table, const QVariant& day, const QVariant& account)
+{
+    db.exec(QStringLiteral("INSERT INTO Q_master_table (hall_name, Masa, today, HESADI) VALUES (?, ?, ?, ?)"),
+            {kProbeHall, table, day, account});
+}
+
+QString date_step(Database& db)
+{
+    const QVariant day = db.date_value(QStringLiteral("13.12.2026"));
+    insert_probe(db, QStringLiteral("1"), day, QStringLiteral("x"));
+    const Row found =
+        db.first(QStringLiteral("SELECT COUNT(*) AS n FROM Q_master_table WHERE hall_name = ? AND today = ?"),
+                 {kProbeHall, day});
+    return found.number("n") == 1 ? QString() : QStringLiteral("the day was not found again as stored");
+}
+
+QString text_step(Database& db)
+{
+    const QString stored = QStringLiteral("şiş ığdır İzmir 7c3f");
+    insert_probe(db, stored, db.date_value(QStringLiteral("01.02.2026")), QStringLiteral("x"));
+    const Rows found = db.select(QStringLiteral("SELECT Masa FROM Q_master_table WHERE hall_name = ? AND Masa = ?"),
+                                 {kProbeHall, QStringLiteral("ŞİŞ IĞDIR İZMİR 7C3F")});
+    if (found.size() != 1)
+        return QStringLiteral("'ŞİŞ IĞDIR İZMİR 7C3F' does not find '%1' (case rules not Turkish)").arg(stored);
+    const QString back = found.front().text(QStringLiteral("Masa"));
+    return back == stored ? QString() : QStringLiteral("'%1' came back as '%2'").arg(stored, back);
+}
+
+QString null_step(Database& db)
+{
+    insert_probe(db, QStringLiteral("2"), db.date_value(QStringLiteral("01.02.2026")), QVariant());
+    const Row found =
+        db.first(QStringLiteral("SELECT COUNT(*) AS n FROM Q_master_table WHERE hall_name = ? AND HESADI IS NULL"),
+                 {kProbeHall});
+    return found.number("n") == 1 ? QString() : QStringLiteral("the NULL was not stored as NULL");
+}
+
+QString counters_step(Database& db)
+{
+    const qint64 first = db.next_line_code();
+    const qint64 second = db.next_line_code();
+    if (second != first + 1)
+        return QStringLiteral("line codes %1 then %2").arg(first).arg(second);
+    const qint64 bill = db.next_bill_number();
+    return bill > 0 ? QString() : QStringLiteral("bill number %1").arg(bill);
+}
+
+// A table row locked here must hold off a second connection's lock until that
+// connection's time limit ends its wait.
+QString lock_step(Database& db, const ConnectionParameters& parameters)
+{
+    const Rows tables = db.select(QStringLiteral("SELECT hall_name, Masa FROM Q_master_table"));
+    if (tables.isEmpty())
+        return QStringLiteral("no table in Q_master_table to lock");
+    const QVariantList key = {tables.front().text(QStringLiteral("Masa")),
+                              tables.front().text(QStringLiteral("hall_name"))};
+    const QString lock =
+        db.dialect().locking_select(QStringLiteral("Q_master_table"), QStringLiteral("Masa = ? AND hall_name = ?"));
+    db.select(lock, key);
+    const auto second = Database::open(parameters);
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        second->transaction([&] { second->select(lock, key); });
+    } catch (const Error&) {
+        // A lost connection at the first statement is tried once more, so the wait
+        // may last two time limits.
+        const qint64 limit_ms = (2 * qint64(parameters.query_timeout_seconds) + 3) * 1000;
+        return waited.elapsed() <= limit_ms ? QString()
+                                            : QStringLiteral("the wait ended only after %1 ms").arg(waited.elapsed());
+    }
+    return QStringLiteral("a second connection took the lock at once");
+}
+
+} // namespace
+
+int run_write_test(Database& db, const ConnectionParameters& parameters)
+{
+    const Step steps[] = {
+        {QStringLiteral("a date with a day above 12"), date_step},
+        {QStringLiteral("Turkish text found by its upper case"), text_step},
+        {QStringLiteral("a NULL"), null_step},
+        {QStringLiteral("line code and bill number counters"), counters_step},
+        {QStringLiteral("the table lock and the time limit of a second connection"),
+         [&](Database& d) { return lock_step(d, parameters); }},
+    };
+    int passed = 0;
+    for (const Step& step : steps) {
+        QString problem;
+        try {
+            db.rolled_back([&] { problem = step.run(db); });
+        } catch (const Error& e) {
+            problem = e.message();
+        }
+        passed += problem.isEmpty() ? 1 : 0;
+        const QString line = QStringLiteral("write test: %1: %2")
+                                 .arg(step.what, problem.isEmpty() ? QStringLiteral("passed")
+                                                                   : QStringLiteral("FAILED (") + problem + ')');
+        std::printf("%s\n", line.toLocal8Bit().constData());
+    }
+    const qsizetype total = std::size(steps);
+    std::printf("write test: %d of %lld passed\n", passed, static_cast<long long>(total));
+    return passed == total ? kCheckPassed : kCheckFoundProblems;
+}
+
+} // namespace quil
