@@ -33,7 +33,7 @@ std::unique_ptr<TestTerminal> restaurant(int tables, bool overtime)
                 add_waiting_line(*tt, "Salon", masa);
         }
     });
-    tt->t().f.pos_ed = "Salon";
+    tt->t().selection.hall = "Salon";
     return tt;
 }
 

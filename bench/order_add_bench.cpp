@@ -19,8 +19,8 @@ struct Menu {
         tt.sql("INSERT INTO Q_ITEMS (KODU, ADI, GRUP, SFIYAT, MALIYET, SIRA, URUN, secenek, bgnsat, fixmenu) "
                "VALUES ('K1', 'Köfte', 'Izgara', 12.5, 4, 1, 1, 0, 0, 0)");
         tt.sql("INSERT INTO Q_master_table (hall_name, Masa, subtotal, total, kuv_tut) VALUES ('Salon', '5', 0, 0, 0)");
-        t.f.pos_ed = "Salon";
-        t.f.masano = "5";
+        t.selection.hall = "Salon";
+        t.selection.table = "5";
         t.order_waiter = "Ali";
         entry.show();
         entry.select_group(0);

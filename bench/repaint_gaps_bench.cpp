@@ -108,8 +108,8 @@ void KitchenSendToThreeDeadPrinters(benchmark::State& state)
                      " VALUES ('Salon', '7', ?, 1, 'Yiyecek', ?, 'gonder', 0)",
                      {"Item " + departments[i], departments[i]});
     }
-    t.f.pos_ed = "Salon";
-    t.f.masano = "7";
+    t.selection.hall = "Salon";
+    t.selection.table = "7";
     for (auto _ : state)
         report(state, measure(scene.window, [&] { btnGonderClick(t); }));
 }
@@ -128,10 +128,9 @@ void SheetBillOfSixteenItems(benchmark::State& state)
         scene.tt.sql("INSERT INTO Q_master_detay (hall_name, masa, ReceteKodu, ReceteAdi, adet, total, yaz, fatura)"
                      " VALUES ('Salon', '7', 'X', ?, 1, 10, 1, 'YEMEK')",
                      {QStringLiteral("Item %1").arg(i)});
-    t.f.pos_ed = "Salon";
-    t.f.masano = "7";
-    t.f.adi_ed = "12";
-    t.f.cash_ed = "KASA";
+    t.selection.hall = "Salon";
+    t.selection.table = "7";
+    t.selection.bill_number = "12";
     load_table_row(t);
     for (auto _ : state)
         report(state, measure(scene.window, [&] { starsp298(t); }));

@@ -35,7 +35,7 @@ struct Restaurant {
             settings.printer_aliases.insert(name, "file:" + database.path(QString::fromLatin1(name) + ".prn"));
         t = std::make_unique<Terminal>(database.db(), test::TestTerminal::default_station(), settings, clock, ui,
                                        ErrorLog(database.path("quil.error.log"), clock));
-        t->f.pos_ed = "Salon";
+        t->selection.hall = "Salon";
         ui.prompt_answers = {
             {PromptMode::WaiterCode, "2"}, {PromptMode::WaiterReopen, "1111"}, {PromptMode::ReturnQuantity, "1"}};
         ui.on_waiter_code = [this] { t->order_waiter = "Ahmet"; };

@@ -56,7 +56,7 @@ anamenu_frm::anamenu_frm(Terminal& t, QWidget* parent)
 
     QWidget* pnl4 = button_row(this, QStringLiteral("pnl4"));
     btnFis_ = add_button(QStringLiteral("btnFis"), QStringLiteral("Adisyon"), pnl4, btnFisClick);
-    add_button(QStringLiteral("btn1"), QStringLiteral("Masa Detay"), pnl4, btn1Click);
+    add_button(QStringLiteral("btn1"), QStringLiteral("Masa Detay"), pnl4, show_table_detail);
     add_button(QStringLiteral("btn18"), QStringLiteral("Marş"), pnl4, btn18Click);
     // The send runs from order entry; the main screen keeps it out of sight.
     btnGonder_ = add_button(QStringLiteral("btnGonder"), QStringLiteral("Gönde&r"), pnl4, btnGonderClick);
@@ -65,13 +65,13 @@ anamenu_frm::anamenu_frm(Terminal& t, QWidget* parent)
     // Bill transfer, customer account, discount, closing and covers are kept out
     // of the waiters' reach unless quil.conf asks for them.
     QWidget* extended = button_row(this, QStringLiteral("pnlExtended"));
-    add_button(QStringLiteral("btn_hes_trans"), QStringLiteral("H.Trns"), extended, btn_hes_transClick);
-    add_button(QStringLiteral("btnHizliHesapKes"), QStringLiteral("Cari"), extended, btnHizliHesapKesClick);
-    add_button(QStringLiteral("btn13"), QStringLiteral("ind"), extended, enter_discount);
-    add_button(QStringLiteral("btnyenihsp"), QStringLiteral("Hsp"), extended, btnyenihspClick);
+    add_button(QStringLiteral("btn_hes_trans"), QStringLiteral("H.Trns"), extended, mark_bill_for_transfer);
+    add_button(QStringLiteral("btnHizliHesapKes"), QStringLiteral("Cari"), extended, choose_customer_account);
+    add_button(QStringLiteral("btn13"), QStringLiteral("ind"), extended, showing_table(enter_discount));
+    add_button(QStringLiteral("btnyenihsp"), QStringLiteral("Hsp"), extended, showing_table(pay_bill));
     // The covers and cover charge fields take a tap; in this row they are buttons.
-    add_button(QStringLiteral("kuv_ed"), QStringLiteral("Kuver"), extended, kuv_edClick);
-    add_button(QStringLiteral("ktp"), QStringLiteral("Kuver Fiyatı"), extended, ktpClick);
+    add_button(QStringLiteral("kuv_ed"), QStringLiteral("Kuver"), extended, showing_table(enter_covers));
+    add_button(QStringLiteral("ktp"), QStringLiteral("Kuver Fiyatı"), extended, showing_table(enter_cover_price));
     extended->setVisible(t_.settings.extended_buttons);
 
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
@@ -144,12 +144,20 @@ void anamenu_frm::show_state()
 {
     out_of_reach_->setVisible(t_.server_out_of_reach());
     grid_->show_model(t_.grid);
-    btnFis_->setEnabled(t_.f.bill_enabled);
-    btnGonder_->setEnabled(t_.f.send_enabled);
+    btnFis_->setEnabled(!t_.selection.lines_waiting);
+    btnGonder_->setEnabled(t_.selection.lines_waiting);
     if (!t_.refresh_timer_on)
         tmr_.stop();
     else if (!tmr_.isActive())
         tmr_.start();
+}
+
+std::function<void(Terminal&)> anamenu_frm::showing_table(std::optional<SelectedTable> (*action)(Terminal&))
+{
+    return [this, action](Terminal& t) {
+        if (const std::optional<SelectedTable> table = action(t))
+            show_advance(*table);
+    };
 }
 
 void anamenu_frm::show_advance(const SelectedTable& table)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "terminal/selected_table.h"
 #include "terminal/terminal.h"
 
 #include <QDialog>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -14,7 +16,6 @@ namespace quil {
 
 class GridView;
 class Terminal;
-struct SelectedTable;
 
 // The main screen: hall chooser, action buttons and the table grid. Opened once
 // after the sign-in; it has no close action.
@@ -43,6 +44,8 @@ private:
     void show_state();
     // The touched table's advance and the balance after it.
     void show_advance(const SelectedTable& table);
+    // An action that shows the selected table it returns, when it returns one.
+    std::function<void(Terminal&)> showing_table(std::optional<SelectedTable> (*action)(Terminal&));
 
     Terminal& t_;
     QComboBox* possecim_;

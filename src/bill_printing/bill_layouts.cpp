@@ -16,19 +16,19 @@ using namespace bill;
 
 void add_header(PrintJob& job, Terminal& t, const BillLayout& layout, const HallSettings& hall)
 {
-    const Row& table = t.selected_row;
+    const Row& table = t.selection.row;
     if (layout.caption_open != 0)
         add_caption(job, hall, layout.caption_open, layout.caption_close);
     for (int i = 0; i < layout.blank_lines_before_table; ++i)
         job << QString();
     job << (layout.hall_and_table_line
-                ? t.f.pos_ed + QStringLiteral("   ") + t.f.masano
-                : QStringLiteral("P.O.S. : ") + t.f.pos_ed + QStringLiteral(" Masa: ") + t.f.masano)
+                ? t.selection.hall + QStringLiteral("   ") + t.selection.table
+                : QStringLiteral("P.O.S. : ") + t.selection.hall + QStringLiteral(" Masa: ") + t.selection.table)
         << QString();
     if (layout.mode_after_table != 0)
         job << esc_mode(layout.mode_after_table);
     if (layout.bill_number && hall.adisyonyaz)
-        job << QStringLiteral("Adisyon: ") + t.f.adi_ed;
+        job << QStringLiteral("Adisyon: ") + t.selection.bill_number;
     job << date_line(t, QStringLiteral("Tarih  : "));
     QString waiter = QStringLiteral("Garson : ") + turkish_to_ascii(table.text(QStringLiteral("waiter")));
     if (layout.covers_on_waiter_line)
@@ -40,20 +40,18 @@ void add_header(PrintJob& job, Terminal& t, const BillLayout& layout, const Hall
 }
 
 // The sheet counter starts at 6, one line less for a loaded discount (even a zero
-// one) and for each of the service and cover fields that holds anything but the
-// text "0".
-int sheet_counter_start(Terminal& t)
+// one) and one less for a service percent other than the text "0".
+int sheet_counter_start(const Selection& selection)
 {
-    int counter = t.f.discount ? 5 : 6;
-    for (const QString* field : {&t.f.servis_ed, &t.f.kuvtut_ed})
-        if (*field != QLatin1String("0"))
-            --counter;
+    int counter = selection.discount ? 5 : 6;
+    if (selection.service_percent != QLatin1String("0"))
+        --counter;
     return counter;
 }
 
 void add_items(PrintJob& job, Terminal& t, const BillLayout& layout)
 {
-    int counter = layout.sheet ? sheet_counter_start(t) : 0;
+    int counter = layout.sheet ? sheet_counter_start(t.selection) : 0;
     double page_sum = 0;
     for (const Row& item : load_items(t)) {
         job << item_line(item, layout.name_chars, layout.name_width, layout.item_pattern);
@@ -65,7 +63,7 @@ void add_items(PrintJob& job, Terminal& t, const BillLayout& layout)
         return;
     }
     if (counter >= layout.sheet->overflow_at) {
-        layout.sheet->overflow(job, t, t.selected_row, page_sum);
+        layout.sheet->overflow(job, t, t.selection.row, page_sum);
         counter = 13;
     }
     for (int i = counter; i < layout.sheet->fill_to; ++i)
@@ -77,7 +75,7 @@ void add_items(PrintJob& job, Terminal& t, const BillLayout& layout)
 // settled here and is no pending error that would stop the next print.
 void report_unprinted_bill(Terminal& t, const QString& printer)
 {
-    t.log.append(QStringLiteral("Bill of table %1 not printed: %2").arg(t.f.masano, t.pending_output_detail));
+    t.log.append(QStringLiteral("Bill of table %1 not printed: %2").arg(t.selection.table, t.pending_output_detail));
     t.pending_output_error = 0;
     t.pending_output_detail.clear();
     t.ui.message(QStringLiteral("Adisyon yazdırılamadı: ") + printer, kWarningTitle, Ui::Icon::Warning);
@@ -87,7 +85,7 @@ void report_unprinted_bill(Terminal& t, const QString& printer)
 
 PrintJob bill_job(Terminal& t, const BillLayout& layout, const HallSettings& hall)
 {
-    const Row& table = t.selected_row;
+    const Row& table = t.selection.row;
     PrintJob job;
     add_header(job, t, layout, hall);
     add_items(job, t, layout);
@@ -130,8 +128,8 @@ void print_bill(Terminal& t, const BillLayout& layout, TableRow row)
     }
     // One statement that writes the table's own row takes that row's lock itself.
     t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = ? WHERE masa = ? AND hall_name = ?"),
-              {1, t.f.masano, t.f.pos_ed});
-    t.selected_lines_loaded = false;
+              {1, t.selection.table, t.selection.hall});
+    t.selection.lines_loaded = false;
     reload_selected_table(t);
     rebuild_grid(t);
 }

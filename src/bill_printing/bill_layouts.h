@@ -68,10 +68,10 @@ struct BillLayout {
 const BillLayout& bill_layout(int model);
 
 // The bill of the selected table as the layout prints it. Needs the table's row
-// loaded (t.selected_row); `hall` is the hall-settings read of the print.
+// loaded (t.selection.row); `hall` is the hall-settings read of the print.
 PrintJob bill_job(Terminal& t, const BillLayout& layout, const HallSettings& hall);
 
-// Where the bill's table row comes from: read afresh, or the row t.selected_row holds
+// Where the bill's table row comes from: read afresh, or the row t.selection.row holds
 // because the caller has just stored it under the table's lock.
 enum class TableRow {
     Reload,

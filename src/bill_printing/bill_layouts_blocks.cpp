@@ -75,7 +75,7 @@ QString date_line(Terminal& t, const QString& label)
     return label + t.clock.date_text() + QStringLiteral("   ") + t.clock.time_text();
 }
 
-Row find_customer(Terminal& t) { return customer_named(t.db, t.f.cari_ed); }
+Row find_customer(Terminal& t) { return customer_named(t.db, t.selection.customer); }
 
 void add_customer(PrintJob& job, const Row& customer, bool contact)
 {
@@ -94,7 +94,7 @@ Rows load_items(Terminal& t)
     return t.db.select(QStringLiteral("SELECT hall_name, Masa, ReceteAdi, SUM(adet) AS Miktar, SUM(total) AS Tutar "
                                       "FROM Q_master_detay WHERE hall_name = ? AND Masa = ? "
                                       "GROUP BY hall_name, Masa, ReceteAdi"),
-                       {t.f.pos_ed, t.f.masano});
+                       {t.selection.hall, t.selection.table});
 }
 
 QString item_line(const Row& item, int name_chars, int name_width, const QString& pattern)
@@ -179,8 +179,8 @@ void add_grand_total(PrintJob& job, const Row& table, const GrandTotal& grand)
 
 void add_currency(PrintJob& job, Terminal& t, const Row& table, int width, bool rate_itself, const QString& rule)
 {
-    t.f.tarih = t.clock.date_text();
-    const Rows rates = t.db.select(QStringLiteral("SELECT * FROM kur WHERE kurdate = ?"), {t.db.date_value(t.f.tarih)});
+    const Rows rates =
+        t.db.select(QStringLiteral("SELECT * FROM kur WHERE kurdate = ?"), {t.db.date_value(t.clock.date_text())});
     for (const char* code : {"Eur", "Usd", "Gbp"}) {
         const auto row = std::find_if(rates.begin(), rates.end(), [&](const Row& r) {
             return without_trailing_blanks(r.text(QStringLiteral("kisa"))) == QLatin1String(code);
@@ -207,7 +207,7 @@ void add_vat_groups(PrintJob& job, Terminal& t)
                        "FROM Q_master_detay d INNER JOIN Q_ITEMS i ON d.ReceteKodu = i.KODU "
                        "WHERE d.hall_name = ? AND d.masa = ? "
                        "GROUP BY i.KDV, d.hall_name, d.masa, d.fatura"),
-        {t.f.pos_ed, t.f.masano});
+        {t.selection.hall, t.selection.table});
     job << QString();
     for (const Row& group : groups)
         // The invoice group prints as stored, blank padding included.

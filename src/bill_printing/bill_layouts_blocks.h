@@ -45,7 +45,7 @@ void add_caption(PrintJob& job, const HallSettings& hall, int open_mode, const Q
 // label + today's date + "   " + the current time.
 QString date_line(Terminal& t, const QString& label);
 
-// The customer of the table (cari_ed), or an empty row. Only an exact match of
+// The customer of the table (t.selection.customer), or an empty row. Only an exact match of
 // the name counts.
 Row find_customer(Terminal& t);
 

@@ -21,10 +21,10 @@ void starsp298_overflow(PrintJob& job, Terminal& t, const Row& table, double pag
     job << S35 << fill(QStringLiteral("   Sayfa Toplam  : %12s"), {num::money(page_sum)}) << kPageChange
         << blank_lines(4)
         << QStringLiteral("Tarih/Saat   : ") + t.clock.date_text() + QStringLiteral("  / ") + t.clock.time_text()
-        << QStringLiteral("Kasiyer : ") + turkish_to_ascii(t.f.cash_ed)
+        << QStringLiteral("Kasiyer : ") + turkish_to_ascii(t.station.gar)
         << QStringLiteral("Garson  : ") + turkish_to_ascii(table.text(QStringLiteral("waiter"))) +
-               QStringLiteral("P.O.S:") + t.f.pos_ed
-        << QStringLiteral("Masa:") + t.f.masano + QStringLiteral("--") + table.text(QStringLiteral("masaadi"))
+               QStringLiteral("P.O.S:") + t.selection.hall
+        << QStringLiteral("Masa:") + t.selection.table + QStringLiteral("--") + table.text(QStringLiteral("masaadi"))
         << QString() << H35 << S35;
 }
 
@@ -33,7 +33,7 @@ void epsonyazici_overflow(PrintJob& job, Terminal& t, const Row&, double page_su
 {
     job << S35 << fill(QStringLiteral("   Ara Toplam  : %12s"), {num::money(page_sum)}) << kPageChange << blank_lines(6)
         << QStringLiteral("Tarih/Saat   : ") + t.clock.date_text() + QStringLiteral("/") + t.clock.time_text()
-        << QStringLiteral("Kasiyer Ismi : ") + turkish_to_ascii(t.f.cash_ed) << QString() << H35 << S35;
+        << QStringLiteral("Kasiyer Ismi : ") + turkish_to_ascii(t.station.gar) << QString() << H35 << S35;
 }
 
 QList<BillLayout> make_layouts()

@@ -32,7 +32,7 @@ bool ensure_bill_number(Terminal& t, TableWithoutBill without_bill)
     bool held = true;
     t.db.transaction([&] {
         const Row bill = lock_table_row(t);
-        const OrderLinesSum lines = order_lines_sum(t.db, t.f.pos_ed, t.f.masano);
+        const OrderLinesSum lines = order_lines_sum(t.db, t.selection.hall, t.selection.table);
         held = holds_bill(bill, lines.any);
         if (without_bill == TableWithoutBill::LeftAsIs && !held)
             return;
@@ -43,12 +43,12 @@ bool ensure_bill_number(Terminal& t, TableWithoutBill without_bill)
             number = QString::number(t.db.next_bill_number());
             columns.append({QStringLiteral("Adsno"), number});
         }
-        update_table_row(t.db, t.f.pos_ed, t.f.masano, columns);
-        t.selected_row = with_values(bill, columns);
+        update_table_row(t.db, t.selection.hall, t.selection.table, columns);
+        t.selection.row = with_values(bill, columns);
     });
     if (without_bill == TableWithoutBill::LeftAsIs && !held)
         return false;
-    t.f.adi_ed = number;
+    t.selection.bill_number = number;
     return true;
 }
 

@@ -18,10 +18,10 @@ enum class TableWithoutBill {
 };
 
 // Gives the selected table a bill number when it has none and puts the table's
-// number into the bill-number field (adi_ed). Under the table's lock (taken first,
+// number into the selection (t.selection.bill_number). Under the table's lock (taken first,
 // as every table change does, so locks are always taken in the same order) the
 // totals are recomputed from the lines and stored with the new number in one
-// write; t.selected_row then holds the row as stored. The number is drawn on the
+// write; t.selection.row then holds the row as stored. The number is drawn on the
 // server in one step, so two terminals never issue the same one, and a number
 // another terminal gave the table meanwhile is kept. The result is false when a
 // table without a bill was left as it is.

@@ -24,7 +24,7 @@ constexpr int kModels = 8;
 
 void btnFisClick(Terminal& t)
 {
-    if (t.f.masano.isEmpty())
+    if (t.selection.table.isEmpty())
         return;
     const QString model = HallSettings::load(t).which_prnt;
     if (model.isEmpty() || model == QLatin1String("None")) {
@@ -35,8 +35,8 @@ void btnFisClick(Terminal& t)
     ensure_bill_number(t);
 
     const QString total =
-        t.selected_row.has(QStringLiteral("total")) ? t.selected_row.text(QStringLiteral("total")) : QString();
-    t.journal = {QStringLiteral("Adisyon Yaz"), QStringLiteral("Ads: ") + t.f.adi_ed, total, QString()};
+        t.selection.row.has(QStringLiteral("total")) ? t.selection.row.text(QStringLiteral("total")) : QString();
+    t.journal = {QStringLiteral("Adisyon Yaz"), QStringLiteral("Ads: ") + t.selection.bill_number, total, QString()};
     gunluk(t);
 
     for (int i = 1; i <= kModels; ++i) {

@@ -9,17 +9,18 @@ namespace quil {
 
 using namespace bill;
 
-PrintJob closing_receipt_job(Terminal& t, const HallSettings& hall)
+PrintJob closing_receipt_job(Terminal& t, const HallSettings& hall, const QString& payment_type)
 {
-    const Row& table = t.selected_row;
+    const Row& table = t.selection.row;
     PrintJob job;
     add_caption(job, hall, 0x18, {0x0E});
     job << date_line(t, QStringLiteral("Tarih   : "))
-        << QStringLiteral("P.O.S   : ") + t.f.pos_ed + QStringLiteral(" Masa: ") + t.f.masano + QStringLiteral("  ") +
-               table.text(QStringLiteral("masaadi")) + QStringLiteral(" Kuver: ") + table.text(QStringLiteral("pax"))
+        << QStringLiteral("P.O.S   : ") + t.selection.hall + QStringLiteral(" Masa: ") + t.selection.table +
+               QStringLiteral("  ") + table.text(QStringLiteral("masaadi")) + QStringLiteral(" Kuver: ") +
+               table.text(QStringLiteral("pax"))
         << QStringLiteral("Garson  : ") + turkish_to_ascii(table.text(QStringLiteral("waiter")));
     if (hall.adisyonyaz)
-        job << QStringLiteral("Adisyon Nosu :  ") + t.f.adi_ed;
+        job << QStringLiteral("Adisyon Nosu :  ") + t.selection.bill_number;
     if (const Row customer = find_customer(t); !customer.empty())
         add_customer(job, customer, hall.cariadres);
     job << H40 << S42;
@@ -35,39 +36,39 @@ PrintJob closing_receipt_job(Terminal& t, const HallSettings& hall)
                 {ManualService, 22, S42},
                 {CoverWithPax, 22, S42}});
     add_grand_total(job, table, {0x14, QStringLiteral("   GENEL   TOPLAM  : %18s"), 0x0E});
-    job << QString() << QStringLiteral("Odeme Tipi:...") + t.f.edtodemetipi1 << QString() << QString()
+    job << QString() << QStringLiteral("Odeme Tipi:...") + payment_type << QString() << QString()
         << control({0x1B, 0x65}) << control({0x1B, 0x21}) << control({0x1B}) << control({0x1B, 0x69}) << QString()
         << QString();
     return job;
 }
 
-PrintJob fiscal_slip_job(Terminal& t)
+PrintJob fiscal_slip_job(Terminal& t, const QString& payment_type)
 {
     PrintJob job{QString(), QString(), QString()};
-    job << QStringLiteral("Odeme:...") + t.f.edtodemetipi1 << QStringLiteral("Kapanis Saati: ") + t.clock.time_text()
+    job << QStringLiteral("Odeme:...") + payment_type << QStringLiteral("Kapanis Saati: ") + t.clock.time_text()
         << control({0x1B, 0x65, 0x35}) << control({0x1B});
     return job;
 }
 
-void load_and_print_closing_receipt(Terminal& t)
+void load_and_print_closing_receipt(Terminal& t, const QString& payment_type)
 {
     load_table_row(t);
-    print_closing_receipt(t);
+    print_closing_receipt(t, payment_type);
 }
 
-void print_closing_receipt(Terminal& t)
+void print_closing_receipt(Terminal& t, const QString& payment_type)
 {
     const HallSettings hall = HallSettings::load(t);
-    const PrintJob job = closing_receipt_job(t, hall);
+    const PrintJob job = closing_receipt_job(t, hall, payment_type);
     send_print_job(t, job, QStringLiteral("hspkpt.txt"), hall.which_port, PendingError::Check, SendMode::Plain);
 }
 
-void print_fiscal_slip(Terminal& t)
+void print_fiscal_slip(Terminal& t, const QString& payment_type)
 {
     BusyCursor busy(t.ui);
     const HallSettings hall = HallSettings::load(t);
-    send_print_job(t, fiscal_slip_job(t), QStringLiteral("ba.txt"), hall.which_portad, PendingError::Check,
-                   SendMode::Plain);
+    send_print_job(t, fiscal_slip_job(t, payment_type), QStringLiteral("ba.txt"), hall.which_portad,
+                   PendingError::Check, SendMode::Plain);
 }
 
 } // namespace quil

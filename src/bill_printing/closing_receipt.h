@@ -8,19 +8,19 @@ struct HallSettings;
 class Terminal;
 
 // The closing receipt of the selected table on the hall's bill printer: heading,
-// items, adjustments, grand total and the payment type (edtodemetipi1), from
-// the table's row as stored now.
-void load_and_print_closing_receipt(Terminal& t);
+// items, adjustments, grand total and the payment type the bill is closed with,
+// from the table's row as stored now.
+void load_and_print_closing_receipt(Terminal& t, const QString& payment_type);
 
-// The same receipt from the row t.selected_row holds, just stored under the
+// The same receipt from the row t.selection.row holds, just stored under the
 // table's lock by the closing.
-void print_closing_receipt(Terminal& t);
+void print_closing_receipt(Terminal& t, const QString& payment_type);
 
 // The fiscal slip on the hall's second printer: payment type and closing time.
-void print_fiscal_slip(Terminal& t);
+void print_fiscal_slip(Terminal& t, const QString& payment_type);
 
-// The receipt's lines; needs the table's row loaded (t.selected_row).
-PrintJob closing_receipt_job(Terminal& t, const HallSettings& hall);
-PrintJob fiscal_slip_job(Terminal& t);
+// The receipt's lines; needs the table's row loaded (t.selection.row).
+PrintJob closing_receipt_job(Terminal& t, const HallSettings& hall, const QString& payment_type);
+PrintJob fiscal_slip_job(Terminal& t, const QString& payment_type);
 
 } // namespace quil

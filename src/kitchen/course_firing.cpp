@@ -24,15 +24,15 @@ QString item_printer(Terminal& t, const QString& item_name)
         lookup(t, QStringLiteral("SELECT GRUP FROM Q_ITEMS WHERE ADI = ?"), {item_name}, QStringLiteral("GRUP"));
     const QString department =
         lookup(t, QStringLiteral("SELECT DEPARTMENT FROM Q_Admin_Second WHERE hall_name = ? AND GRUP = ?"),
-               {t.f.pos_ed, group}, QStringLiteral("DEPARTMENT"));
-    return department_printer(t, t.f.pos_ed, department);
+               {t.selection.hall, group}, QStringLiteral("DEPARTMENT"));
+    return department_printer(t, t.selection.hall, department);
 }
 
 } // namespace
 
 void btn18Click(Terminal& t)
 {
-    if (t.f.masano.isEmpty())
+    if (t.selection.table.isEmpty())
         return;
     if (HallSettings::load(t).ask_mrs)
         t.ui.show_screen(Screen::mars_frm);
@@ -41,7 +41,7 @@ void btn18Click(Terminal& t)
 void CourseFiring::load(Terminal& t)
 {
     rows_ = t.db.select(QStringLiteral("SELECT * FROM Q_Mars WHERE Masa = ? AND hall_name = ? ORDER BY MDY_ID"),
-                        {t.f.masano, t.f.pos_ed});
+                        {t.selection.table, t.selection.hall});
     selected_ = rows_.isEmpty() ? -1 : 0;
 }
 

@@ -69,7 +69,7 @@ KitchenQueue read_kitchen_queue(Terminal& t)
 {
     KitchenQueue queue;
     QVariant department_key;
-    for (const Row& row : t.db.select(kSendRows, {kToSend, t.f.masano, t.f.pos_ed})) {
+    for (const Row& row : t.db.select(kSendRows, {kToSend, t.selection.table, t.selection.hall})) {
         const bool returned = row.flag(QStringLiteral("returned"));
         if (row.number(QStringLiteral("routes")) == 0) {
             queue.unroutable_returns = queue.unroutable_returns || returned;
@@ -99,7 +99,7 @@ bool kitchen_items_waiting(Terminal& t)
     return !t.db.first(QStringLiteral("SELECT d.QT_ID FROM Q_master_delete d"
                                       " WHERE d.masa = ? AND d.hall_name = ? AND d.gndr = ? AND d.iade = ?") +
                            kRouted,
-                       {t.f.masano, t.f.pos_ed, kToSend, 0})
+                       {t.selection.table, t.selection.hall, kToSend, 0})
                 .empty();
 }
 
@@ -109,7 +109,7 @@ QueueRows food_items(Terminal& t)
         kTicketRows +
             QStringLiteral(" WHERE d.category = ? AND d.masa = ? AND d.hall_name = ? AND d.gndr = ? AND d.iade = ?") +
             kRouted + QStringLiteral(" ORDER BY d.QT_ID"),
-        {kFood, t.f.masano, t.f.pos_ed, kToSend, 0}));
+        {kFood, t.selection.table, t.selection.hall, kToSend, 0}));
 }
 
 QString department_printer(Terminal& t, const QString& hall, const QString& department)
@@ -126,7 +126,7 @@ void delete_unroutable_returns(Terminal& t)
     t.db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE masa = ? AND hall_name = ? AND iade = ? AND NOT EXISTS "
                              "(SELECT 1 FROM Q_Admin_Details a WHERE a.hall_name = Q_master_delete.hall_name "
                              "AND a.DEPARTMENT = Q_master_delete.department)"),
-              {t.f.masano, t.f.pos_ed, 1});
+              {t.selection.table, t.selection.hall, 1});
 }
 
 void delete_queue_rows(Terminal& t, const QueueRows& rows)
@@ -142,17 +142,17 @@ void delete_queue_rows(Terminal& t, const QueueRows& rows)
     // The table's lock first, as every writer of the table takes it: two actions
     // on one table wait on each other instead of locking rows in crossing orders.
     t.db.transaction([&] {
-        lock_table(t, t.f.pos_ed, t.f.masano);
+        lock_table(t, t.selection.hall, t.selection.table);
         t.db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE QT_ID IN (%1)").arg(marks.join(',')), ids);
     });
 }
 
 TicketHead table_head(Terminal& t)
 {
-    return {t.f.pos_ed,
-            t.f.masano,
-            table_text(t.selected_row, QStringLiteral("pax")),
-            table_text(t.selected_row, QStringLiteral("waiter")),
+    return {t.selection.hall,
+            t.selection.table,
+            table_text(t.selection.row, QStringLiteral("pax")),
+            table_text(t.selection.row, QStringLiteral("waiter")),
             t.clock.date_text(),
             t.clock.time_text()};
 }

@@ -53,7 +53,7 @@ void delete_unroutable_returns(Terminal& t);
 // Deletes exactly these queue rows (by key), all or none.
 void delete_queue_rows(Terminal& t, const QueueRows& rows);
 
-// Hall, table, covers and waiter of the selected table row (t.selected_row), with the
+// Hall, table, covers and waiter of the selected table row (t.selection.row), with the
 // current date and time.
 TicketHead table_head(Terminal& t);
 

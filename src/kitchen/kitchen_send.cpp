@@ -75,7 +75,7 @@ void send_returns(Terminal& t, const KitchenQueue& queue)
 
 void btnGonderClick(Terminal& t)
 {
-    if (t.f.masano.isEmpty())
+    if (t.selection.table.isEmpty())
         return;
     send_to_kitchen(t);
     rebuild_grid(t);
@@ -85,14 +85,14 @@ void send_to_kitchen(Terminal& t)
 {
     // Held from the first read of the queue to the deletion of what was printed:
     // a send of this table on another terminal waits, then finds only what is new.
-    const PrintLock printing(t.db, t.f.pos_ed, t.f.masano);
+    const PrintLock printing(t.db, t.selection.hall, t.selection.table);
     if (food_ticket_on(t.station))
         print_food_ticket(t);
     KitchenQueue queue;
     t.db.transaction([&] {
-        lock_table(t, t.f.pos_ed, t.f.masano);
+        lock_table(t, t.selection.hall, t.selection.table);
         t.db.exec(QStringLiteral("UPDATE Q_master_detay SET yaz = ? WHERE hall_name = ? AND masa = ?"),
-                  {1, t.f.pos_ed, t.f.masano});
+                  {1, t.selection.hall, t.selection.table});
         // Read under the table's lock, with the lines just marked sent: rows queued
         // later wait for the next send.
         queue = read_kitchen_queue(t);

@@ -15,7 +15,7 @@ namespace quil {
 WaiterRoad::WaiterRoad(Terminal& t, LoadUi& ui, QString hall, unsigned seed)
     : t_(t), ui_(ui), hall_(std::move(hall)), random_(seed)
 {
-    t_.f.pos_ed = hall_;
+    t_.selection.hall = hall_;
     for (const Row& row : t_.db.select(QStringLiteral("SELECT Masa FROM Q_master_table WHERE hall_name = ? "
                                                       "AND Masa <> '0' ORDER BY sira"),
                                        {hall_}))
@@ -90,8 +90,8 @@ void WaiterRoad::order(OrderEntry& entry)
 
 void WaiterRoad::transfer()
 {
-    btn_hes_transClick(t_);
-    if (t_.f.edtmasa.isEmpty())
+    mark_bill_for_transfer(t_);
+    if (!t_.transfer_source)
         return;
     select(tables_[pick(int(tables_.size()))]);
     count(QStringLiteral("transfer"));
@@ -100,12 +100,11 @@ void WaiterRoad::transfer()
 void WaiterRoad::step()
 {
     const QString table = tables_[pick(int(tables_.size()))];
-    t_.f.edtmasa.clear();
-    t_.f.edtsalon.clear();
+    t_.transfer_source.reset();
     if (!select(table))
         return;
     count(QStringLiteral("select"));
-    if (t_.selected_lines.isEmpty())
+    if (t_.selection.lines.isEmpty())
         return; // a free table was opened and ordered on through its selection
     const int action = pick(100);
     if (action < 40) {
@@ -118,7 +117,7 @@ void WaiterRoad::step()
     } else if (action < 80) {
         enter_discount(t_);
     } else {
-        btnyenihspClick(t_);
+        pay_bill(t_);
     }
 }
 

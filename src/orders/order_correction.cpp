@@ -27,10 +27,10 @@ void correct_queue_row_only(Terminal& t, const Row& queued, double quantity)
     const QVariant line_code = queued.number(QStringLiteral("sil"));
     if (remaining == QLatin1String("0"))
         t.db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE Masa = ? AND hall_name = ? AND sil = ?"),
-                  {t.f.masano, t.f.pos_ed, line_code});
+                  {t.selection.table, t.selection.hall, line_code});
     else
         t.db.exec(QStringLiteral("UPDATE Q_master_delete SET adet = ? WHERE Masa = ? AND hall_name = ? AND sil = ?"),
-                  {num::parse(remaining), t.f.masano, t.f.pos_ed, line_code});
+                  {num::parse(remaining), t.selection.table, t.selection.hall, line_code});
 }
 
 void give_back_count(Terminal& t, const QString& item_code, double quantity)
@@ -48,9 +48,9 @@ void give_back_count(Terminal& t, const QString& item_code, double quantity)
 
 void correct_line(Terminal& t, const Row& queued, const Row& line, double quantity)
 {
-    const QString& hall = t.f.pos_ed;
-    const QString& table = t.f.masano;
-    const Row& bill = t.selected_row;
+    const QString& hall = t.selection.hall;
+    const QString& table = t.selection.table;
+    const Row& bill = t.selection.row;
 
     const double unit_price = line.number(QStringLiteral("bfiyat"));
     const double cost = line.number(QStringLiteral("mal"));

@@ -82,8 +82,8 @@ struct Refusal {
 // Throws Refusal (nothing stored) when the credit or the count ran out meanwhile.
 void store_line(Terminal& t, const LineDraft& line)
 {
-    const QString& hall = t.f.pos_ed;
-    const QString& table = t.f.masano;
+    const QString& hall = t.selection.hall;
+    const QString& table = t.selection.table;
     const double quantity = num::parse(line.quantity);
     const QString item_code = line.item.text(QStringLiteral("KODU"));
     t.db.transaction([&] {
@@ -130,7 +130,7 @@ void store_line(Terminal& t, const LineDraft& line)
                                  .masa = table,
                                  .username = line.line_waiter,
                                  .total = line.amount,
-                                 .adisyon = t.f.adi_ed,
+                                 .adisyon = t.selection.bill_number,
                                  .item_trans = QString(),
                                  .bill_trans = QString(),
                                  .deta = QStringLiteral("Ekle")});
@@ -175,7 +175,7 @@ void OrderEntry::show()
 
     groups_ = t_.db.select(
         QStringLiteral("SELECT GRUP, articel_id FROM Q_Admin_Second WHERE hall_name = ? ORDER BY articel_id"),
-        {t_.f.pos_ed});
+        {t_.selection.hall});
 }
 
 void OrderEntry::select_group(int index)
@@ -235,7 +235,7 @@ void OrderEntry::reload_queue()
 {
     queue_ = t_.db.select(QStringLiteral("SELECT * FROM Q_master_delete WHERE hall_name = ? AND masa = ? "
                                          "ORDER BY QT_ID DESC"),
-                          {t_.f.pos_ed, t_.f.masano});
+                          {t_.selection.hall, t_.selection.table});
 }
 
 bool OrderEntry::add() { return add_line(LineKind::Order); }
@@ -301,7 +301,7 @@ bool OrderEntry::add_line(LineKind kind)
     line.arrival_time = arrival_time_;
     line.date = date_;
     line.reservation = kind == LineKind::Reservation;
-    line.line_waiter = t_.order_waiter.isEmpty() ? t_.selected_row.text(QStringLiteral("waiter")) : t_.order_waiter;
+    line.line_waiter = t_.order_waiter.isEmpty() ? t_.selection.row.text(QStringLiteral("waiter")) : t_.order_waiter;
     if (num::parse(quantity_) <= 0)
         quantity_ = QStringLiteral("1");
     line.quantity = quantity_;
@@ -318,7 +318,8 @@ bool OrderEntry::add_line(LineKind kind)
                        "FROM Q_ITEMS i LEFT JOIN Q_Admin_Second s ON s.hall_name = ? AND s.GRUP = ? "
                        "LEFT JOIN Q_Grups g ON g.GRUP = ? LEFT JOIN Q_Admin a ON a.hall_name = ? "
                        "WHERE i.URUN = ? AND i.GRUP = ? AND i.ADI = ?"),
-        {t_.f.masano, t_.f.pos_ed, t_.f.pos_ed, group_, group_, t_.f.pos_ed, 1, group_, item_});
+        {t_.selection.table, t_.selection.hall, t_.selection.hall, group_, group_, t_.selection.hall, 1, group_,
+         item_});
     if (line.item.empty())
         throw Error(QStringLiteral("Item '%1' of group '%2' not found").arg(item_, group_));
 
@@ -414,11 +415,11 @@ void OrderEntry::send()
 void OrderEntry::keep()
 {
     t_.db.transaction([&] {
-        lock_table(t_, t_.f.pos_ed, t_.f.masano);
+        lock_table(t_, t_.selection.hall, t_.selection.table);
         t_.db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE masa = ? AND hall_name = ?"),
-                   {t_.f.masano, t_.f.pos_ed});
+                   {t_.selection.table, t_.selection.hall});
         t_.db.exec(QStringLiteral("UPDATE Q_master_detay SET yaz = ? WHERE hall_name = ? AND masa = ?"),
-                   {1, t_.f.pos_ed, t_.f.masano});
+                   {1, t_.selection.hall, t_.selection.table});
         recalculate_totals(t_);
     });
     t_.options.flag = QStringLiteral("0");

@@ -98,7 +98,7 @@ private:
     QString arrival_time_;
     QString date_;
 
-    // Adds wrote order lines that the main screen's line list (t.selected_lines) lacks.
+    // Adds wrote order lines that the main screen's line list (t.selection.lines) lacks.
     bool lines_changed_ = false;
 };
 

@@ -23,12 +23,13 @@ double step(double value) { return num::parse(num::general(value)); }
 // The journal's item text of a discount act: the table it concerns.
 QString discount_item_text(const Terminal& t)
 {
-    return QStringLiteral("P.O.S.: ") + t.f.pos_ed + QStringLiteral(" MasaNo:") + t.f.masano;
+    return QStringLiteral("P.O.S.: ") + t.selection.hall + QStringLiteral(" MasaNo:") + t.selection.table;
 }
 
 void delete_discount_marker(Terminal& t)
 {
-    t.db.exec(QStringLiteral("DELETE FROM Q_disc_mdy WHERE hall_name = ? AND masa = ?"), {t.f.pos_ed, t.f.masano});
+    t.db.exec(QStringLiteral("DELETE FROM Q_disc_mdy WHERE hall_name = ? AND masa = ?"),
+              {t.selection.hall, t.selection.table});
 }
 
 // Sets the percentage and its amount, journals the act and records who granted
@@ -43,12 +44,12 @@ void apply_discount(Terminal& t, const QString& value, const QString& granted_by
         const double amount = step(bill.number(QStringLiteral("total")) / 100 * percent);
         t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = ?, indpercent = ?, indtotal = ? "
                                  "WHERE Masa = ? AND hall_name = ?"),
-                  {0, percent, amount, t.f.masano, t.f.pos_ed});
+                  {0, percent, amount, t.selection.table, t.selection.hall});
         t.journal = {QStringLiteral("indirim yüzde"), discount_item_text(t), value, QString()};
         gunluk(t);
         delete_discount_marker(t);
         t.db.exec(QStringLiteral("INSERT INTO Q_disc_mdy (waiter, hall_name, masa) VALUES (?, ?, ?)"),
-                  {granted_by, t.f.pos_ed, t.f.masano});
+                  {granted_by, t.selection.hall, t.selection.table});
     });
 }
 
@@ -58,7 +59,7 @@ void remove_discount(Terminal& t)
         lock_table_row(t);
         t.db.exec(QStringLiteral("UPDATE Q_master_table SET manindyuz = ?, adisyaz = ?, indpercent = ?, indtotal = ? "
                                  "WHERE Masa = ? AND hall_name = ?"),
-                  {0, 0, 0, 0, t.f.masano, t.f.pos_ed});
+                  {0, 0, 0, 0, t.selection.table, t.selection.hall});
         t.journal = {QStringLiteral("indirim geri"), discount_item_text(t), QString(), QString()};
         gunluk(t);
         delete_discount_marker(t);
@@ -67,10 +68,10 @@ void remove_discount(Terminal& t)
 
 } // namespace
 
-void enter_discount(Terminal& t)
+std::optional<SelectedTable> enter_discount(Terminal& t)
 {
     if (!selected_table_has_lines(t))
-        return;
+        return std::nullopt;
     // The grid's refresh rests while the prompts are open.
     const bool refreshing = t.refresh_timer_on;
     t.refresh_timer_on = false;
@@ -89,22 +90,23 @@ void enter_discount(Terminal& t)
     // "Vazgeç" and a cancelled password both leave "0": the table's discount goes.
     t.db.transaction([&] {
         if (num::parse(value) > 0)
-            apply_discount(t, value, ask_manager ? t.prompt_user.username : t.f.cash_ed);
+            apply_discount(t, value, ask_manager ? t.prompt_user.username : t.station.gar);
         else
             remove_discount(t);
         recalculate_totals(t);
     });
-    reload_selected_table(t);
+    const SelectedTable table = reload_selected_table(t);
     rebuild_grid(t);
+    return table;
 }
 
-void kuv_edClick(Terminal& t)
+std::optional<SelectedTable> enter_covers(Terminal& t)
 {
     if (!selected_table_has_lines(t))
-        return;
+        return std::nullopt;
     const std::optional<QString> answer = t.ui.run_prompt(PromptMode::Covers);
     if (!answer || !(num::parse(*answer) > 0))
-        return;
+        return std::nullopt;
     const QString& count = *answer;
     const HallSettings hall = HallSettings::load(t);
     t.db.transaction([&] {
@@ -120,16 +122,17 @@ void kuv_edClick(Terminal& t)
             step(step(bill.number(QStringLiteral("subtotal")) - bill.number(QStringLiteral("kuv_tut"))) + cover);
         t.db.exec(QStringLiteral("UPDATE Q_master_table SET subtotal = ?, kuv_tut = ?, pax = ? "
                                  "WHERE Masa = ? AND hall_name = ?"),
-                  {due, cover, num::parse(count), t.f.masano, t.f.pos_ed});
+                  {due, cover, num::parse(count), t.selection.table, t.selection.hall});
     });
-    reload_selected_table(t);
+    const SelectedTable table = reload_selected_table(t);
     rebuild_grid(t);
+    return table;
 }
 
-void ktpClick(Terminal& t)
+std::optional<SelectedTable> enter_cover_price(Terminal& t)
 {
-    if (t.f.masano.isEmpty() || !HallSettings::load(t).onodeme)
-        return;
+    if (t.selection.table.isEmpty() || !HallSettings::load(t).onodeme)
+        return std::nullopt;
     // Cancelling sets the table's own price and its cover charge back to 0.
     const std::optional<QString> price = t.ui.run_prompt(PromptMode::CoverPrice);
     const double per_cover = !price || price->isEmpty() ? 0.0 : num::parse(*price);
@@ -140,11 +143,12 @@ void ktpClick(Terminal& t)
         const double cover = step(bill.number(QStringLiteral("pax")) * per_cover);
         t.db.exec(QStringLiteral("UPDATE Q_master_table SET kuv_tut = ?, harici_kuv_tut = ? "
                                  "WHERE Masa = ? AND hall_name = ?"),
-                  {cover, per_cover, t.f.masano, t.f.pos_ed});
+                  {cover, per_cover, t.selection.table, t.selection.hall});
         recalculate_totals(t);
     });
-    reload_selected_table(t);
+    const SelectedTable table = reload_selected_table(t);
     rebuild_grid(t);
+    return table;
 }
 
 } // namespace quil

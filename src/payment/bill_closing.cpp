@@ -61,7 +61,7 @@ double service_amount(Terminal& t, const Row& bill)
         return 0;
     const Row sum =
         t.db.first(QStringLiteral("SELECT SUM(total) AS toplam FROM Q_master_detay WHERE masa = ? AND hall_name = ?"),
-                   {t.f.masano, t.f.pos_ed});
+                   {t.selection.table, t.selection.hall});
     return step(sum.number(QStringLiteral("toplam")) / 100 * percent);
 }
 
@@ -70,6 +70,7 @@ struct Posting {
     QString bill_number;
     QString payment_type;
     double paid = 0;
+    QString date; // the day and the time the closing started
     QString time;
 };
 
@@ -77,8 +78,8 @@ void cash_desk_line(Terminal& t, const Posting& p)
 {
     t.db.exec(QStringLiteral("INSERT INTO Q_kasa_detay (HESADI, saat, Tarih, detay, Q_odemetipi, Alacak, AADI, ADEGIS) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-              {t.f.cash_ed, p.time, t.f.tarih, p.bill_number + QStringLiteral(".Adisyon"), p.payment_type, p.paid,
-               t.f.pos_ed, p.bill_number});
+              {t.station.gar, p.time, p.date, p.bill_number + QStringLiteral(".Adisyon"), p.payment_type, p.paid,
+               t.selection.hall, p.bill_number});
 }
 
 void account_line(Terminal& t, const Posting& p, const ClosingAccount& account, double debit, double credit)
@@ -86,9 +87,9 @@ void account_line(Terminal& t, const Posting& p, const ClosingAccount& account, 
     t.db.exec(QStringLiteral("INSERT INTO Q_Customer_details (pax, Saat, Tarih, HESNO, HESADI, Grup, ads, Detay, "
                              "Q_odemetipi, Borc, Alacak, Garson, Salon, indirim) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {p.bill.text(QStringLiteral("pax")), p.time, t.f.tarih, account.number, account.name, account.group,
+              {p.bill.text(QStringLiteral("pax")), p.time, p.date, account.number, account.name, account.group,
                p.bill_number, QStringLiteral("Pos Ödeme"), p.payment_type, debit, credit,
-               p.bill.text(QStringLiteral("waiter")), t.f.pos_ed, p.bill.number(QStringLiteral("indtotal"))});
+               p.bill.text(QStringLiteral("waiter")), t.selection.hall, p.bill.number(QStringLiteral("indtotal"))});
 }
 
 void bill_record(Terminal& t, const Posting& p)
@@ -98,21 +99,21 @@ void bill_record(Terminal& t, const Posting& p)
                              "kasiyer = ?, garson = ?, cari = ?, tutar = ?, ind = ?, servis = ?, hall_name = ?, "
                              "masa = ? WHERE adisyon = ?"),
               {bill.number(QStringLiteral("pax")), bill.number(QStringLiteral("kuv_tut")), QStringLiteral("0"),
-               p.payment_type, t.f.tarih, p.time, t.f.cash_ed, bill.text(QStringLiteral("waiter")),
+               p.payment_type, p.date, p.time, t.station.gar, bill.text(QStringLiteral("waiter")),
                bill.text(QStringLiteral("HESADI")), bill.number(QStringLiteral("subtotal")),
-               bill.number(QStringLiteral("indtotal")), service_amount(t, bill), t.f.pos_ed, t.f.masano,
+               bill.number(QStringLiteral("indtotal")), service_amount(t, bill), t.selection.hall, t.selection.table,
                num::parse(p.bill_number)});
 }
 
 void empty_table(Terminal& t)
 {
-    const QVariantList table{t.f.masano, t.f.pos_ed};
+    const QVariantList table{t.selection.table, t.selection.hall};
     t.db.exec(QStringLiteral("DELETE FROM Q_disc_mdy WHERE masa = ? AND hall_name = ?"), table);
     t.db.exec(QStringLiteral("UPDATE Q_master_table SET on_odeme = 0, harici_kuv_tut = 0, kuv_tut = 0, servtotal = 0, "
                              "ma_baslik = 0, manser = 0, manindyuz = 0, gelissaat = ?, servpercent = 0, adisyaz = 0, "
                              "pax = 0, adsno = 0, waiter = ?, waipwd = ?, HESADI = ?, indpercent = 0, subtotal = 0, "
                              "indtotal = 0, total = 0 WHERE masa = ? AND hall_name = ?"),
-              {QString(), QString(), QString(), QString(), t.f.masano, t.f.pos_ed});
+              {QString(), QString(), QString(), QString(), t.selection.table, t.selection.hall});
     for (const char* lines : {"Q_master_detay", "Q_master_delete", "Q_master_detay_MA", "Q_Mars"})
         t.db.exec(QStringLiteral("DELETE FROM %1 WHERE masa = ? AND hall_name = ?").arg(QLatin1String(lines)), table);
     if (HallSettings::load(t).masaac)
@@ -133,23 +134,24 @@ bool post_closing(Terminal& t, const QString& payment_type)
             return;
         // Totals recomputed from the lines under the lock: a drift is never billed.
         // They are posted, not stored: the row is emptied below.
-        t.selected_row = with_values(locked, billing_totals(t, locked, order_lines_sum(t.db, t.f.pos_ed, t.f.masano)));
-        const Row& bill = t.selected_row;
-        const QString& hall = t.f.pos_ed;
+        t.selection.row =
+            with_values(locked, billing_totals(t, locked, order_lines_sum(t.db, t.selection.hall, t.selection.table)));
+        const Row& bill = t.selection.row;
+        const QString& hall = t.selection.hall;
         const HallSettings settings = HallSettings::load(t);
 
         // A bill closed before it was printed gets its number now.
         QString bill_number = bill.text(QStringLiteral("Adsno"));
         if (bill_number.isEmpty() || bill_number == QLatin1String("0"))
             bill_number = QString::number(t.db.next_bill_number());
-        t.f.adi_ed = bill_number;
-        t.f.cari_ed = bill.text(QStringLiteral("HESADI"));
-        t.f.tarih = t.clock.date_text();
-        const Posting posting{bill, bill_number, payment_type, amount_paid(settings, bill), t.clock.time_text()};
+        t.selection.bill_number = bill_number;
+        t.selection.customer = bill.text(QStringLiteral("HESADI"));
+        const Posting posting{
+            bill, bill_number, payment_type, amount_paid(settings, bill), t.clock.date_text(), t.clock.time_text()};
 
         cash_desk_line(t, posting);
         const ClosingAccount cash_account{hall.left(kHallCodeLength), hall, kCashGroup};
-        const Row customer = charged_customer(t.db, t.f.cari_ed);
+        const Row customer = charged_customer(t.db, t.selection.customer);
         ClosingAccount stock_account{hall.left(kStockAccountLength), kWalkInName, kCashGroup};
         if (customer.empty()) {
             account_line(t, posting, cash_account, posting.paid, 0);
@@ -161,12 +163,12 @@ bool post_closing(Terminal& t, const QString& payment_type)
         }
 
         t.journal = {QStringLiteral("HESAP ODEME"),
-                     QStringLiteral("P.O.S.: ") + hall + QStringLiteral(" MasaNo:") + t.f.masano, QString(),
+                     QStringLiteral("P.O.S.: ") + hall + QStringLiteral(" MasaNo:") + t.selection.table, QString(),
                      QStringLiteral("Toplam:") + bill.text(QStringLiteral("subtotal"))};
         gunluk(t);
 
         post_stock_movements(t.db, lines,
-                             {stock_account, hall, t.f.masano, bill_number, t.f.tarih, posting.time,
+                             {stock_account, hall, t.selection.table, bill_number, posting.date, posting.time,
                               bill.number(QStringLiteral("indpercent"))});
         bill_record(t, posting);
         empty_table(t);
@@ -186,7 +188,7 @@ Rows payment_types(Database& db)
 
 bool close_bill(Terminal& t, const QString& payment_type)
 {
-    if (t.f.masano.isEmpty())
+    if (t.selection.table.isEmpty())
         return false;
     // The receipt and the slip come first; a print that fails ends the closing
     // before anything is posted. A table emptied meanwhile prints nothing. A bill
@@ -195,23 +197,27 @@ bool close_bill(Terminal& t, const QString& payment_type)
     const HallSettings hall = HallSettings::load(t);
     const bool printing = hall.hesapkapanis;
     if (printing && ensure_bill_number(t, TableWithoutBill::LeftAsIs)) {
-        t.f.edtodemetipi1 = payment_type;
-        print_closing_receipt(t);
-        print_fiscal_slip(t);
+        print_closing_receipt(t, payment_type);
+        print_fiscal_slip(t, payment_type);
     }
     const bool posted = post_closing(t, payment_type);
-    t.f.masano.clear();
+    t.selection.table.clear();
     reload_selected_table(t);
     rebuild_grid(t);
     return posted;
 }
 
-void btnyenihspClick(Terminal& t)
+std::optional<SelectedTable> pay_bill(Terminal& t)
 {
-    if (t.f.masano.isEmpty() || !HallSettings::load(t).quilhesapkapat || !selected_table_holds_bill(t))
-        return;
-    if (administrator_agreed(t.ui.run_prompt(PromptMode::CloseBill)))
-        t.ui.show_screen(Screen::hizlihesap_frm);
+    if (t.selection.table.isEmpty() || !HallSettings::load(t).quilhesapkapat || !selected_table_holds_bill(t))
+        return std::nullopt;
+    if (!administrator_agreed(t.ui.run_prompt(PromptMode::CloseBill)))
+        return std::nullopt;
+    t.ui.show_screen(Screen::hizlihesap_frm);
+    // A closing leaves no table selected; leaving the payment screen changes nothing.
+    if (t.selection.table.isEmpty())
+        return SelectedTable{};
+    return std::nullopt;
 }
 
 } // namespace quil

@@ -34,18 +34,18 @@ bool name_taken(Database& db, const QString& name)
 
 } // namespace
 
-void btnHizliHesapKesClick(Terminal& t)
+void choose_customer_account(Terminal& t)
 {
     if (!selected_table_has_lines(t))
         return;
     t.ui.show_screen(Screen::carisec_frm);
-    // cari_ed held the table's customer before, so "&Kapat" writes it again.
-    if (t.f.cari_ed.isEmpty())
+    // The selection held the table's customer before, so "&Kapat" writes it again.
+    if (t.selection.customer.isEmpty())
         return;
     t.db.transaction([&] {
-        lock_table(t, t.f.pos_ed, t.f.masano);
+        lock_table(t, t.selection.hall, t.selection.table);
         t.db.exec(QStringLiteral("UPDATE Q_master_table SET HESADI = ? WHERE Masa = ? AND hall_name = ?"),
-                  {t.f.cari_ed, t.f.masano, t.f.pos_ed});
+                  {t.selection.customer, t.selection.table, t.selection.hall});
         recalculate_totals(t);
     });
     rebuild_grid(t);
@@ -69,7 +69,7 @@ void CustomerSelection::choose(int index)
         t_.ui.message(QStringLiteral("Bileklik Sistemine Kayıtlı Müşteriyi Burdan Seçemezsiniz"));
         return;
     }
-    t_.f.cari_ed = customer.text(QStringLiteral("HESADI"));
+    t_.selection.customer = customer.text(QStringLiteral("HESADI"));
     close();
 }
 
@@ -80,13 +80,13 @@ void CustomerSelection::cancel_account()
         const Row& bill = lock_table_row(t_);
         const double total = bill.empty() ? 0.0 : bill.number(QStringLiteral("total"));
         t_.db.exec(QStringLiteral("UPDATE Q_master_table SET HESADI = ? WHERE Masa = ? AND hall_name = ?"),
-                   {QString(), t_.f.masano, t_.f.pos_ed});
+                   {QString(), t_.selection.table, t_.selection.hall});
         t_.db.exec(QStringLiteral("UPDATE Q_master_table SET indpercent = ?, indtotal = ?, subtotal = ?, "
                                   "servtotal = ?, servpercent = ?, total = ? WHERE Masa = ? AND hall_name = ?"),
-                   {0, 0, total, 0, 0, total, t_.f.masano, t_.f.pos_ed});
+                   {0, 0, total, 0, 0, total, t_.selection.table, t_.selection.hall});
         recalculate_totals(t_);
     });
-    t_.f.cari_ed.clear();
+    t_.selection.customer.clear();
     rebuild_grid(t_);
     close();
 }

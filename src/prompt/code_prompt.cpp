@@ -158,7 +158,7 @@ void CodePrompt::cancel()
     display_.set_text(kKeypadRest);
     // A cancelled table opening leaves no table selected, also from the covers.
     if (mode_ == PromptMode::WaiterCode || opening_table_)
-        t_.f.masano.clear();
+        t_.selection.table.clear();
     cancelled_ = true;
     close();
 }

@@ -2,7 +2,7 @@
 
 #include "core/keypad.h"
 #include "core/ui.h"
-#include "terminal/working_fields.h"
+#include "terminal/carried_values.h"
 
 #include <QString>
 #include <functional>

@@ -16,11 +16,6 @@ namespace quil {
 
 namespace {
 
-struct TableKey {
-    QString hall;
-    QString table;
-};
-
 // Table keys compare as the database compares them (the text collation).
 bool same_table(const TableKey& a, const TableKey& b)
 {
@@ -38,11 +33,7 @@ bool has_lines(Database& db, const TableKey& key)
                 .empty();
 }
 
-void clear_mark(Terminal& t)
-{
-    t.f.edtmasa.clear();
-    t.f.edtsalon.clear();
-}
+void clear_mark(Terminal& t) { t.transfer_source.reset(); }
 
 bool confirmed(Terminal& t, const TableKey& source, const TableKey& target)
 {
@@ -171,10 +162,10 @@ Outcome transfer(Terminal& t, const TableKey& source, const TableKey& target)
         Row from;
         if (source_first)
             from = lock(source);
-        t.selected_row = lock(target);
+        t.selection.row = lock(target);
         if (!source_first)
             from = lock(source);
-        const Row& to = t.selected_row;
+        const Row& to = t.selection.row;
         if (from.empty() || to.empty() || !has_lines(t.db, source))
             return;
         if (numbered(from) && numbered(to)) {
@@ -200,21 +191,20 @@ Outcome transfer(Terminal& t, const TableKey& source, const TableKey& target)
 
 } // namespace
 
-void btn_hes_transClick(Terminal& t)
+void mark_bill_for_transfer(Terminal& t)
 {
     const HallSettings hall = HallSettings::load(t);
     if (hall.aqua || !selected_table_has_lines(t))
         return;
     if (hall.ask_bill_trnsfer && !administrator_agreed(t.ui.run_prompt(PromptMode::AdminTransfer)))
         return;
-    t.f.edtmasa = t.f.masano;
-    t.f.edtsalon = t.f.pos_ed;
+    t.transfer_source = TableKey{t.selection.hall, t.selection.table};
 }
 
-void masatransfer(Terminal& t)
+void move_marked_bill(Terminal& t)
 {
-    const TableKey source{t.f.edtsalon, t.f.edtmasa};
-    const TableKey target{t.f.pos_ed, t.f.masano};
+    const TableKey source = *t.transfer_source;
+    const TableKey target{t.selection.hall, t.selection.table};
     if (same_table(source, target)) {
         clear_mark(t);
         return;

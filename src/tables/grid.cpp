@@ -115,14 +115,13 @@ Rows load_grid_tables(Terminal& t, bool with_last_order)
                                       "(SELECT COUNT(*) FROM Q_master_delete d "
                                       "WHERE d.masa = m.Masa AND d.hall_name = m.hall_name) AS waiting_lines") +
                            last_order + QStringLiteral(" FROM Q_master_table m WHERE m.hall_name = ? ORDER BY m.sira"),
-                       {t.f.pos_ed});
+                       {t.selection.hall});
 }
 
 } // namespace
 
 void rebuild_grid(Terminal& t)
 {
-    t.f.tarih = t.clock.date_text();
     const HallView hall = hall_view(HallSettings::load(t));
     t.refresh_timer_on = false;
     const int columns = grid_columns(t.station.sat);

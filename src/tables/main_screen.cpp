@@ -16,19 +16,18 @@ MainScreenView main_screen_show(Terminal& t, const QString& hall)
         for (const Row& row : halls)
             view.halls.append(row.text(QStringLiteral("hall_name")));
     }
-    t.f.pos_ed = hall;
-    t.f.cash_ed = t.station.gar;
-    t.f.discount.reset();
+    t.selection.hall = hall;
+    t.selection.discount.reset();
     view.advance_visible = HallSettings::load(t).onodeme;
     return view;
 }
 
 void choose_hall(Terminal& t, const QString& hall)
 {
-    t.f.masano.clear();
-    if (hall == t.f.pos_ed)
+    t.selection.table.clear();
+    if (hall == t.selection.hall)
         return;
-    t.f.pos_ed = hall;
+    t.selection.hall = hall;
     rebuild_grid(t);
 }
 

@@ -14,7 +14,7 @@ struct MainScreenView {
     bool advance_visible = false;     // "Kapora Bakiye": a touched table's advance and balance
 };
 
-// The main screen opens (FormShow) for the hall chosen at sign-in: working fields,
+// The main screen opens (FormShow) for the hall chosen at sign-in: the selection,
 // hall list and hall settings. The grid is built next (rebuild_grid), on its own, so that
 // a failing build leaves the rest of the screen in place.
 MainScreenView main_screen_show(Terminal& t, const QString& hall);

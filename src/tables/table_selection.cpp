@@ -12,26 +12,25 @@ namespace quil {
 
 namespace {
 
-// The figures the bills read from the working fields; "0" until a table's row
-// is loaded (the bill layouts tell the two apart).
-void reset_figures(WorkingFields& f)
+// The figures the bills read of the selection; "0" until a table's row is
+// loaded (the bill layouts tell the two apart).
+void reset_figures(Selection& selection)
 {
-    f.discount.reset();
-    f.servis_ed = QStringLiteral("0");
-    f.cari_ed.clear();
+    selection.discount.reset();
+    selection.service_percent = QStringLiteral("0");
+    selection.customer.clear();
 }
 
 // The one loader of the selected table's figures: its row with its kitchen queue
-// count, copied where the bills and the buttons read them.
+// count, copied into the selection where the bills read them.
 SelectedTable load_selected_table(Terminal& t)
 {
-    const SelectedTable table = selected_table_of(t.f.masano, load_table_row_with_queue(t));
-    t.f.adi_ed = table.bill_number;
-    t.f.cari_ed = table.customer;
-    t.f.servis_ed = table.service_percent;
-    t.f.discount = table.discount;
-    t.f.send_enabled = table.send_enabled();
-    t.f.bill_enabled = table.bill_enabled();
+    const SelectedTable table = selected_table_of(t.selection.table, load_table_row_with_queue(t));
+    t.selection.bill_number = table.bill_number;
+    t.selection.customer = table.customer;
+    t.selection.service_percent = table.service_percent;
+    t.selection.discount = table.discount;
+    t.selection.lines_waiting = table.lines_waiting;
     return table;
 }
 
@@ -40,7 +39,7 @@ void open_free_table(Terminal& t)
     const std::optional<QString> answer = t.ui.run_prompt(PromptMode::WaiterCode);
     // A waiter code "0" (no covers asked) reads as a refusal too.
     if (!answer || *answer == kKeypadRest) {
-        t.f.masano.clear();
+        t.selection.table.clear();
         return;
     }
     const HallSettings hall = HallSettings::load(t);
@@ -51,7 +50,7 @@ void open_free_table(Terminal& t)
         covers = *answer;
     const double cover_count = num::parse(covers);
     t.db.exec(QStringLiteral("UPDATE Q_master_table SET kuv_tut = ?, pax = ? WHERE Masa = ? AND hall_name = ?"),
-              {price * cover_count, cover_count, t.f.masano, t.f.pos_ed});
+              {price * cover_count, cover_count, t.selection.table, t.selection.hall});
     t.ui.show_screen(Screen::ekle_frm);
 }
 
@@ -59,16 +58,15 @@ void open_free_table(Terminal& t)
 
 SelectedTable gridClickCell(Terminal& t, int column, int row)
 {
-    reset_figures(t.f);
-    t.f.adi_ed.clear();
-    t.f.kuvtut_ed = QStringLiteral("0");
-    t.f.masano = cell_table_number(t.grid, column, row);
-    if (!t.f.edtmasa.isEmpty() && !t.f.masano.isEmpty()) {
-        masatransfer(t);
+    reset_figures(t.selection);
+    t.selection.bill_number.clear();
+    t.selection.table = cell_table_number(t.grid, column, row);
+    if (t.transfer_source && !t.selection.table.isEmpty()) {
+        move_marked_bill(t);
         return {};
     }
     const bool has_lines = !load_order_lines(t).isEmpty();
-    if (t.f.masano.isEmpty())
+    if (t.selection.table.isEmpty())
         return {};
     if (has_lines)
         return load_selected_table(t);
@@ -78,10 +76,10 @@ SelectedTable gridClickCell(Terminal& t, int column, int row)
 
 SelectedTable reload_selected_table(Terminal& t)
 {
-    reset_figures(t.f);
-    t.selected_lines.clear();
-    t.selected_lines_loaded = false;
-    if (t.f.masano.isEmpty())
+    reset_figures(t.selection);
+    t.selection.lines.clear();
+    t.selection.lines_loaded = false;
+    if (t.selection.table.isEmpty())
         return {};
     load_order_lines(t);
     return load_selected_table(t);
@@ -89,7 +87,7 @@ SelectedTable reload_selected_table(Terminal& t)
 
 void gridDblClickCell(Terminal& t)
 {
-    if (t.f.masano.isEmpty())
+    if (t.selection.table.isEmpty())
         return;
     if (HallSettings::load(t).ask_waiter_pwd) {
         // A waiter code "0" reads as a refusal too.
@@ -100,9 +98,9 @@ void gridDblClickCell(Terminal& t)
     t.ui.show_screen(Screen::ekle_frm);
 }
 
-void btn1Click(Terminal& t)
+void show_table_detail(Terminal& t)
 {
-    if (!t.f.masano.isEmpty())
+    if (!t.selection.table.isEmpty())
         t.ui.show_screen(Screen::detayfrm);
 }
 

@@ -23,6 +23,6 @@ SelectedTable reload_selected_table(Terminal& t);
 void gridDblClickCell(Terminal& t);
 
 // "Masa Detay": the selected table's row and order lines.
-void btn1Click(Terminal& t);
+void show_table_detail(Terminal& t);
 
 } // namespace quil

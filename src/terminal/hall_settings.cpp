@@ -68,7 +68,7 @@ HallSettings read_settings(const Row& row)
 
 std::span<const HallColumn> hall_columns() { return kHallColumns; }
 
-HallSettings HallSettings::load(Terminal& t) { return load(t, t.f.pos_ed); }
+HallSettings HallSettings::load(Terminal& t) { return load(t, t.selection.hall); }
 
 HallSettings HallSettings::load(Terminal& t, const QString& hall)
 {

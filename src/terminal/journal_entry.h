@@ -4,7 +4,7 @@ namespace quil {
 
 class Terminal;
 
-// Writes one Q_bugs row from the journal slots and the working fields.
+// Writes one Q_bugs row from the journal slots and the selection.
 void gunluk(Terminal& t);
 
 } // namespace quil

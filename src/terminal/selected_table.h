@@ -14,15 +14,12 @@ struct SelectedTable {
     QString service_percent; // servpercent, as the row holds it
     Money discount;          // indtotal
     Money subtotal;
-    Money advance; // on_odeme
-    bool lines_waiting = false;
+    Money advance;              // on_odeme
+    bool lines_waiting = false; // lines wait for the kitchen: it can be sent, not billed
 
     // The balance after the advance; none without an advance.
     bool has_advance() const { return !advance.is_zero(); }
     Money balance() const { return subtotal - advance; }
-    // While lines wait for the kitchen the table can be sent but not billed.
-    bool send_enabled() const { return lines_waiting; }
-    bool bill_enabled() const { return !lines_waiting; }
 };
 
 // The figures of a table's row that carries `waiting_lines` (an empty row: none).
@@ -32,7 +29,7 @@ SelectedTable selected_table_of(const QString& number, const Row& row);
 // buttons that adjust, move or charge a bill act only on such a table.
 inline bool selected_table_has_lines(const Terminal& t)
 {
-    return !t.f.masano.isEmpty() && t.selected_lines_loaded && !t.selected_lines.isEmpty();
+    return !t.selection.table.isEmpty() && t.selection.lines_loaded && !t.selection.lines.isEmpty();
 }
 
 } // namespace quil

@@ -12,17 +12,17 @@ Row read_table_row(Database& db, const QString& hall, const QString& table)
 
 const Row& load_table_row(Terminal& t)
 {
-    t.selected_row = read_table_row(t.db, t.f.pos_ed, t.f.masano);
-    return t.selected_row;
+    t.selection.row = read_table_row(t.db, t.selection.hall, t.selection.table);
+    return t.selection.row;
 }
 
 const Row& load_table_row_with_queue(Terminal& t)
 {
-    t.selected_row = t.db.first(QStringLiteral("SELECT m.*, (SELECT COUNT(*) FROM Q_master_delete d "
-                                               "WHERE d.masa = m.Masa AND d.hall_name = m.hall_name) AS waiting_lines "
-                                               "FROM Q_master_table m WHERE m.hall_name = ? AND m.masa = ?"),
-                                {t.f.pos_ed, t.f.masano});
-    return t.selected_row;
+    t.selection.row = t.db.first(QStringLiteral("SELECT m.*, (SELECT COUNT(*) FROM Q_master_delete d "
+                                                "WHERE d.masa = m.Masa AND d.hall_name = m.hall_name) AS waiting_lines "
+                                                "FROM Q_master_table m WHERE m.hall_name = ? AND m.masa = ?"),
+                                 {t.selection.hall, t.selection.table});
+    return t.selection.row;
 }
 
 Row lock_table(Terminal& t, const QString& hall, const QString& table)
@@ -34,17 +34,17 @@ Row lock_table(Terminal& t, const QString& hall, const QString& table)
 
 const Row& lock_table_row(Terminal& t)
 {
-    t.selected_row = lock_table(t, t.f.pos_ed, t.f.masano);
-    return t.selected_row;
+    t.selection.row = lock_table(t, t.selection.hall, t.selection.table);
+    return t.selection.row;
 }
 
 const Rows& load_order_lines(Terminal& t)
 {
-    t.selected_lines =
+    t.selection.lines =
         t.db.select(QStringLiteral("SELECT * FROM Q_master_detay WHERE masa = ? AND hall_name = ? ORDER BY QD_ID"),
-                    {t.f.masano, t.f.pos_ed});
-    t.selected_lines_loaded = true;
-    return t.selected_lines;
+                    {t.selection.table, t.selection.hall});
+    t.selection.lines_loaded = true;
+    return t.selection.lines;
 }
 
 } // namespace quil

@@ -11,7 +11,7 @@ class Terminal;
 Row read_table_row(Database& db, const QString& hall, const QString& table);
 
 // The selected table's row: current hall and table. Stores it in
-// t.selected_row and returns it (empty when the table has no row).
+// t.selection.row and returns it (empty when the table has no row).
 const Row& load_table_row(Terminal& t);
 
 // load_table_row, the row also carrying `waiting_lines`: the table's rows in the
@@ -25,12 +25,12 @@ const Row& load_table_row_with_queue(Terminal& t);
 // Returns the row it read (empty when the table has none).
 Row lock_table(Terminal& t, const QString& hall, const QString& table);
 
-// lock_table for the selected table, storing the row it read in t.selected_row, as
+// lock_table for the selected table, storing the row it read in t.selection.row, as
 // load_table_row does.
 const Row& lock_table_row(Terminal& t);
 
 // The selected table's order lines in QD_ID order, stored in
-// t.selected_lines.
+// t.selection.lines.
 const Rows& load_order_lines(Terminal& t);
 
 } // namespace quil

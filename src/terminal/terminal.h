@@ -7,8 +7,9 @@
 #include "core/ui.h"
 #include "store/database.h"
 #include "store/row.h"
+#include "terminal/carried_values.h"
 #include "terminal/grid_model.h"
-#include "terminal/working_fields.h"
+#include "terminal/selection.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -42,18 +43,15 @@ public:
     Ui& ui;
     const ErrorLog log;
 
-    WorkingFields f;
+    // The hall, the selected table and its figures as last loaded.
+    Selection selection;
+    // The table whose bill the next touched table receives ("Hesap Transfer").
+    std::optional<TableKey> transfer_source;
     JournalSlots journal;
     OptionsValues options;
     // The user name order entry writes on new lines (set by the waiter-code prompt).
     QString order_waiter;
     PromptUser prompt_user;
-
-    // The selected table's row and order lines as they were last loaded; later
-    // actions work on these.
-    Row selected_row;
-    Rows selected_lines;
-    bool selected_lines_loaded = false;
 
     // The table grid as the last rebuild left it, and its refresh timer.
     GridModel grid;

@@ -145,8 +145,8 @@ BillTotals compute_totals(Terminal& t, const Row& bill, const OrderLinesSum& lin
 void recalculate_totals(Terminal& t)
 {
     Database& db = t.db;
-    const QString hall = t.f.pos_ed;
-    const QString table = t.f.masano;
+    const QString hall = t.selection.hall;
+    const QString table = t.selection.table;
     // Under the table's lock, so that a line another terminal adds meanwhile is
     // never left out, and in one transaction, so that a lost connection leaves the
     // totals as they were, never half-written. The row the lock reads is the one
@@ -163,7 +163,7 @@ void recalculate_totals(Terminal& t)
 ColumnValues billing_totals(Terminal& t, const Row& bill, const OrderLinesSum& lines)
 {
     try {
-        return compute_totals(t, bill, lines, t.f.pos_ed, t.f.masano).columns();
+        return compute_totals(t, bill, lines, t.selection.hall, t.selection.table).columns();
     } catch (const ConversionError& e) {
         t.log.append(e.message());
         return {};

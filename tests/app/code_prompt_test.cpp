@@ -23,7 +23,7 @@ protected:
             tt.sql("INSERT INTO Q_Userkontrol (username, pwd, bolum) VALUES (?, ?, ?)", user);
         tt.sql("INSERT INTO Q_Admin (hall_name, kuversor, takeaway) VALUES ('Salon', 1, 0)");
         tt.sql("INSERT INTO Q_Admin (hall_name, kuversor, takeaway) VALUES ('Bahçe', 0, 0)");
-        t().f.pos_ed = "Bahçe";
+        t().selection.hall = "Bahçe";
     }
 
     Terminal& t() { return tt.t(); }
@@ -197,7 +197,7 @@ TEST_F(PromptTest, PriceThatIsNoNumberRaisesAndStaysOpen)
 
 TEST_F(PromptTest, WaiterCodeGoesOnToCoversWhereTheHallAsks)
 {
-    t().f.pos_ed = "Salon";
+    t().selection.hall = "Salon";
     show(PromptMode::WaiterCode);
     EXPECT_EQ(prompt.caption(), "Garson Kodunu Giriniz");
     EXPECT_TRUE(prompt.password_echo());
@@ -235,15 +235,15 @@ TEST_F(PromptTest, VazgecGivesZero)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        t().f.pos_ed = c.hall;
-        t().f.masano = "7    ";
+        t().selection.hall = c.hall;
+        t().selection.table = "7    ";
         show(c.mode);
         enter(c.before);
         prompt.cancel();
         EXPECT_TRUE(prompt.closed());
         EXPECT_EQ(prompt.result(), "0");
         EXPECT_EQ(prompt.answer(), std::nullopt);
-        EXPECT_EQ(t().f.masano, c.empties_table ? "" : "7    ");
+        EXPECT_EQ(t().selection.table, c.empties_table ? "" : "7    ");
     }
 }
 

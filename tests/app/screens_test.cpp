@@ -52,7 +52,7 @@ TEST(PromptScreen, KeysCaptionEchoAndResult)
     widget_app();
     TestTerminal tt;
     add_staff(tt);
-    tt.t().f.pos_ed = "Salon";
+    tt.t().selection.hall = "Salon";
     sifresor_frm frm(tt.t());
     auto* display = control<QLineEdit>(frm, "PnlSonuc");
     auto* caption = control<QLabel>(frm, "lblCaption");

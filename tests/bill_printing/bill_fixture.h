@@ -20,16 +20,24 @@ inline void PrintTo(const QString& text, std::ostream* os)
 namespace quil::test {
 
 // One hall ("Bahçe") with one table ("5", bill number 12) whose bill printer and
-// second printer are files in the test folder, reached through printer aliases.
+// second printer are files in the test folder, reached through printer aliases;
+// the station user is "KASA".
 class BillTest : public ::testing::Test {
 protected:
+    static StationConfig station()
+    {
+        StationConfig config = TestTerminal::default_station();
+        config.gar = QStringLiteral("KASA");
+        return config;
+    }
+
     BillTest()
     {
         Settings settings;
         settings.printer_aliases = {{"BILL", "file:" + tt.database.path("bill.prn")},
                                     {"SLIP", "file:" + tt.database.path("slip.prn")}};
-        tt.terminal = std::make_unique<Terminal>(tt.database.db(), TestTerminal::default_station(), settings, tt.clock,
-                                                 tt.ui, ErrorLog(tt.database.path("quil.error.log"), tt.clock));
+        tt.terminal = std::make_unique<Terminal>(tt.database.db(), station(), settings, tt.clock, tt.ui,
+                                                 ErrorLog(tt.database.path("quil.error.log"), tt.clock));
         sql("INSERT INTO Q_Admin (hall_name, which_port, which_portad, which_prnt, caption1, caption2, caption3, "
             "adisyonyaz, cariadres, DVZ, malifis, onodeme) "
             "VALUES (?, 'BILL', 'SLIP', 1, '', '', '', 0, 0, 0, 0, 0)",
@@ -38,14 +46,12 @@ protected:
             "total, servpercent, servtotal, indpercent, indtotal, manser, manindyuz, kuv_tut, on_odeme) "
             "VALUES (?, ?, '', 1, 2, 'Ahmet', 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)",
             {kHall, kTable});
-        t().f.pos_ed = kHall;
-        t().f.masano = kTable;
-        t().f.adi_ed = "12";
-        t().f.cash_ed = "KASA";
-        t().f.discount.reset();
-        t().f.servis_ed = "0";
-        t().f.kuvtut_ed = "0";
-        t().f.cari_ed = "";
+        t().selection.hall = kHall;
+        t().selection.table = kTable;
+        t().selection.bill_number = "12";
+        t().selection.discount.reset();
+        t().selection.service_percent = "0";
+        t().selection.customer = "";
     }
 
     Terminal& t() { return tt.t(); }
@@ -72,7 +78,7 @@ protected:
     {
         sql("INSERT INTO Q_Customer (HESADI, Telefon, Adres) VALUES (?, ?, ?)", {name, phone, address});
         table("HESADI", name); // the table reload takes the customer from its row
-        t().f.cari_ed = name;
+        t().selection.customer = name;
     }
     void add_rate(const QString& code, double rate, const QString& date = "13.12.2026")
     {

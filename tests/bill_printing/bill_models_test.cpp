@@ -40,8 +40,8 @@ protected:
         add_rate("Usd", 32);
         add_rate("Gbp", 45);
         add_rate("Usd", 99, "12.12.2026"); // yesterday's rate is not used
-        t().f.discount = Money(50);
-        t().f.servis_ed = "10";
+        t().selection.discount = Money(50);
+        t().selection.service_percent = "10";
         select_table();
     }
 

@@ -151,12 +151,12 @@ TEST_F(BillParts, OnlyTheExactCustomerNameIsFound)
 {
     add_customer("Ali'nin Şirketi", "1", "");
     for (const QString& name : {QString("ali'nin şirketi"), QString("Ali'nin Şirketi  "), QString("Veli")}) {
-        t().f.cari_ed = name;
+        t().selection.customer = name;
         const PrintJob lines = job(1);
         EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith("Cari"); }))
             << name.toStdString();
     }
-    t().f.cari_ed = "Ali'nin Şirketi";
+    t().selection.customer = "Ali'nin Şirketi";
     EXPECT_TRUE(job(1).contains("Cari Hesap: Ali'nin Sirketi"));
 }
 
@@ -193,7 +193,6 @@ TEST_F(BillParts, CurrencyLinesFollowTodaysRates)
     add_rate("Usd", 32, "12.12.2026");
     add_rate("Usd", 40);
     EXPECT_EQ(between(job(1), grand, Thanks13), (QStringList{close, "  Usd       :  " + sp(21) + "5"}));
-    EXPECT_EQ(t().f.tarih, "13.12.2026");
     // the rate itself on model 3, each line followed by a rule
     EXPECT_EQ(between(job(3), " GENEL   TOPLAM  :     200.00", Thanks13),
               (QStringList{esc({0x1B, 0x21, 0x0A}), "  Usd       :  " + sp(20) + "40", S42}));
@@ -259,7 +258,7 @@ TEST_F(BillParts, SheetCounterDecidesTheOverflowAndTheFill)
         sql("DELETE FROM Q_master_detay");
         for (int i = 1; i <= c.items; ++i)
             add_item(QString("Urun %1").arg(i, 2, 10, QChar('0')), 1, 10);
-        t().f.discount = c.discount;
+        t().selection.discount = c.discount;
         const PrintJob lines = job(c.model);
         const QString last_item = QString("Urun %1").arg(c.items, 2, 10, QChar('0'));
         const qsizetype after_items =

@@ -68,11 +68,11 @@ TEST_F(BillPrint, ATableWithoutNumberGetsTheNextOne)
             sql("INSERT INTO Q_adisyon (adisyon) VALUES (?)", {n});
         table("Adsno", 0);
         table("adisyaz", 0);
-        t().f.adi_ed = c.field;
+        t().selection.bill_number = c.field;
 
         btnFisClick(t());
 
-        EXPECT_EQ(t().f.adi_ed, c.number);
+        EXPECT_EQ(t().selection.bill_number, c.number);
         EXPECT_EQ(table_text("Adsno"), c.number);
         EXPECT_EQ(counter().count(c.number.toLongLong()), 1);
         EXPECT_EQ(counter().size(), c.issued.size() + 1);
@@ -110,7 +110,7 @@ TEST_F(BillPrint, ATableWithANumberKeepsItAndJournalsThePrint)
 TEST_F(BillPrint, NoPrinterModelStopsBeforeTheNumber)
 {
     hall("which_prnt", QVariant());
-    t().f.adi_ed = "0";
+    t().selection.bill_number = "0";
 
     btnFisClick(t());
 
@@ -127,14 +127,14 @@ TEST_F(BillPrint, AModelWithoutLayoutIssuesAndJournalsThenShowsTheMessage)
         SCOPED_TRACE(model);
         hall("which_prnt", model);
         table("Adsno", 0);
-        t().f.adi_ed = "0";
+        t().selection.bill_number = "0";
         tt.ui.messages.clear();
 
         btnFisClick(t());
 
         expect_message(kNoPrinterModel);
-        EXPECT_EQ(table_text("Adsno"), t().f.adi_ed);
-        EXPECT_EQ(journal().last().text("URUN_ADI"), "Ads: " + t().f.adi_ed);
+        EXPECT_EQ(table_text("Adsno"), t().selection.bill_number);
+        EXPECT_EQ(journal().last().text("URUN_ADI"), "Ads: " + t().selection.bill_number);
         expect_nothing_printed();
     }
     EXPECT_EQ(counter(), (QList<qint64>{1, 2}));
@@ -142,8 +142,8 @@ TEST_F(BillPrint, AModelWithoutLayoutIssuesAndJournalsThenShowsTheMessage)
 
 TEST_F(BillPrint, NoTableSelectedDoesNothing)
 {
-    t().f.masano = "";
-    t().f.adi_ed = "0";
+    t().selection.table = "";
+    t().selection.bill_number = "0";
     btnFisClick(t());
     EXPECT_TRUE(tt.ui.messages.empty());
     EXPECT_TRUE(counter().isEmpty());
@@ -161,7 +161,7 @@ TEST_F(BillPrint, WaitingKitchenLinesInAnyDepartmentRefuseThePrint)
         "VALUES (?, ?, 'Su', 1, 'BAR', 'gonder', 1)",
         {kHall, kTable});
     table("Adsno", 0);
-    t().f.adi_ed = "0";
+    t().selection.bill_number = "0";
 
     btnFisClick(t());
 
@@ -245,7 +245,7 @@ TEST_F(BillPrint, AFailedPrintLeavesTheBillUnprintedAndTheNextPrintWorks)
         SCOPED_TRACE(c.why);
         table("Adsno", c.adi_ed.toInt());
         table("adisyaz", 0);
-        t().f.adi_ed = c.adi_ed;
+        t().selection.bill_number = c.adi_ed;
         tt.ui.messages.clear();
         QFile::remove(tt.database.path("bill.prn"));
         QFile::remove(tt.database.path("quil.error.log"));
@@ -256,7 +256,7 @@ TEST_F(BillPrint, AFailedPrintLeavesTheBillUnprintedAndTheNextPrintWorks)
         EXPECT_EQ(table_text("adisyaz"), "0");
         const QString number = table_text("Adsno");
         EXPECT_NE(number, "0");
-        EXPECT_EQ(t().f.adi_ed, number);
+        EXPECT_EQ(t().selection.bill_number, number);
         EXPECT_EQ(t().pending_output_error, 0);
         QFile log(tt.database.path("quil.error.log"));
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -297,7 +297,7 @@ TEST_F(BillPrint, NumberGivenMeanwhileByAnotherTerminalIsKept)
 {
     // The screen still shows no number, but another terminal numbered the table.
     table("Adsno", 0);
-    t().f.adi_ed = "0";
+    t().selection.bill_number = "0";
     table("Adsno", 31);
 
     btnFisClick(t());
@@ -313,10 +313,10 @@ TEST_F(BillPrint, QuotesInHallTableAndCustomerNamesArePrinted)
     sql("UPDATE Q_master_table SET hall_name = ?, Masa = ?, Adsno = 0", {"Kat'1", "O'5"});
     sql("UPDATE Q_master_detay SET hall_name = ?, masa = ?", {"Kat'1", "O'5"});
     sql("INSERT INTO Q_Customer (HESADI) VALUES (?)", {"D'Artagnan"});
-    t().f.pos_ed = "Kat'1";
-    t().f.masano = "O'5";
-    t().f.cari_ed = "D'Artagnan";
-    t().f.adi_ed = "0";
+    t().selection.hall = "Kat'1";
+    t().selection.table = "O'5";
+    t().selection.customer = "D'Artagnan";
+    t().selection.bill_number = "0";
     select_table();
 
     btnFisClick(t());
@@ -355,14 +355,14 @@ TEST_F(BillPrint, TwoTerminalsPrintingAtTheSameMomentNeverShareANumber)
         settings.printer_aliases = {{"BILL", "file:" + tt.database.path(station.printer)}};
         Terminal terminal(*db, TestTerminal::default_station(), settings, clock, ui,
                           ErrorLog(tt.database.path(station.printer + ".log"), clock));
-        terminal.f.pos_ed = station.hall;
+        terminal.selection.hall = station.hall;
         start.arrive_and_wait();
         for (int i = 1; i <= kTables; ++i) {
-            terminal.f.masano = QString("T%1").arg(i);
-            terminal.f.adi_ed = "0";
+            terminal.selection.table = QString("T%1").arg(i);
+            terminal.selection.bill_number = "0";
             load_table_row(terminal);
             station.failed |= !terminal.handle([&] { btnFisClick(terminal); });
-            station.numbers << terminal.f.adi_ed;
+            station.numbers << terminal.selection.bill_number;
         }
     };
     std::thread first(run, std::ref(stations[0]));

@@ -14,6 +14,7 @@ class ClosingReceipt : public BillTest {
 protected:
     static QString mode(int n) { return esc({0x1B, 0x21, n}); }
     const QStringList end = {"", "", esc({0x1B, 0x65}), esc({0x1B, 0x21}), esc({0x1B}), esc({0x1B, 0x69}), "", ""};
+    QString payment_type; // the type the bill is closed with
 
     // Everything on: captions, bill number, customer with a 70-character address,
     // every adjustment, a quantity that is not whole, a percent sign in a name.
@@ -38,7 +39,7 @@ protected:
         add_item("%10 Tatlı", 1, 50);
         add_item("Karışık Izgara Tabağı Büyük", 12.5, 0);
         add_customer("Ali'nin Şirketi", "0212 555", "Ş" + QString(32, 'x') + "ğ" + QString(32, 'y') + "Üzzz");
-        t().f.edtodemetipi1 = "Nakit";
+        payment_type = "Nakit";
         return QStringList{mode(0x18),
                            "Lokanta Cinar",
                            "Kadikoy",
@@ -87,8 +88,8 @@ protected:
         table("subtotal", 40);
         table("indtotal", 40); // the receipt's discount line looks at the percent
         add_item("Çorba", 1, 40);
-        t().f.cari_ed = "Nobody";
-        t().f.edtodemetipi1 = "Kredi Kartı";
+        t().selection.customer = "Nobody";
+        payment_type = "Kredi Kartı";
         return QStringList{"Tarih   : 13.12.2026   12:30:00",
                            "P.O.S   : Bahçe Masa: 5   Kuver: 2",
                            "Garson  : Ahmet",
@@ -109,9 +110,9 @@ TEST_F(ClosingReceipt, FullReceiptLineByLineAndAtThePrinter)
 {
     const QStringList expected = full_receipt();
     select_table();
-    expect_lines(closing_receipt_job(t(), HallSettings::load(t())), expected);
+    expect_lines(closing_receipt_job(t(), HallSettings::load(t()), payment_type), expected);
 
-    load_and_print_closing_receipt(t());
+    load_and_print_closing_receipt(t(), payment_type);
     EXPECT_EQ(QString::fromLatin1(printed()), QString::fromLatin1(bytes_of(expected)));
     EXPECT_EQ(QString::fromLatin1(file("hspkpt.txt")), QString::fromLatin1(bytes_of(expected)));
 }
@@ -120,9 +121,9 @@ TEST_F(ClosingReceipt, PlainReceiptLineByLineAndAtThePrinter)
 {
     const QStringList expected = plain_receipt();
     select_table();
-    expect_lines(closing_receipt_job(t(), HallSettings::load(t())), expected);
+    expect_lines(closing_receipt_job(t(), HallSettings::load(t()), payment_type), expected);
 
-    load_and_print_closing_receipt(t());
+    load_and_print_closing_receipt(t(), payment_type);
     // The payment type is not transliterated: "ı" goes out as the code page's byte.
     EXPECT_TRUE(printed().contains("Odeme Tipi:...Kredi Kart\xFD\r\n"));
     EXPECT_EQ(QString::fromLatin1(printed()), QString::fromLatin1(bytes_of(expected)));
@@ -131,19 +132,19 @@ TEST_F(ClosingReceipt, PlainReceiptLineByLineAndAtThePrinter)
 TEST_F(ClosingReceipt, AnEmptyNumericColumnEndsTheReceiptBeforeAnythingIsSent)
 {
     table("indpercent", QVariant());
-    EXPECT_THROW(load_and_print_closing_receipt(t()), ConversionError);
+    EXPECT_THROW(load_and_print_closing_receipt(t(), payment_type), ConversionError);
     EXPECT_FALSE(exists("hspkpt.txt"));
     EXPECT_FALSE(exists("bill.prn"));
 }
 
 TEST_F(ClosingReceipt, FiscalSlipGoesToTheSecondPrinter)
 {
-    t().f.edtodemetipi1 = "Nakit";
+    payment_type = "Nakit";
     const QStringList expected = {
         "", "", "", "Odeme:...Nakit", "Kapanis Saati: 12:30:00", esc({0x1B, 0x65, 0x35}), esc({0x1B})};
-    EXPECT_EQ(fiscal_slip_job(t()), expected);
+    EXPECT_EQ(fiscal_slip_job(t(), payment_type), expected);
 
-    print_fiscal_slip(t());
+    print_fiscal_slip(t(), payment_type);
     EXPECT_EQ(QString::fromLatin1(file("slip.prn")),
               QString::fromLatin1("\r\n\r\n\r\nOdeme:...Nakit\r\nKapanis Saati: 12:30:00\r\n\x1B"
                                   "e5\r\n\x1B\r\n"));

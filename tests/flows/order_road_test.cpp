@@ -55,7 +55,7 @@ protected:
 
 TEST_F(OrderRoad, FreeTableToKitchenTicketAndBill)
 {
-    t().f.pos_ed = "Salon";
+    t().selection.hall = "Salon";
     rebuild_grid(t());
     // Table 9 is the ninth cell: third column of the second row with six columns.
     tt.ui.on_prompt = [&](PromptMode mode) {
@@ -78,7 +78,7 @@ TEST_F(OrderRoad, FreeTableToKitchenTicketAndBill)
         entry.send();
     };
     gridClickCell(t(), 2, 1);
-    ASSERT_EQ(t().f.masano, "9    ");
+    ASSERT_EQ(t().selection.table, "9    ");
 
     // One ticket per department, the queue emptied, the bill's totals stored.
     EXPECT_TRUE(printed("IZGARA").contains("Izgara Kofte" + QByteArray(23, '.') + "    2"));

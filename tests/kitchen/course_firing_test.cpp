@@ -130,8 +130,8 @@ TEST_F(CourseFiringTest, MarsButtonOpensTheScreenOnlyForATableOfAHallThatAsksFor
     };
     for (const auto& c : cases) {
         tt.ui.screens.clear();
-        t().f.pos_ed = c.hall;
-        t().f.masano = c.table;
+        t().selection.hall = c.hall;
+        t().selection.table = c.table;
 
         btn18Click(t());
 

@@ -53,8 +53,8 @@ protected:
 
     void select_table(const QString& hall, const QString& table)
     {
-        t().f.pos_ed = hall;
-        t().f.masano = table;
+        t().selection.hall = hall;
+        t().selection.table = table;
         load_table_row(t());
     }
 

@@ -182,8 +182,7 @@ TEST_F(KitchenSend, ReturnWithoutPrinterNoLongerHoldsTheBill)
 
     EXPECT_EQ(queued_names(), (QStringList{"Kazandibi"})) << "only the other hall's routed return stays";
     EXPECT_TRUE(printed("mutfak").isEmpty());
-    EXPECT_TRUE(t().f.bill_enabled);
-    EXPECT_FALSE(t().f.send_enabled);
+    EXPECT_FALSE(t().selection.lines_waiting);
 }
 
 TEST_F(KitchenSend, SeveralRoutingRowsForOneDepartmentListEachItemOnce)
@@ -212,7 +211,7 @@ TEST_F(KitchenSend, EmptyQueueOnlyMarksTheLinesSent)
 TEST_F(KitchenSend, NoTableSelectedDoesNothing)
 {
     add({.name = "Kofte"});
-    t().f.masano.clear();
+    t().selection.table.clear();
 
     btnGonderClick(t());
 
@@ -461,8 +460,8 @@ TEST(FoodTicketSwitch, NoFoodTicketWhenTheStationHasNoPrinterForIt)
         tt.sql("INSERT INTO Q_master_delete (hall_name, masa, ReceteAdi, adet, category, department, gndr, iade)"
                " VALUES ('Salon', '7', 'Corba', 1, 'Yiyecek', 'Mutfak', 'gonder', 0)");
         tt.sql("INSERT INTO Q_Admin_Details (hall_name, DEPARTMENT, PRNT_PATH) VALUES ('Salon', 'Mutfak', 'MUTFAK')");
-        tt.t().f.pos_ed = "Salon";
-        tt.t().f.masano = "7";
+        tt.t().selection.hall = "Salon";
+        tt.t().selection.table = "7";
 
         btnGonderClick(tt.t());
 

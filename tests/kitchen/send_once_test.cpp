@@ -46,8 +46,8 @@ protected:
                 if (sql.startsWith("DELETE FROM Q_master_delete") || sql.startsWith("DELETE FROM Q_Mars"))
                     std::this_thread::sleep_for(slow);
             });
-            terminal.f.pos_ed = "Salon";
-            terminal.f.masano = "7";
+            terminal.selection.hall = "Salon";
+            terminal.selection.table = "7";
             load_table_row(terminal);
             start.arrive_and_wait();
             EXPECT_TRUE(terminal.handle([&] { send(terminal); }));

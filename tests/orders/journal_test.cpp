@@ -7,7 +7,7 @@
 
 using namespace quil;
 
-TEST(Journal, GunlukWritesTheSlotsAndTheWorkingFields)
+TEST(Journal, GunlukWritesTheSlotsAndTheSelection)
 {
     struct Act {
         const char* reason;
@@ -21,19 +21,19 @@ TEST(Journal, GunlukWritesTheSlotsAndTheWorkingFields)
         {"H.Trans", "Bahçe 7", "40", "Salon 5    Tutar 40 Ads:12", "Salon  5    "},
         {"indirim yüzde", "O'Brien's", "10", "", ""},
     };
-    quil::test::TestTerminal tt;
+    StationConfig station = quil::test::TestTerminal::default_station();
+    station.gar = "Kasa1";
+    quil::test::TestTerminal tt(station);
     Terminal& t = tt.t();
     tt.sql("INSERT INTO Q_master_table (hall_name, Masa, waiter, total) VALUES ('Salon', '5', 'Veli', 87.5)");
-    t.f.pos_ed = "Salon";
-    t.f.masano = "5    ";
-    t.f.cash_ed = "Kasa1";
-    t.f.adi_ed = "12";
+    t.selection.hall = "Salon";
+    t.selection.table = "5    ";
+    t.selection.bill_number = "12";
     load_table_row(t);
     for (const Act& act : acts) {
         t.journal = {act.reason, act.item_text, act.quantity_text, act.detail};
         gunluk(t);
     }
-    EXPECT_EQ(t.f.tarih, "13.12.2026");
     EXPECT_EQ(t.journal.reason, "indirim yüzde"); // slots are kept for the next act
 
     const Rows rows = t.db.select("SELECT * FROM Q_bugs ORDER BY B_ID");
@@ -61,10 +61,12 @@ TEST(Journal, GunlukWritesTheSlotsAndTheWorkingFields)
 // Empty texts are stored as empty texts, as the cash desk reads them, never as NULL.
 TEST(Journal, EmptyTextsAreStoredEmptyNotNull)
 {
-    quil::test::TestTerminal tt;
+    StationConfig station = quil::test::TestTerminal::default_station();
+    station.gar = "Kasa1";
+    quil::test::TestTerminal tt(station);
     Terminal& t = tt.t();
-    t.f.pos_ed = "Salon";
-    t.f.masano = "9    ";
+    t.selection.hall = "Salon";
+    t.selection.table = "9    ";
     load_table_row(t); // the table has no row: waiter and total are empty
     t.journal = {"indirim geri", QString(), QString(), QString()};
     gunluk(t);

@@ -72,8 +72,8 @@ struct OtherTerminal {
         : db(database.connect()),
           t(*db, std::move(station), Settings{}, clock, ui, ErrorLog(database.path("other.error.log"), clock)), entry(t)
     {
-        t.f.pos_ed = "Salon";
-        t.f.masano = table;
+        t.selection.hall = "Salon";
+        t.selection.table = table;
         t.order_waiter = "Veli";
         entry.show();
     }
@@ -144,7 +144,7 @@ TEST(OrderConsistency, TwoTerminalsAddingToOneTableAtOnce)
 
     // The provisional totals lost no add: every line plus the cover charge once.
     EXPECT_DOUBLE_EQ(o.table_row().number("total"), sum + 4);
-    o.t.f.masano = "5";
+    o.t.selection.table = "5";
     recalculate_totals(o.t);
     EXPECT_DOUBLE_EQ(o.table_row().number("total"), sum);
     EXPECT_DOUBLE_EQ(o.table_row().number("subtotal"), sum + 4);

@@ -97,7 +97,7 @@ TEST(OrderEntry, AddWritesQueueRowOrderLineTotalsAndJournal)
     EXPECT_EQ(o.entry.queue().size(), 1);
     EXPECT_EQ(o.t.db.first("SELECT SILME_NO FROM Q_SETUP").text("SILME_NO"), "1");
     o.entry.close();
-    EXPECT_EQ(o.t.selected_lines.size(), 1);
+    EXPECT_EQ(o.t.selection.lines.size(), 1);
 }
 
 // An item the list shows that is not for sale (URUN not 1) has no price and no
@@ -151,7 +151,7 @@ TEST(OrderEntry, MainScreenListsTheTablesLinesWhenOrderEntryIsLeft)
         for (const Row& line : o.lines())
             stored << line.text("ReceteAdi") + " " + line.text("adet");
         QStringList listed;
-        for (const Row& line : o.t.selected_lines)
+        for (const Row& line : o.t.selection.lines)
             listed << line.text("ReceteAdi") + " " + line.text("adet");
         EXPECT_FALSE(stored.isEmpty()) << c.how;
         EXPECT_EQ(listed, stored) << c.how;

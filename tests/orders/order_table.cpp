@@ -14,9 +14,9 @@ OrderTable::OrderTable(StationConfig station) : tt(std::move(station)), t(tt.t()
     tt.sql("INSERT INTO Q_Grups (GRUP, CATEGORY, fatura) VALUES ('İçecek', 'İçecek', 'B')");
     tt.sql("INSERT INTO Q_master_table (hall_name, Masa, sira, subtotal, total, kuv_tut, adisyaz, waiter, waipwd, "
            "servpercent, indpercent, manser, manindyuz) VALUES ('Salon', '5', 5, 0, 0, 0, 1, '', '', 0, 0, 0, 0)");
-    t.f.pos_ed = QStringLiteral("Salon");
-    t.f.masano = QStringLiteral("5    ");
-    t.f.adi_ed = QStringLiteral("12");
+    t.selection.hall = QStringLiteral("Salon");
+    t.selection.table = QStringLiteral("5    ");
+    t.selection.bill_number = QStringLiteral("12");
     t.prompt_user = {QStringLiteral("Ayşe"), QStringLiteral("2222")};
     t.order_waiter = QStringLiteral("Ali");
     entry.kitchen_send = [this](Terminal&) { ++sends; };

@@ -107,8 +107,8 @@ TEST(OrderScreens, ClosingTheWindowLeavesTheMainScreenTheTablesLines)
 
     screen.close();
     EXPECT_EQ(screen.result(), QDialog::Rejected);
-    ASSERT_EQ(o.t.selected_lines.size(), 1);
-    EXPECT_EQ(o.t.selected_lines[0].text("ReceteAdi"), "Köfte");
+    ASSERT_EQ(o.t.selection.lines.size(), 1);
+    EXPECT_EQ(o.t.selection.lines[0].text("ReceteAdi"), "Köfte");
 }
 
 TEST(OrderScreens, OptionsScreenPicksTypesAndTakes)

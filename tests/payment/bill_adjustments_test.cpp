@@ -78,7 +78,7 @@ TEST(BillAdjustments, DiscountOnTheTableReplacesItsMarkerAndJournalsTheTable)
     EXPECT_EQ(f.journal(), QStringList{"indirim yüzde|P.O.S.: Salon MasaNo:5|10||5|Kasa 1"});
     EXPECT_TRUE(f.tt.ui.prompts.empty());
     EXPECT_TRUE(f.t().refresh_timer_on);
-    EXPECT_EQ(f.t().f.discount, Money(25)) << "the bills see the new figures";
+    EXPECT_EQ(f.t().selection.discount, Money(25)) << "the bills see the new figures";
 }
 
 TEST(BillAdjustments, ManagerPasswordGuardsTheDiscount)
@@ -221,9 +221,9 @@ TEST(BillAdjustments, NothingHappensWithoutATableWithLines)
     const QStringList before = f.snapshot();
 
     enter_discount(f.t());
-    kuv_edClick(f.t());
-    f.t().f.masano.clear();
-    ktpClick(f.t());
+    enter_covers(f.t());
+    f.t().selection.table.clear();
+    enter_cover_price(f.t());
 
     EXPECT_TRUE(f.tt.ui.screens.empty());
     EXPECT_TRUE(f.tt.ui.prompts.empty());
@@ -263,7 +263,7 @@ TEST(BillAdjustments, CoversTakeThePricePerCover)
         f.select("5");
         f.tt.ui.prompt_answers = {c.answer};
 
-        kuv_edClick(f.t());
+        enter_covers(f.t());
 
         EXPECT_EQ(f.tt.ui.prompts, std::vector<PromptMode>{PromptMode::Covers});
         const Row row = f.table_row("5");
@@ -303,7 +303,7 @@ TEST(BillAdjustments, CoverPriceOnlyWhereAdvancePaymentsAreOn)
         f.select("5");
         f.tt.ui.prompt_answers = {c.answer};
 
-        ktpClick(f.t());
+        enter_cover_price(f.t());
 
         EXPECT_EQ(f.tt.ui.prompts,
                   c.asked ? std::vector<PromptMode>{PromptMode::CoverPrice} : std::vector<PromptMode>{});

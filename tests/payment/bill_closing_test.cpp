@@ -17,7 +17,7 @@ struct Closing : BillingFixture {
     {
         hall.insert("quilhesapkapat", 1);
         add_hall(hall, name);
-        t().f.pos_ed = name;
+        t().selection.hall = name;
         const QVariantMap defaults = {
             {"waiter", "Ali"},   {"waipwd", "1111"},       {"Adsno", 12}, {"pax", 2}, {"total", 120.5},
             {"subtotal", 120.5}, {"gelissaat", "11:00:00"}};
@@ -90,7 +90,6 @@ TEST(BillClosing, WalkInGuestPostsOnTheHallsCashAccount)
 {
     Closing f;
     f.kebap();
-    f.t().f.tarih = "01.01.2000"; // a date from an earlier day
 
     EXPECT_TRUE(f.close("KREDI KARTI"));
 
@@ -119,7 +118,7 @@ TEST(BillClosing, WalkInGuestPostsOnTheHallsCashAccount)
     EXPECT_EQ(f.count("SELECT COUNT(*) AS n FROM Q_master_delete"), 1);
     EXPECT_EQ(f.count("SELECT COUNT(*) AS n FROM Q_disc_mdy"), 1);
     EXPECT_EQ(f.table_text("6", "waiter"), "Veli");
-    EXPECT_TRUE(f.t().f.masano.isEmpty());
+    EXPECT_TRUE(f.t().selection.table.isEmpty());
     EXPECT_GE(f.tt.ui.grid_refreshes, 1);
 }
 
@@ -422,11 +421,12 @@ TEST(BillClosing, ClosedMeanwhileIsNotPostedAgain)
     // Another terminal closes the same table first.
     const std::unique_ptr<Database> connection = f.tt.database.connect();
     ScriptedUi other_ui;
-    Terminal other(*connection, TestTerminal::default_station(), BillingFixture::printer_settings(f.printers),
-                   f.tt.clock, other_ui, ErrorLog(f.tt.database.path("other.error.log"), f.tt.clock));
-    other.f.pos_ed = BillingFixture::kHall;
-    other.f.masano = "5";
-    other.f.cash_ed = "Kasa 2";
+    StationConfig station = TestTerminal::default_station();
+    station.gar = "Kasa 2";
+    Terminal other(*connection, station, BillingFixture::printer_settings(f.printers), f.tt.clock, other_ui,
+                   ErrorLog(f.tt.database.path("other.error.log"), f.tt.clock));
+    other.selection.hall = BillingFixture::kHall;
+    other.selection.table = "5";
     ASSERT_TRUE(close_bill(other, "NAKIT"));
     const QStringList after_first = f.snapshot();
     QFile::remove(f.printers.filePath("bill.prn"));
@@ -435,7 +435,7 @@ TEST(BillClosing, ClosedMeanwhileIsNotPostedAgain)
 
     EXPECT_EQ(f.snapshot(), after_first);
     EXPECT_EQ(f.cash_lines().size(), 1);
-    EXPECT_TRUE(f.t().f.masano.isEmpty());
+    EXPECT_TRUE(f.t().selection.table.isEmpty());
     EXPECT_TRUE(f.printed("bill").isEmpty()) << "no receipt for a bill already closed";
 }
 
@@ -498,7 +498,7 @@ TEST(BillClosing, HspAsksThePasswordWhereTheHallClosesOnTheTerminal)
             f.kebap();
         f.select("5");
         f.tt.ui.prompt_answers = {c.answer};
-        btnyenihspClick(f.t());
+        pay_bill(f.t());
         EXPECT_EQ(f.tt.ui.prompts, c.prompts);
         EXPECT_EQ(f.tt.ui.screens, c.shown ? std::vector<Screen>{Screen::hizlihesap_frm} : std::vector<Screen>{});
     }

@@ -64,8 +64,8 @@ struct TableFixture {
             line("S1", amount);
         // Another table's line never counts.
         tt.sql("INSERT INTO Q_master_detay (hall_name, masa, ReceteKodu, total) VALUES ('Salon', '6', 'Y1', 1000)");
-        tt.t().f.pos_ed = "Salon";
-        tt.t().f.masano = "5  ";
+        tt.t().selection.hall = "Salon";
+        tt.t().selection.table = "5  ";
     }
     void line(const char* code, double amount)
     {
@@ -185,7 +185,7 @@ TEST(BillTotals, MissingNumberLeavesTheTotalsAsTheyWere)
 TEST(BillTotals, TableWithoutARowIsLeftAlone)
 {
     TableFixture table({.discounted_lines = {100}}, {});
-    table.tt.t().f.masano = "9";
+    table.tt.t().selection.table = "9";
     EXPECT_NO_THROW(recalculate_totals(table.tt.t()));
     EXPECT_EQ(table.row().text("total"), "0");
 }

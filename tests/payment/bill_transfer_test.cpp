@@ -64,7 +64,7 @@ struct Transfer : BillingFixture {
     void mark(const QString& masa = "3")
     {
         tap(masa);
-        btn_hes_transClick(t());
+        mark_bill_for_transfer(t());
     }
 
     QStringList lines(const QString& masa)
@@ -123,7 +123,7 @@ TEST(BillTransfer, MovesEverythingOntoTheTappedTable)
             f.add_line("8", "Su", 2, 8);
         }
         f.mark();
-        EXPECT_EQ(f.t().f.edtmasa, "3    ");
+        EXPECT_EQ(f.t().transfer_source.value_or(TableKey{}).table, "3    ");
 
         f.tap("8");
 
@@ -144,8 +144,7 @@ TEST(BillTransfer, MovesEverythingOntoTheTappedTable)
         EXPECT_EQ(f.table_text("3", "gelissaat"), "11:00:00") << "the arrival time is not part of the bill";
         EXPECT_TRUE(f.lines("3").isEmpty());
         EXPECT_TRUE(f.queued("3").isEmpty());
-        EXPECT_TRUE(f.t().f.edtmasa.isEmpty());
-        EXPECT_TRUE(f.t().f.edtsalon.isEmpty());
+        EXPECT_FALSE(f.t().transfer_source);
         EXPECT_GE(f.tt.ui.grid_refreshes, 1);
     }
 }
@@ -225,7 +224,7 @@ TEST(BillTransfer, BothNumberedWaitsForAnotherTable)
     f.tap("8");
     EXPECT_TRUE(f.tt.ui.dialogs.empty());
     EXPECT_EQ(f.snapshot(), before);
-    EXPECT_EQ(f.t().f.edtmasa, "3    ") << "the mark stays";
+    EXPECT_EQ(f.t().transfer_source.value_or(TableKey{}).table, "3    ") << "the mark stays";
 
     f.tap("9");
     EXPECT_EQ(f.lines("9"), kMoved);
@@ -253,7 +252,7 @@ TEST(BillTransfer, RefusedOrTappedBackNothingMoves)
         f.tap(c.tapped);
         EXPECT_EQ(f.tt.ui.dialogs.size(), c.dialogs);
         EXPECT_EQ(f.snapshot(), before);
-        EXPECT_TRUE(f.t().f.edtmasa.isEmpty());
+        EXPECT_FALSE(f.t().transfer_source);
     }
 }
 
@@ -282,10 +281,10 @@ TEST(BillTransfer, MarkingTheSource)
         f.tap(c.table);
         f.tt.ui.prompt_answers = c.answers;
         f.tt.ui.prompts.clear();
-        btn_hes_transClick(f.t());
+        mark_bill_for_transfer(f.t());
         EXPECT_EQ(f.tt.ui.prompts, c.prompts);
-        EXPECT_EQ(!f.t().f.edtmasa.isEmpty(), c.marked);
-        EXPECT_EQ(f.t().f.edtsalon, c.marked ? BillingFixture::kHall : QString());
+        EXPECT_EQ(f.t().transfer_source.has_value(), c.marked);
+        EXPECT_EQ(f.t().transfer_source.value_or(TableKey{}).hall, c.marked ? BillingFixture::kHall : QString());
     }
 }
 
@@ -301,7 +300,7 @@ TEST(BillTransfer, FailingMidwayLeavesNothing)
     EXPECT_THROW(f.tap("8"), Error);
 
     EXPECT_EQ(f.snapshot({"Q_bugs"}), before);
-    EXPECT_EQ(f.t().f.edtmasa, "3    ") << "the next tap tries again";
+    EXPECT_EQ(f.t().transfer_source.value_or(TableKey{}).table, "3    ") << "the next tap tries again";
 }
 
 TEST(BillTransfer, SourceMovedMeanwhileOnAnotherTerminal)
@@ -314,11 +313,10 @@ TEST(BillTransfer, SourceMovedMeanwhileOnAnotherTerminal)
     ScriptedUi other_ui;
     Terminal other(*connection, TestTerminal::default_station(), {}, f.tt.clock, other_ui,
                    ErrorLog(f.tt.database.path("other.error.log"), f.tt.clock));
-    other.f.pos_ed = BillingFixture::kHall;
-    other.f.edtsalon = BillingFixture::kHall;
-    other.f.edtmasa = "3";
-    other.f.masano = "9";
-    masatransfer(other);
+    other.selection.hall = BillingFixture::kHall;
+    other.transfer_source = TableKey{BillingFixture::kHall, "3"};
+    other.selection.table = "9";
+    move_marked_bill(other);
     ASSERT_EQ(f.lines("9"), kMoved);
 
     f.tap("8");
@@ -327,7 +325,7 @@ TEST(BillTransfer, SourceMovedMeanwhileOnAnotherTerminal)
     EXPECT_EQ(f.row_text("8", kTableColumns), "|||0|0|0|0|0") << "nothing of the emptied source lands here";
     EXPECT_EQ(f.lines("9"), kMoved);
     EXPECT_EQ(f.count("SELECT COUNT(*) AS n FROM Q_bugs"), 1);
-    EXPECT_TRUE(f.t().f.edtmasa.isEmpty());
+    EXPECT_FALSE(f.t().transfer_source);
 }
 
 } // namespace

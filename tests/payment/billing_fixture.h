@@ -21,10 +21,13 @@ namespace quil::test {
 // printers (MUTFAK, BAR) as files in a temporary folder, and the station user "Kasa 1".
 // Tables, lines, customers and items are added by each test.
 struct BillingFixture {
-    BillingFixture() : tt(TestTerminal::default_station(), printer_settings(printers))
+    BillingFixture() : tt(station(), printer_settings(printers)) { t().selection.hall = kHall; }
+
+    static StationConfig station()
     {
-        t().f.cash_ed = "Kasa 1";
-        t().f.pos_ed = kHall;
+        StationConfig config = TestTerminal::default_station();
+        config.gar = "Kasa 1";
+        return config;
     }
 
     static Settings printer_settings(const QTemporaryDir& folder)
@@ -82,11 +85,11 @@ struct BillingFixture {
         insert("Q_master_detay", columns);
     }
 
-    // Selects the table as a touch on the grid leaves it: working fields, row and lines.
+    // Selects the table as a touch on the grid leaves it: the selection with its row and lines.
     void select(const QString& masa, const QString& hall = kHall)
     {
-        t().f.pos_ed = hall;
-        t().f.masano = masa;
+        t().selection.hall = hall;
+        t().selection.table = masa;
         reload_selected_table(t());
         rebuild_grid(t());
     }

@@ -113,7 +113,7 @@ TEST(BillingScreens, CustomerSelectionScreen)
 
     list->selectRow(1);
     click(frm, "btn5");
-    EXPECT_EQ(f.t().f.cari_ed, "Zeki Usta");
+    EXPECT_EQ(f.t().selection.customer, "Zeki Usta");
     EXPECT_FALSE(frm.isVisible());
 }
 
@@ -168,7 +168,7 @@ TEST(BillingScreens, ExtendedRowReachesCoversAndCoverPrice)
     tt.sql("INSERT INTO Q_master_detay (hall_name, masa, ReceteAdi, adet, total) VALUES ('Salon', '5', 'Su', 1, 10)");
     anamenu_frm frm(tt.t());
     frm.show_for("Salon");
-    tt.t().f.masano = "5";
+    tt.t().selection.table = "5";
     reload_selected_table(tt.t());
     rebuild_grid(tt.t());
     for (const char* name : {"kuv_ed", "ktp"})

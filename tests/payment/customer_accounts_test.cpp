@@ -35,7 +35,7 @@ TEST(CustomerAccounts, SelectionOffersNoCashAccountsAndRefusesWristbands)
     f.add_customer("1", "Ali Bey", "MUSTERI");
     f.add_customer("2", "Bileklikli", "MUSTERI");
     f.insert("A_Pool", {{"C_ID", "2"}});
-    f.t().f.cari_ed = "Önceki";
+    f.t().selection.customer = "Önceki";
     CustomerSelection selection(f.t());
 
     selection.show();
@@ -44,13 +44,13 @@ TEST(CustomerAccounts, SelectionOffersNoCashAccountsAndRefusesWristbands)
 
     selection.choose(1);
     EXPECT_FALSE(selection.closed());
-    EXPECT_EQ(f.t().f.cari_ed, QStringLiteral("Önceki"));
+    EXPECT_EQ(f.t().selection.customer, QStringLiteral("Önceki"));
     ASSERT_EQ(f.tt.ui.messages.size(), 1u);
     EXPECT_EQ(f.tt.ui.messages[0].text, QStringLiteral("Bileklik Sistemine Kayıtlı Müşteriyi Burdan Seçemezsiniz"));
 
     selection.choose(2);
     EXPECT_TRUE(selection.closed());
-    EXPECT_EQ(f.t().f.cari_ed, "Zeki Usta");
+    EXPECT_EQ(f.t().selection.customer, "Zeki Usta");
 }
 
 TEST(CustomerAccounts, AttachingAppliesTheCustomersDiscount)
@@ -83,7 +83,7 @@ TEST(CustomerAccounts, AttachingAppliesTheCustomersDiscount)
                 selection.close();
         };
 
-        btnHizliHesapKesClick(f.t());
+        choose_customer_account(f.t());
 
         EXPECT_EQ(f.table_text("5", "HESADI"), c.account);
         EXPECT_EQ(f.table_text("5", "subtotal"), c.subtotal);
@@ -116,7 +116,7 @@ TEST(CustomerAccounts, CariIptalRemovesCustomerDiscountAndService)
     EXPECT_EQ(row.text("total"), "300");
     for (const char* column : {"indpercent", "indtotal", "servpercent", "servtotal"})
         EXPECT_EQ(row.text(column), "0") << column;
-    EXPECT_EQ(f.t().f.cari_ed, "");
+    EXPECT_EQ(f.t().selection.customer, "");
     EXPECT_TRUE(selection.closed());
 }
 
@@ -126,7 +126,7 @@ TEST(CustomerAccounts, AttachNeedsATableWithLines)
     f.add_hall();
     f.add_table("5");
     f.select("5");
-    btnHizliHesapKesClick(f.t());
+    choose_customer_account(f.t());
     EXPECT_TRUE(f.tt.ui.screens.empty());
 }
 

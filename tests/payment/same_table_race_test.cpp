@@ -45,14 +45,15 @@ struct SameTables : BillingFixture {
             // Each station has its own bill printer.
             Settings settings = printer_settings(printers);
             settings.printer_aliases.insert("BILL", "file:" + printers.filePath(QString("bill%1.prn").arg(index)));
-            Terminal terminal(*connection, TestTerminal::default_station(), settings, tt.clock, ui,
+            StationConfig config = TestTerminal::default_station();
+            config.gar = QString("Kasa %1").arg(index);
+            Terminal terminal(*connection, config, settings, tt.clock, ui,
                               ErrorLog(tt.database.path(QString("station%1.error.log").arg(index)), tt.clock));
-            terminal.f.pos_ed = kHall;
-            terminal.f.cash_ed = QString("Kasa %1").arg(index);
+            terminal.selection.hall = kHall;
             start.arrive_and_wait();
             for (int i = 1; i <= kTables; ++i) {
-                terminal.f.masano = QString::number(i);
-                terminal.f.adi_ed = "0";
+                terminal.selection.table = QString::number(i);
+                terminal.selection.bill_number = "0";
                 load_table_row(terminal);
                 terminal.handle([&] { action(terminal); });
             }
@@ -124,7 +125,7 @@ TEST(DriftedTotals, AreRecomputedBeforeTheBillAndTheClosing)
         {"reprint of a numbered bill",
          [](Terminal& t) {
              t.db.exec("UPDATE Q_master_table SET Adsno = '77' WHERE Masa = '1'");
-             t.f.adi_ed = "77";
+             t.selection.bill_number = "77";
              btnFisClick(t);
          },
          [](SameTables& f) {
@@ -164,9 +165,9 @@ TEST(DriftedTotals, PrintsShowTheRowAsStored)
         {"closing receipt",
          [](Terminal& t) {
              ASSERT_TRUE(ensure_bill_number(t, TableWithoutBill::LeftAsIs));
-             print_closing_receipt(t);
+             print_closing_receipt(t, QString());
          },
-         [](Terminal& t) { load_and_print_closing_receipt(t); }},
+         [](Terminal& t) { load_and_print_closing_receipt(t, QString()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);

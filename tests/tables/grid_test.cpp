@@ -93,7 +93,7 @@ TEST(Grid, CellTexts)
         add_table(tt, c.hall, c.masa, ++sira, c.columns);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        tt.t().f.pos_ed = c.hall;
+        tt.t().selection.hall = c.hall;
         rebuild_grid(tt.t());
         const GridCell* cell = cell_of(tt.t(), c.masa);
         ASSERT_TRUE(cell);
@@ -159,7 +159,7 @@ TEST(Grid, ColoursAndTheirPrecedence)
             add_waiting_line(tt, "Salon", "5");
         if (!c.last_order.isEmpty())
             add_order_line(tt, "Salon", "5", 10, c.last_order);
-        tt.t().f.pos_ed = "Salon";
+        tt.t().selection.hall = "Salon";
         rebuild_grid(tt.t());
         ASSERT_EQ(tt.t().grid.cells.size(), 6);
         EXPECT_EQ(tt.t().grid.cells[0].colour, c.colour);
@@ -184,7 +184,7 @@ TEST(Grid, GeometryFollowsTheColumnCount)
         for (int n : {12, 3, 7, 1, 9, 5, 11, 2, 8, 4, 10, 6})
             add_table(tt, "Salon", QString::number(n), n * 10);
         add_table(tt, "Bahçe", "99", 1);
-        tt.t().f.pos_ed = "Salon";
+        tt.t().selection.hall = "Salon";
         rebuild_grid(tt.t());
         const GridModel& grid = tt.t().grid;
         const int columns = c.columns;
@@ -201,12 +201,11 @@ TEST(Grid, GeometryFollowsTheColumnCount)
 TEST(Grid, HallWithoutTablesOrSettings)
 {
     TestTerminal tt;
-    tt.t().f.pos_ed = "Teras";
+    tt.t().selection.hall = "Teras";
     rebuild_grid(tt.t());
     EXPECT_EQ(tt.t().grid.rows, 0);
     EXPECT_TRUE(tt.t().grid.cells.isEmpty());
     EXPECT_TRUE(tt.t().refresh_timer_on);
-    EXPECT_EQ(tt.t().f.tarih, "13.12.2026");
 }
 
 TEST(Grid, ColumnCountThatIsNoNumberStopsTheRebuildAndTheTimer)
@@ -216,7 +215,7 @@ TEST(Grid, ColumnCountThatIsNoNumberStopsTheRebuildAndTheTimer)
         TestTerminal tt(with_columns(sat));
         add_hall(tt, "Salon");
         add_table(tt, "Salon", "1", 1);
-        tt.t().f.pos_ed = "Salon";
+        tt.t().selection.hall = "Salon";
         tt.t().refresh_timer_on = true;
         EXPECT_THROW(rebuild_grid(tt.t()), Error);
         EXPECT_FALSE(tt.t().refresh_timer_on);
@@ -254,7 +253,7 @@ TEST(Grid, OneReadGivesTheCellsOfTheTableByTableWay)
         add_table(tt, "salon  ", "41", 41); // the hall name compares without case and trailing blanks
         add_table(tt, "Bahçe", "1", 1, {{"waiter", "Başka"}});
         add_waiting_line(tt, "Bahçe", "2");
-        tt.t().f.pos_ed = "Salon";
+        tt.t().selection.hall = "Salon";
 
         const quint64 before = tt.database.db().statement_count();
         rebuild_grid(tt.t());

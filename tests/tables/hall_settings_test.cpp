@@ -16,7 +16,7 @@ TEST(HallSettings, ReadOncePerTouch)
     add_hall(tt, "Salon", {{"auto_print", 0}});
     add_hall(tt, "Bahçe", {{"auto_print", 1}});
     Terminal& t = tt.t();
-    t.f.pos_ed = "Salon";
+    t.selection.hall = "Salon";
     auto desk = tt.database.connect();
     const auto desk_sets = [&](int value) {
         desk->exec("UPDATE Q_Admin SET auto_print = ? WHERE hall_name = 'Salon'", {value});

@@ -1,4 +1,5 @@
 #include "app/anamenu_frm.h"
+#include "payment/bill_closing.h"
 #include "table_fixture.h"
 #include "tables/detayfrm.h"
 #include "tables/grid.h"
@@ -42,25 +43,24 @@ TEST(MainScreen, ShowListsHallsAndBuildsTheGrid)
     add_hall(tt, "Bahçe");
     add_hall(tt, "Paket", {{"takeaway", 1}});
     add_table(tt, "Salon", "1", 1, {{"waiter", "Ali"}, {"subtotal", 5}});
-    tt.t().f.discount = Money(9);
+    tt.t().selection.discount = Money(9);
 
     const MainScreenView view = main_screen_show(tt.t(), "Salon");
     rebuild_grid(tt.t());
     EXPECT_EQ(view.halls, (QStringList{"Bahçe", "Salon"}));
     EXPECT_TRUE(view.hall_chooser_visible);
     EXPECT_TRUE(view.advance_visible);
-    const WorkingFields& f = tt.t().f;
-    EXPECT_EQ(f.pos_ed, "Salon");
-    EXPECT_EQ(f.cash_ed, "Kasa 1");
+    const Selection& f = tt.t().selection;
+    EXPECT_EQ(f.hall, "Salon");
     EXPECT_FALSE(f.discount);
     EXPECT_EQ(tt.t().grid.at(0, 0).text, "1     \rAli\r5.00");
     EXPECT_TRUE(tt.t().refresh_timer_on);
 
     // Another hall: no table stays selected and the grid shows the new hall.
-    tt.t().f.masano = "1    ";
+    tt.t().selection.table = "1    ";
     choose_hall(tt.t(), "Bahçe");
-    EXPECT_EQ(f.masano, "");
-    EXPECT_EQ(f.pos_ed, "Bahçe");
+    EXPECT_EQ(f.table, "");
+    EXPECT_EQ(f.hall, "Bahçe");
     EXPECT_TRUE(tt.t().grid.cells.isEmpty());
     EXPECT_FALSE(main_screen_show(tt.t(), "Bahçe").advance_visible);
 }
@@ -122,7 +122,7 @@ TEST(MainScreenWidget, ButtonsGridAndSelection)
         // Touching the occupied table selects it; its waiting line blocks the bill.
         frm.show();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 0)).center());
-        EXPECT_EQ(tt.t().f.masano, "1    ");
+        EXPECT_EQ(tt.t().selection.table, "1    ");
         EXPECT_FALSE(frm.findChild<QPushButton*>("btnFis")->isEnabled());
         EXPECT_EQ(grid->currentRow(), 0);
         EXPECT_EQ(grid->currentColumn(), 0);
@@ -174,6 +174,40 @@ TEST(MainScreenWidget, AdvanceAndBalanceOfTheTouchedTable)
     }
 }
 
+// The advance and balance show the selected table as a discount and a closing
+// leave it, not as it was when it was touched.
+TEST(MainScreenWidget, AdvanceAndBalanceFollowADiscountAndAClosing)
+{
+    widget_app();
+    TestTerminal tt(TestTerminal::default_station(), settings(true));
+    add_hall(tt, "Salon", {{"onodeme", 1}, {"quilhesapkapat", 1}});
+    add_table(tt, "Salon", "1", 1, {{"waiter", "Ali"}, {"subtotal", 1250}, {"total", 1250}, {"on_odeme", 100}});
+    add_order_line(tt, "Salon", "1", 1250);
+    anamenu_frm frm(tt.t());
+    frm.show_for("Salon");
+    frm.show();
+    auto* odet1 = frm.findChild<QLabel*>("odet1");
+    auto* odet2 = frm.findChild<QLabel*>("odet2");
+    ASSERT_TRUE(odet1 && odet2);
+    GridView* grid = frm.grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 0)).center());
+    EXPECT_EQ(odet2->text(), "1,150.00");
+
+    // 10% off: the balance is what remains of the discounted bill after the advance.
+    tt.ui.on_screen[Screen::indt_frm] = [&] { tt.t().indt_value = "10"; };
+    QTest::mouseClick(frm.findChild<QPushButton*>("btn13"), Qt::LeftButton);
+    EXPECT_EQ(odet1->text(), "100.00");
+    EXPECT_EQ(odet2->text(), "1,025.00");
+
+    // The closing empties the table and leaves none selected.
+    tt.ui.prompt_answers = {QString("9999")};
+    tt.ui.on_screen[Screen::hizlihesap_frm] = [&] { EXPECT_TRUE(close_bill(tt.t(), "NAKIT")); };
+    QTest::mouseClick(frm.findChild<QPushButton*>("btnyenihsp"), Qt::LeftButton);
+    EXPECT_EQ(odet1->text(), "0");
+    EXPECT_EQ(odet2->text(), "0");
+    frm.hide();
+}
+
 TEST(MainScreenWidget, OneHallHidesTheChooserAndFailedRebuildStopsTheTimer)
 {
     widget_app();
@@ -198,8 +232,8 @@ TEST(DetailWidget, ListsTheSelectedTable)
     add_hall(tt, "Salon");
     add_table(tt, "Salon", "3", 1, {{"waiter", "Ali"}, {"subtotal", 1500}, {"HESADI", "Cari B"}});
     add_order_line(tt, "Salon", "3", 1500, "12:05:00", {{"ReceteAdi", "Rakı"}, {"adet", 2}, {"waiter", "Ali"}});
-    tt.t().f.pos_ed = "Salon";
-    tt.t().f.masano = "3    ";
+    tt.t().selection.hall = "Salon";
+    tt.t().selection.table = "3    ";
     detayfrm frm(tt.t());
     frm.prepare();
     EXPECT_EQ(frm.windowTitle(), "Detay");

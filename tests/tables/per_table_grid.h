@@ -24,13 +24,13 @@ inline GridModel per_table_grid(Terminal& t)
             return std::nullopt;
         }
     };
-    const Row hall = t.db.first("SELECT * FROM Q_Admin WHERE hall_name = ?", {t.f.pos_ed});
+    const Row hall = t.db.first("SELECT * FROM Q_Admin WHERE hall_name = ?", {t.selection.hall});
     auto hall_text = [&](const char* column) { return hall.empty() ? QString() : hall.text(column); };
     const int columns = num::parse_int(t.station.sat);
     const double count =
-        t.db.first("SELECT COUNT(Masa) AS n FROM Q_master_table WHERE hall_name = ?", {t.f.pos_ed}).number("n");
-    const Rows tables =
-        t.db.select("SELECT * FROM Q_master_table WHERE hall_name = ? AND Masa <> ? ORDER BY sira", {t.f.pos_ed, "0"});
+        t.db.first("SELECT COUNT(Masa) AS n FROM Q_master_table WHERE hall_name = ?", {t.selection.hall}).number("n");
+    const Rows tables = t.db.select("SELECT * FROM Q_master_table WHERE hall_name = ? AND Masa <> ? ORDER BY sira",
+                                    {t.selection.hall, "0"});
     GridModel grid;
     grid.columns = columns;
     grid.rows = int(std::ceil(count / columns));
@@ -61,7 +61,7 @@ inline GridModel per_table_grid(Terminal& t)
             cell.colour = kWaitingColour;
         if (!sure.isEmpty() && sure != "0") {
             const Row last = t.db.first("SELECT * FROM Q_table_time WHERE hall_name = ? AND masa = ?",
-                                        {t.f.pos_ed, table.text("Masa")});
+                                        {t.selection.hall, table.text("Masa")});
             const auto then = last.empty() ? std::nullopt : seconds_of_day(last.text("sonsip"));
             const auto overtime = colour(hall_text("RNK"));
             if (then && overtime &&

@@ -38,7 +38,7 @@ protected:
     Terminal& t() { return tt.t(); }
     void select_hall(const QString& hall)
     {
-        t().f.pos_ed = hall;
+        t().selection.hall = hall;
         rebuild_grid(t());
     }
     // Table n sits in column n - 1 of the first row (six columns).
@@ -56,23 +56,21 @@ protected:
 TEST_F(SelectionTest, OccupiedTableLoadsItsFigures)
 {
     const SelectedTable table = touch_table(2);
-    const WorkingFields& f = t().f;
-    EXPECT_EQ(f.masano, "2    ");
+    const Selection& f = t().selection;
+    EXPECT_EQ(f.table, "2    ");
     EXPECT_EQ(table.number, "2    ");
-    EXPECT_EQ(f.adi_ed, "12");
-    EXPECT_EQ(f.cari_ed, "Cari A");
-    EXPECT_EQ(f.servis_ed, "10");
+    EXPECT_EQ(f.bill_number, "12");
+    EXPECT_EQ(f.customer, "Cari A");
+    EXPECT_EQ(f.service_percent, "10");
     EXPECT_EQ(f.discount, Money(7.5));
     EXPECT_EQ(table.discount.grouped(), "7.50");
     EXPECT_EQ(table.subtotal.grouped(), "1,234.50");
     EXPECT_EQ(table.advance.grouped(), "100.00");
     EXPECT_EQ(table.balance().grouped(), "1,134.50");
-    EXPECT_EQ(f.kuvtut_ed, "0");
-    EXPECT_EQ(t().selected_lines.size(), 3);
-    EXPECT_EQ(t().selected_row.text("waiter"), "Ayşe");
+    EXPECT_EQ(t().selection.lines.size(), 3);
+    EXPECT_EQ(t().selection.row.text("waiter"), "Ayşe");
     // A line waits for the kitchen: it can be sent, its bill cannot be printed.
-    EXPECT_TRUE(f.send_enabled);
-    EXPECT_FALSE(f.bill_enabled);
+    EXPECT_TRUE(f.lines_waiting);
     EXPECT_TRUE(tt.ui.prompts.empty());
     EXPECT_TRUE(tt.ui.screens.empty());
 }
@@ -83,18 +81,17 @@ TEST_F(SelectionTest, FiguresOfTheLastTableAreReset)
     tt.sql("DELETE FROM Q_master_delete");
     tt.sql("UPDATE Q_master_table SET on_odeme = 0, servpercent = 0, gelissaat = 'yok' WHERE Masa = '2'");
     EXPECT_FALSE(touch_table(2).has_advance());
-    EXPECT_EQ(t().f.servis_ed, "0");
-    EXPECT_FALSE(t().f.send_enabled);
-    EXPECT_TRUE(t().f.bill_enabled);
+    EXPECT_EQ(t().selection.service_percent, "0");
+    EXPECT_FALSE(t().selection.lines_waiting);
 
     // An empty cell past the last table selects nothing.
     EXPECT_EQ(gridClickCell(t(), 5, 0).number, "");
-    EXPECT_EQ(t().f.masano, "");
-    EXPECT_FALSE(t().f.discount);
-    EXPECT_EQ(t().f.cari_ed, "");
+    EXPECT_EQ(t().selection.table, "");
+    EXPECT_FALSE(t().selection.discount);
+    EXPECT_EQ(t().selection.customer, "");
     EXPECT_TRUE(tt.ui.prompts.empty());
     gridClickCell(t(), 0, 7);
-    EXPECT_EQ(t().f.masano, "");
+    EXPECT_EQ(t().selection.table, "");
 }
 
 // A NULL deposit is no deposit: the selection goes on and loads every figure
@@ -107,8 +104,7 @@ TEST_F(SelectionTest, NullDepositReadsAsNoDeposit)
     EXPECT_EQ(table.advance.grouped(), "0.00");
     EXPECT_FALSE(table.has_advance());
     EXPECT_EQ(table.subtotal.grouped(), "1,234.50");
-    EXPECT_TRUE(t().f.bill_enabled);
-    EXPECT_FALSE(t().f.send_enabled);
+    EXPECT_FALSE(t().selection.lines_waiting);
 }
 
 TEST_F(SelectionTest, FreeTableOpensWithWaiterCodeAndCovers)
@@ -139,7 +135,7 @@ TEST_F(SelectionTest, FreeTableOpensWithWaiterCodeAndCovers)
         touch_table(4);
         EXPECT_EQ(tt.ui.prompts, std::vector<PromptMode>{PromptMode::WaiterCode});
         EXPECT_TRUE(player.prompt.closed());
-        EXPECT_EQ(t().f.masano, c.opens ? "4    " : "");
+        EXPECT_EQ(t().selection.table, c.opens ? "4    " : "");
         EXPECT_EQ(tt.ui.screens, c.opens ? std::vector<Screen>{Screen::ekle_frm} : std::vector<Screen>{});
         const Row row = table_row(c.hall, "4");
         EXPECT_EQ(row.text("pax"), c.pax);
@@ -154,20 +150,19 @@ TEST_F(SelectionTest, FreeTableOpensWithWaiterCodeAndCovers)
 
 TEST_F(SelectionTest, PendingBillTransferTakesTheTouchedTable)
 {
-    t().f.edtmasa = "2    ";
-    t().f.edtsalon = "Bahçe";
+    t().transfer_source = TableKey{"Bahçe", "2    "};
     tt.ui.dialog_answers = {1}; // the transfer's confirmation is refused
     touch_table(4);
-    EXPECT_EQ(t().f.masano, "4    ");
+    EXPECT_EQ(t().selection.table, "4    ");
     // The transfer takes over: no waiter code is asked and nothing is loaded.
     EXPECT_EQ(tt.ui.dialogs.size(), 1u);
     EXPECT_TRUE(tt.ui.prompts.empty());
-    EXPECT_FALSE(t().selected_lines_loaded);
+    EXPECT_FALSE(t().selection.lines_loaded);
     EXPECT_EQ(table_row("Bahçe", "4").text("pax"), "0");
 
     // An empty cell does not reach the transfer.
     gridClickCell(t(), 5, 0);
-    EXPECT_EQ(t().f.masano, "");
+    EXPECT_EQ(t().selection.table, "");
     EXPECT_TRUE(tt.ui.prompts.empty());
 }
 
@@ -181,8 +176,8 @@ TEST_F(SelectionTest, LongTableNumberIsCutToFiveCharacters)
     EXPECT_TRUE(t().grid.at(5, 0).text.startsWith("12345     "));
     EXPECT_EQ(t().grid.at(0, 1).text, "123456     ");
     gridClickCell(t(), 0, 1);
-    EXPECT_EQ(t().f.masano, "12345");
-    EXPECT_EQ(t().selected_row.text("waiter"), "Ali");
+    EXPECT_EQ(t().selection.table, "12345");
+    EXPECT_EQ(t().selection.row.text("waiter"), "Ali");
 }
 
 TEST_F(SelectionTest, DoubleTouchOpensOrderEntry)
@@ -207,8 +202,8 @@ TEST_F(SelectionTest, DoubleTouchOpensOrderEntry)
         tt.ui.screens.clear();
         tt.ui.prompts.clear();
         tt.ui.prompt_answers = c.answers;
-        t().f.pos_ed = c.hall;
-        t().f.masano = c.masano;
+        t().selection.hall = c.hall;
+        t().selection.table = c.masano;
         gridDblClickCell(t());
         EXPECT_EQ(tt.ui.prompts, c.prompts);
         EXPECT_EQ(tt.ui.screens, c.opens ? std::vector<Screen>{Screen::ekle_frm} : std::vector<Screen>{});
@@ -217,7 +212,7 @@ TEST_F(SelectionTest, DoubleTouchOpensOrderEntry)
 
 TEST_F(SelectionTest, TableDetailShowsTheLatestRowAndLines)
 {
-    btn1Click(t());
+    show_table_detail(t());
     EXPECT_TRUE(tt.ui.screens.empty());
 
     touch_table(2);
@@ -231,7 +226,7 @@ TEST_F(SelectionTest, TableDetailShowsTheLatestRowAndLines)
         EXPECT_EQ(detail.lines[0], (QStringList{"Çay", "", "", "50.00", "12:00:00", ""}));
         EXPECT_EQ(detail.lines[3], (QStringList{"İade Kebap", "acısız", "-1", "-1,234.50", "12:10:00", "Ayşe"}));
     };
-    btn1Click(t());
+    show_table_detail(t());
     EXPECT_EQ(tt.ui.screens, std::vector<Screen>{Screen::detayfrm});
 }
 
@@ -243,20 +238,19 @@ TEST_F(SelectionTest, RefreshOfTheSelectedTable)
     const int refreshes = tt.ui.grid_refreshes;
     const SelectedTable table = reload_selected_table(t());
     rebuild_grid(t());
-    const WorkingFields& f = t().f;
+    const Selection& f = t().selection;
     EXPECT_EQ(table.subtotal.grouped(), "99.00");
     EXPECT_EQ(f.discount, Money(0));
-    EXPECT_EQ(f.adi_ed, "12");
-    EXPECT_FALSE(f.send_enabled);
-    EXPECT_TRUE(f.bill_enabled);
+    EXPECT_EQ(f.bill_number, "12");
+    EXPECT_FALSE(f.lines_waiting);
     EXPECT_EQ(tt.ui.grid_refreshes, refreshes + 1);
     EXPECT_EQ(t().grid.at(1, 0).text, "2     \rAyşe\r99.00");
 
     // With no table selected only the figures are reset and the grid rebuilt.
-    t().f.masano.clear();
+    t().selection.table.clear();
     EXPECT_EQ(reload_selected_table(t()).number, "");
     rebuild_grid(t());
     EXPECT_FALSE(f.discount);
-    EXPECT_FALSE(t().selected_lines_loaded);
+    EXPECT_FALSE(t().selection.lines_loaded);
     EXPECT_EQ(tt.ui.grid_refreshes, refreshes + 2);
 }
