@@ -10,6 +10,8 @@
 #include "tables/table_selection.h"
 #include "terminal/terminal.h"
 #include "widgets/grid_view.h"
+#include "widgets/screen_frame.h"
+#include "widgets/touch_widgets.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -38,51 +40,60 @@ QWidget* button_row(QWidget* parent, const QString& name)
 
 anamenu_frm::anamenu_frm(Terminal& t, QWidget* parent)
     : QDialog(parent), t_(t), possecim_(new QComboBox(this)), grid_(new GridView(this)),
-      out_of_reach_(new QLabel(kServerOutOfReachText, this)), advance_(button_row(this, QStringLiteral("pnlAdvance"))),
-      odet1_(new QLabel(advance_)), odet2_(new QLabel(advance_))
+      advance_(button_row(this, QStringLiteral("pnlAdvance"))), odet1_(new QLabel(advance_)),
+      odet2_(new QLabel(advance_))
 {
     setObjectName(QStringLiteral("anamenu_frm"));
+    frame_screen(this, t_.ui.notices);
     setWindowTitle(QStringLiteral("ZarnQUIL"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     possecim_->setStyleSheet(QStringLiteral("QComboBox::drop-down { width: 64px; }"));
     possecim_->setObjectName(QStringLiteral("possecim"));
     possecim_->setMinimumHeight(kButtonHeight);
+    touch_combo(possecim_);
     QFont chooser_font = possecim_->font();
     chooser_font.setPointSize(kButtonPointSize);
     possecim_->setFont(chooser_font);
-    connect(possecim_, &QComboBox::activated, this,
-            [this](int index) { run([this, index] { choose_hall(t_, possecim_->itemText(index)); }); });
+    connect(possecim_, &QComboBox::activated, this, [this](int index) {
+        run([this, index] { choose_hall(t_, possecim_->itemText(index)); }, QStringLiteral("Salon değiştirilemedi."));
+    });
 
     QWidget* pnl4 = button_row(this, QStringLiteral("pnl4"));
-    btnFis_ = add_button(QStringLiteral("btnFis"), QStringLiteral("Adisyon"), pnl4, btnFisClick);
-    add_button(QStringLiteral("btn1"), QStringLiteral("Masa Detay"), pnl4, show_table_detail);
-    add_button(QStringLiteral("btn18"), QStringLiteral("Marş"), pnl4, btn18Click);
+    btnFis_ = add_button(QStringLiteral("btnFis"), QStringLiteral("Adisyon"), pnl4, btnFisClick,
+                         QStringLiteral("Adisyon yazdırılamadı."));
+    add_button(QStringLiteral("btn1"), QStringLiteral("Masa Detay"), pnl4, show_table_detail,
+               QStringLiteral("Masa detayı açılamadı."));
+    add_button(QStringLiteral("btn18"), QStringLiteral("Marş"), pnl4, btn18Click,
+               QStringLiteral("Marş gönderilemedi."));
     // The send runs from order entry; the main screen keeps it out of sight.
-    btnGonder_ = add_button(QStringLiteral("btnGonder"), QStringLiteral("Gönde&r"), pnl4, btnGonderClick);
+    btnGonder_ = add_button(QStringLiteral("btnGonder"), QStringLiteral("Gönde&r"), pnl4, btnGonderClick,
+                            QStringLiteral("Sipariş mutfağa gönderilemedi."));
     btnGonder_->hide();
 
     // Bill transfer, customer account, discount, closing and covers are kept out
     // of the waiters' reach unless quil.conf asks for them.
     QWidget* extended = button_row(this, QStringLiteral("pnlExtended"));
-    add_button(QStringLiteral("btn_hes_trans"), QStringLiteral("H.Trns"), extended, mark_bill_for_transfer);
-    add_button(QStringLiteral("btnHizliHesapKes"), QStringLiteral("Cari"), extended, choose_customer_account);
-    add_button(QStringLiteral("btn13"), QStringLiteral("ind"), extended, showing_table(enter_discount));
-    add_button(QStringLiteral("btnyenihsp"), QStringLiteral("Hsp"), extended, showing_table(pay_bill));
+    add_button(QStringLiteral("btn_hes_trans"), QStringLiteral("H.Trns"), extended, mark_bill_for_transfer,
+               QStringLiteral("Hesap aktarılamadı."));
+    add_button(QStringLiteral("btnHizliHesapKes"), QStringLiteral("Cari"), extended, choose_customer_account,
+               QStringLiteral("Cari hesap seçilemedi."));
+    add_button(QStringLiteral("btn13"), QStringLiteral("ind"), extended, showing_table(enter_discount),
+               QStringLiteral("İndirim girilemedi."));
+    add_button(QStringLiteral("btnyenihsp"), QStringLiteral("Hsp"), extended, showing_table(pay_bill),
+               QStringLiteral("Hesap kapatılamadı."));
     // The covers and cover charge fields take a tap; in this row they are buttons.
-    add_button(QStringLiteral("kuv_ed"), QStringLiteral("Kuver"), extended, showing_table(enter_covers));
-    add_button(QStringLiteral("ktp"), QStringLiteral("Kuver Fiyatı"), extended, showing_table(enter_cover_price));
+    add_button(QStringLiteral("kuv_ed"), QStringLiteral("Kuver"), extended, showing_table(enter_covers),
+               QStringLiteral("Kuver sayısı girilemedi."));
+    add_button(QStringLiteral("ktp"), QStringLiteral("Kuver Fiyatı"), extended, showing_table(enter_cover_price),
+               QStringLiteral("Kuver fiyatı girilemedi."));
     extended->setVisible(t_.settings.extended_buttons);
 
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        run([this, row, column] { show_advance(gridClickCell(t_, column, row)); });
+        run([this, row, column] { show_advance(gridClickCell(t_, column, row)); }, QStringLiteral("Masa seçilemedi."));
     });
-    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { run([this] { gridDblClickCell(t_); }); });
-
-    out_of_reach_->setObjectName(QStringLiteral("lblServerOutOfReach"));
-    out_of_reach_->setAlignment(Qt::AlignCenter);
-    out_of_reach_->setStyleSheet(QStringLiteral("background: #c62828; color: white; font-weight: bold; padding: 8px;"));
-    out_of_reach_->hide();
+    connect(grid_, &QTableWidget::cellDoubleClicked, this,
+            [this](int, int) { run([this] { gridDblClickCell(t_); }, QStringLiteral("Masa açılamadı.")); });
 
     advance_->layout()->addWidget(new QLabel(QStringLiteral("Kapora Bakiye"), advance_));
     odet1_->setObjectName(QStringLiteral("odet1"));
@@ -93,7 +104,6 @@ anamenu_frm::anamenu_frm(Terminal& t, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(8);
-    layout->addWidget(out_of_reach_);
     layout->addWidget(possecim_);
     layout->addWidget(pnl4);
     layout->addWidget(extended);
@@ -101,11 +111,12 @@ anamenu_frm::anamenu_frm(Terminal& t, QWidget* parent)
     layout->addWidget(grid_, 1);
 
     tmr_.setInterval(kRefreshIntervalMs);
-    connect(&tmr_, &QTimer::timeout, this, [this] { run([this] { refresh_tick(t_); }, OutageNotice::Silent); });
+    connect(&tmr_, &QTimer::timeout, this,
+            [this] { run([this] { refresh_tick(t_); }, kTouchNotDone, OutageNotice::Silent); });
 }
 
 QPushButton* anamenu_frm::add_button(const QString& name, const QString& caption, QWidget* row,
-                                     const std::function<void(Terminal&)>& action)
+                                     const std::function<void(Terminal&)>& action, const QString& not_done)
 {
     auto* button = new QPushButton(caption, row);
     button->setObjectName(name);
@@ -116,7 +127,8 @@ QPushButton* anamenu_frm::add_button(const QString& name, const QString& caption
     button_font.setBold(true);
     button->setFont(button_font);
     row->layout()->addWidget(button);
-    connect(button, &QPushButton::clicked, this, [this, action] { run([this, action] { action(t_); }); });
+    connect(button, &QPushButton::clicked, this,
+            [this, action, not_done] { run([this, action] { action(t_); }, not_done); });
     return button;
 }
 
@@ -124,25 +136,26 @@ void anamenu_frm::show_for(const QString& hall)
 {
     possecim_->setPlaceholderText(hall);
     possecim_->setCurrentIndex(-1);
-    run([this, hall] {
-        const MainScreenView view = main_screen_show(t_, hall);
-        possecim_->addItems(view.halls);
-        possecim_->setCurrentIndex(possecim_->findText(hall));
-        possecim_->setVisible(view.hall_chooser_visible);
-        advance_->setVisible(view.advance_visible);
-    });
-    run([this] { rebuild_grid(t_); });
+    run(
+        [this, hall] {
+            const MainScreenView view = main_screen_show(t_, hall);
+            possecim_->addItems(view.halls);
+            possecim_->setCurrentIndex(possecim_->findText(hall));
+            possecim_->setVisible(view.hall_chooser_visible);
+            advance_->setVisible(view.advance_visible);
+        },
+        QStringLiteral("Salonlar yüklenemedi."));
+    run([this] { rebuild_grid(t_); }, QStringLiteral("Masalar yüklenemedi."));
 }
 
-void anamenu_frm::run(const std::function<void()>& handler, OutageNotice notice)
+void anamenu_frm::run(const std::function<void()>& handler, const QString& not_done, OutageNotice notice)
 {
-    t_.handle(handler, notice);
+    t_.handle(handler, notice, not_done);
     show_state();
 }
 
 void anamenu_frm::show_state()
 {
-    out_of_reach_->setVisible(t_.server_out_of_reach());
     grid_->show_model(t_.grid);
     btnFis_->setEnabled(!t_.selection.lines_waiting);
     btnGonder_->setEnabled(t_.selection.lines_waiting);

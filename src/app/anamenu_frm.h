@@ -38,9 +38,11 @@ protected:
 
 private:
     QPushButton* add_button(const QString& name, const QString& caption, QWidget* row,
-                            const std::function<void(Terminal&)>& action);
-    // Runs a handler in the error guard, then shows what it changed.
-    void run(const std::function<void()>& handler, OutageNotice notice = OutageNotice::Message);
+                            const std::function<void(Terminal&)>& action, const QString& not_done);
+    // Runs a handler in the error guard, then shows what it changed; `not_done`
+    // is the notice left when it fails.
+    void run(const std::function<void()>& handler, const QString& not_done,
+             OutageNotice notice = OutageNotice::Message);
     void show_state();
     // The touched table's advance and the balance after it.
     void show_advance(const SelectedTable& table);
@@ -50,8 +52,7 @@ private:
     Terminal& t_;
     QComboBox* possecim_;
     GridView* grid_;
-    QLabel* out_of_reach_; // shown while the database server is out of reach
-    QWidget* advance_;     // "Kapora Bakiye", shown where the hall takes advances
+    QWidget* advance_; // "Kapora Bakiye", shown where the hall takes advances
     QLabel* odet1_;
     QLabel* odet2_;
     QPushButton* btnFis_ = nullptr;

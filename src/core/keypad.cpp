@@ -19,8 +19,9 @@ KeypadRules keypad_rules(KeypadKind kind)
 
 QString keypad_press(const QString& text, const QString& key, int limit)
 {
+    // One decimal separator: a second full stop leaves the text as it is.
     const bool dot = key == QLatin1String(".");
-    if (dot && text.endsWith(','))
+    if (dot && text.contains(QLatin1Char('.')))
         return text;
     QString result = text;
     if (result == kKeypadRest) {

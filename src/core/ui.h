@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/notices.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -69,6 +71,9 @@ public:
     // Called every few milliseconds while a print waits (for a printer, a pause):
     // the screen repaints and shows that it is printing, and nothing else happens.
     virtual void keep_painting() {}
+
+    // What did not happen, shown on every screen until it is put right.
+    Notices notices;
 };
 
 // Shows the busy cursor for one scope.

@@ -1,6 +1,7 @@
 #include "kitchen/mars_frm.h"
 
 #include "terminal/terminal.h"
+#include "widgets/screen_frame.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -12,6 +13,7 @@ namespace quil {
 mars_frm::mars_frm(Terminal& t, QWidget* parent) : QDialog(parent), t_(t)
 {
     setObjectName(QStringLiteral("mars_frm"));
+    frame_screen(this, t_.ui.notices);
     setWindowTitle(QStringLiteral("Marş"));
 
     grid_ = new QTableWidget(0, 3, this);
@@ -64,7 +66,7 @@ void mars_frm::fill_grid()
 
 void mars_frm::fire()
 {
-    if (t_.handle([&] { firing_.fire(t_); }))
+    if (t_.handle([&] { firing_.fire(t_); }, OutageNotice::Message, QStringLiteral("Marş gönderilemedi.")))
         accept();
 }
 

@@ -2,10 +2,13 @@
 
 #include "core/numbers.h"
 #include "terminal/terminal.h"
+#include "widgets/keypad_panel.h"
+#include "widgets/screen_frame.h"
 #include "widgets/touch_widgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +19,10 @@
 namespace quil {
 
 namespace {
+
+// What the notice strip says when a touch of this screen failed.
+const QString kNotAdded = QStringLiteral("Ürün eklenemedi.");
+const QString kMenuNotShown = QStringLiteral("Menü gösterilemedi.");
 
 QLineEdit* hidden_field(const QString& name, QWidget* parent)
 {
@@ -31,6 +38,7 @@ QLineEdit* hidden_field(const QString& name, QWidget* parent)
 ekle_frm::ekle_frm(Terminal& t, QWidget* parent) : QDialog(parent), t_(t), entry_(t)
 {
     setObjectName(QStringLiteral("ekle_frm"));
+    frame_screen(this, t_.ui.notices);
     setWindowTitle(QStringLiteral("Ürün Ekle"));
     setWindowState(Qt::WindowMaximized);
     build();
@@ -42,23 +50,29 @@ void ekle_frm::build()
     items_ = touch_list(QStringLiteral("cxGrid2"), {QStringLiteral("ADI"), QStringLiteral("SFIYAT")}, this);
     queue_ = touch_list(QStringLiteral("cxGrid1"),
                         {QStringLiteral("Ürün Adı"), QStringLiteral("Extra"), QStringLiteral("Adet")}, this);
-    // The whole item name shows, so the waiter sees which line a double-click corrects.
-    size_columns_to_content(queue_, 1);
+    // The quantity and the extras of every line show whole before "Gönder"; the name gives way.
+    keep_columns_whole(queue_, 0);
+    // Typed keys reach the quantity: the lists take no keyboard focus.
+    for (QTableWidget* list : {groups_, items_, queue_})
+        list->setFocusPolicy(Qt::NoFocus);
 
     connect(groups_, &QTableWidget::cellClicked, this, [this](int row, int) {
-        run([&] { entry_.select_group(row); });
+        run([&] { entry_.select_group(row); }, kMenuNotShown);
         show_items();
     });
-    connect(items_, &QTableWidget::cellClicked, this, [this](int row, int) { run([&] { entry_.select_item(row); }); });
+    connect(items_, &QTableWidget::cellClicked, this,
+            [this](int row, int) { run([&] { entry_.select_item(row); }, kMenuNotShown); });
     connect(items_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        run([&] {
-            entry_.select_item(row);
-            entry_.add();
-        });
+        run(
+            [&] {
+                entry_.select_item(row);
+                entry_.add();
+            },
+            kNotAdded);
         show_queue();
     });
     connect(queue_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        run([&] { entry_.correct(row); });
+        run([&] { entry_.correct(row); }, QStringLiteral("Sipariş satırı düzeltilemedi."));
         show_queue();
     });
 
@@ -82,25 +96,27 @@ void ekle_frm::build()
     for (int i = 0; i < bottom.size(); ++i)
         keypad->addWidget(key(bottom[i]), 1, i);
 
-    auto* ekle = touch_button(QStringLiteral("Ekle"), QStringLiteral("btnBtnEkle"), this);
+    ekle_ = touch_button(QStringLiteral("Ekle"), QStringLiteral("btnBtnEkle"), this);
     auto* extr = touch_button(QStringLiteral("Extr"), QStringLiteral("btn3"), this);
     auto* rzv = touch_button(QStringLiteral("Rzv"), QStringLiteral("btn1"), this);
     auto* gonder = touch_button(QStringLiteral("Gönder"), QStringLiteral("btn4"), this);
     auto* kpt = touch_button(QStringLiteral("Kpt"), QStringLiteral("btn5"), this);
-    connect(ekle, &QPushButton::clicked, this, [this] {
-        run([&] { entry_.add(); });
+    connect(ekle_, &QPushButton::clicked, this, [this] {
+        run([&] { entry_.add(); }, kNotAdded);
         show_queue();
     });
     connect(extr, &QPushButton::clicked, this, [this] {
-        run([&] { entry_.add_with_options(); });
+        run([&] { entry_.add_with_options(); }, kNotAdded);
         show_queue();
     });
     connect(rzv, &QPushButton::clicked, this, [this] {
-        run([&] { entry_.reserve(); });
+        run([&] { entry_.reserve(); }, kNotAdded);
         show_queue();
     });
-    connect(gonder, &QPushButton::clicked, this, [this] { leave([&] { entry_.send(); }); });
-    connect(kpt, &QPushButton::clicked, this, [this] { leave([&] { entry_.keep(); }); });
+    connect(gonder, &QPushButton::clicked, this,
+            [this] { leave([&] { entry_.send(); }, QStringLiteral("Sipariş mutfağa gönderilemedi.")); });
+    connect(kpt, &QPushButton::clicked, this,
+            [this] { leave([&] { entry_.keep(); }, QStringLiteral("Sipariş kapatılamadı.")); });
 
     group_ = hidden_field(QStringLiteral("edt_grup"), this);
     item_ = hidden_field(QStringLiteral("edt_urun"), this);
@@ -113,7 +129,7 @@ void ekle_frm::build()
     lists->addWidget(queue_, 3);
 
     auto* actions = new QHBoxLayout;
-    for (QPushButton* button : {ekle, extr, rzv, gonder, kpt})
+    for (QPushButton* button : {ekle_, extr, rzv, gonder, kpt})
         actions->addWidget(button);
 
     auto* layout = new QVBoxLayout(this);
@@ -128,7 +144,7 @@ void ekle_frm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    run([&] { entry_.show(); });
+    run([&] { entry_.show(); }, kMenuNotShown);
     setWindowTitle(entry_.caption());
     show_groups();
     show_items();
@@ -137,21 +153,45 @@ void ekle_frm::showEvent(QShowEvent* event)
 
 void ekle_frm::done(int result)
 {
-    run([&] { entry_.close(); });
+    run([&] { entry_.close(); }, QStringLiteral("Sipariş ekranı kapatılamadı."));
     QDialog::done(result);
 }
 
-bool ekle_frm::run(const std::function<void()>& handler)
+bool ekle_frm::run(const std::function<void()>& handler, const QString& not_done)
 {
-    const bool ok = t_.handle(handler);
+    const bool ok = t_.handle(handler, OutageNotice::Message, not_done);
     show_fields();
     return ok;
 }
 
-void ekle_frm::leave(const std::function<void()>& handler)
+void ekle_frm::leave(const std::function<void()>& handler, const QString& not_done)
 {
-    if (run(handler))
+    if (run(handler, not_done))
         accept();
+}
+
+void ekle_frm::keyPressEvent(QKeyEvent* event)
+{
+    const TypedKey key = typed_key(event);
+    switch (key.kind) {
+    case TypedKey::Character:
+        run([&] { entry_.press_key(key.character); });
+        return;
+    case TypedKey::Back:
+        run([&] { entry_.back_key(); });
+        return;
+    case TypedKey::Clear:
+        run([&] { entry_.clear_quantity(); });
+        return;
+    case TypedKey::Ok:
+        ekle_->click();
+        return;
+    case TypedKey::Cancel:
+    case TypedKey::None:
+        break;
+    }
+    // Escape closes the screen as its close box does.
+    QDialog::keyPressEvent(event);
 }
 
 void ekle_frm::show_groups()
@@ -175,6 +215,7 @@ void ekle_frm::show_queue()
 {
     static const QStringList columns = {QStringLiteral("ReceteAdi"), QStringLiteral("ozellik"), QStringLiteral("adet")};
     fill_list(queue_, entry_.queue(), [](const Row& row, int column) { return row.text(columns[column]); }, {2});
+    fit_whole_columns(queue_, 0);
 }
 
 void ekle_frm::show_fields()

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "orders/order_entry.h"
+#include "terminal/terminal.h"
 
 #include <QDialog>
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 
 namespace quil {
@@ -27,12 +29,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A till's keyboard: digits, ".", Backspace, Delete and Enter ("Ekle") as the keys on screen.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();
-    // Runs a handler in the guard, then shows the fields it may have changed.
-    bool run(const std::function<void()>& handler);
-    void leave(const std::function<void()>& handler);
+    // Runs a handler in the guard, then shows the fields it may have changed;
+    // `not_done` is the notice left when it fails.
+    bool run(const std::function<void()>& handler, const QString& not_done = kTouchNotDone);
+    void leave(const std::function<void()>& handler, const QString& not_done);
     void show_groups();
     void show_items();
     void show_queue();
@@ -49,6 +54,7 @@ private:
     QLineEdit* item_ = nullptr;      // edt_urun
     QLineEdit* price_ = nullptr;     // fiy
     QLineEdit* date_ = nullptr;      // tarih
+    QPushButton* ekle_ = nullptr;    // btnBtnEkle
 };
 
 } // namespace quil

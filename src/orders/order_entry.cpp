@@ -218,6 +218,8 @@ void OrderEntry::press_key(const QString& key)
     quantity_ = keypad_press(quantity_, key, keypad_rules(KeypadKind::OrderEntry).limit);
 }
 
+void OrderEntry::back_key() { quantity_ = keypad_back(quantity_); }
+
 void OrderEntry::no_item_dialog()
 {
     t_.ui.task_dialog(task(QStringLiteral("Ürün Seçiniz "), QStringLiteral("Hiç Bir Ürün Seçilmedi"),

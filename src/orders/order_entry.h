@@ -46,6 +46,7 @@ public:
     // The quantity display (pnlSonuc).
     const QString& quantity() const { return quantity_; }
     void press_key(const QString& key);
+    void back_key(); // the back arrow of a physical keyboard
     void clear_quantity() { quantity_ = QStringLiteral("0"); }
 
     // "Ekle" and a double-click on an item; true when a line was written.

@@ -3,6 +3,7 @@
 #include "orders/item_options.h"
 #include "orders/phone_keypad.h"
 #include "terminal/terminal.h"
+#include "widgets/screen_frame.h"
 #include "widgets/touch_widgets.h"
 
 #include <QEvent>
@@ -26,6 +27,7 @@ constexpr qint64 kCycleMilliseconds = 1000;
 oz_ekle_frm::oz_ekle_frm(Terminal& t, ItemOptions& options, QWidget* parent) : QDialog(parent), t_(t), options_(options)
 {
     setObjectName(QStringLiteral("oz_ekle_frm"));
+    frame_screen(this, t_.ui.notices);
     setWindowTitle(QStringLiteral("Ürün Özellikleri"));
     setWindowState(Qt::WindowMaximized);
     build();

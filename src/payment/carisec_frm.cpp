@@ -2,6 +2,7 @@
 
 #include "terminal/terminal.h"
 #include "widgets/qt_ui.h"
+#include "widgets/screen_frame.h"
 #include "widgets/touch_widgets.h"
 
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@ namespace quil {
 carisec_frm::carisec_frm(Terminal& t, QWidget* parent) : QDialog(parent), t_(t), selection_(t)
 {
     setObjectName(QStringLiteral("carisec_frm"));
+    frame_screen(this, t_.ui.notices);
     setWindowTitle(QStringLiteral("Müşteri Seçimi"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 

@@ -2,8 +2,10 @@
 
 #include "payment/bill_closing.h"
 #include "terminal/terminal.h"
+#include "widgets/screen_frame.h"
 
 #include <QListWidget>
+#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -24,6 +26,7 @@ constexpr int kHighest = 640;
 hizlihesap_frm::hizlihesap_frm(Terminal& t, QWidget* parent) : QDialog(parent), t_(t), cards_(new QListWidget(this))
 {
     setObjectName(QStringLiteral("hizlihesap_frm"));
+    frame_screen(this, t_.ui.notices);
     setWindowTitle(QStringLiteral("Payment"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
@@ -65,7 +68,11 @@ void hizlihesap_frm::showEvent(QShowEvent* event)
     }
     // As tall as its cards (a longer list scrolls), centred over the main screen.
     const int cards_height = int(types_.size()) * (kCardHeight + 2 * kCardSpacing) + 2 * kCardSpacing;
-    setFixedSize(kWidth, std::clamp(cards_height + 2 * kMargin, kCardHeight + 2 * kMargin, kHighest));
+    // The strips drawn above the cards (screen_frame.h) come on top of that; the
+    // whole screen stays on the display.
+    const int highest = std::min(kHighest, screen()->availableGeometry().height()) - contentsMargins().top();
+    setFixedSize(kWidth,
+                 std::clamp(cards_height + 2 * kMargin, kCardHeight + 2 * kMargin, highest) + contentsMargins().top());
     if (QWidget* over = parentWidget())
         move(over->window()->geometry().center() - rect().center());
 }
@@ -75,7 +82,7 @@ void hizlihesap_frm::DBAdvCardList1Click(int index)
     if (index < 0 || index >= types_.size())
         return;
     const QString type = types_[index].text(QStringLiteral("odemetipi"));
-    if (t_.handle([&] { close_bill(t_, type); }))
+    if (t_.handle([&] { close_bill(t_, type); }, OutageNotice::Message, QStringLiteral("Hesap kapatılamadı.")))
         accept();
 }
 

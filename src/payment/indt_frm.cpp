@@ -3,6 +3,7 @@
 #include "terminal/terminal.h"
 #include "widgets/keypad_panel.h"
 #include "widgets/qt_ui.h"
+#include "widgets/screen_frame.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,6 +29,7 @@ indt_frm::indt_frm(Terminal& t, QWidget* parent)
     : QDialog(parent), t_(t), entry_(t), caption_(new QLabel(this)), display_(new QLabel(this))
 {
     setObjectName(QStringLiteral("indt_frm"));
+    frame_screen(this, t_.ui.notices);
     setWindowTitle(entry_.caption());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 

@@ -1,6 +1,7 @@
 #include "payment/yenimusteri_frm.h"
 
 #include "terminal/terminal.h"
+#include "widgets/screen_frame.h"
 #include "widgets/touch_keyboard.h"
 #include "widgets/touch_widgets.h"
 
@@ -10,19 +11,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quil {
 
 namespace {
+
+constexpr int kWidth = 980;
 
 QLineEdit* text_field(const QString& name, int max_length, QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
     field->setObjectName(name);
     field->setMaxLength(max_length);
-    field->setMinimumHeight(56);
+    field->setMinimumHeight(48);
     QFont font = field->font();
     font.setPointSize(18);
     field->setFont(font);
@@ -41,6 +46,7 @@ QLineEdit* hidden_field(const QString& name, int max_length, QWidget* parent)
 yenimusteri_frm::yenimusteri_frm(Terminal& t, QWidget* parent) : QDialog(parent), t_(t), customer_(t)
 {
     setObjectName(QStringLiteral("yenimusteri_frm"));
+    frame_screen(this, t_.ui.notices);
     setWindowTitle(QStringLiteral("Yeni Müşteri Kaydı"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
 
@@ -59,7 +65,7 @@ yenimusteri_frm::yenimusteri_frm(Terminal& t, QWidget* parent) : QDialog(parent)
     chk1_->hide();
 
     auto* form = new QFormLayout;
-    form->setSpacing(10);
+    form->setSpacing(8);
     auto label = [this](const QString& text) {
         auto* caption = new QLabel(text, this);
         QFont font = caption->font();
@@ -79,20 +85,26 @@ yenimusteri_frm::yenimusteri_frm(Terminal& t, QWidget* parent) : QDialog(parent)
         klamye_->hide();
         reject();
     });
-    auto* buttons = new QHBoxLayout;
+    // The buttons stand beside the fields, so that fields, buttons and keyboard fit
+    // a 800x600 display.
+    auto* buttons = new QVBoxLayout;
     for (QPushButton* button : {add, close}) {
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         buttons->addWidget(button);
     }
+    buttons->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(12);
+    top->addLayout(form, 4);
+    top->addLayout(buttons, 1);
 
     klamye_ = new TouchKeyboard(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(12);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(top);
     layout->addWidget(klamye_);
-    resize(980, sizeHint().height());
+    resize(std::min(kWidth, screen()->availableGeometry().width()), sizeHint().height());
 }
 
 void yenimusteri_frm::showEvent(QShowEvent* event)

@@ -275,6 +275,11 @@ bool send_print_job(Terminal& t, const PrintJob& job, const QString& spool_file,
         ok = fail(
             kWriteFault,
             QStringLiteral("closing printer %1 failed: %2").arg(describe_printer(printer_path, path), port->error()));
+    // The waiter sees a printer that failed on every screen until it prints again.
+    if (ok)
+        t.ui.notices.printer_printed(path);
+    else
+        t.ui.notices.printer_failed(path, printer_path);
     return ok;
 }
 

@@ -3,6 +3,8 @@
 #include "terminal/terminal.h"
 #include "widgets/keypad_panel.h"
 #include "widgets/qt_ui.h"
+#include "widgets/screen_frame.h"
+#include "widgets/touch_widgets.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -18,6 +20,7 @@ login_frm::login_frm(Terminal& t, PortTouch touch, QWidget* parent)
     : QDialog(parent), t_(t), touch_(std::move(touch)), edt1_(new QComboBox(this)), sifre_ed_(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("login_frm"));
+    frame_screen(this, t_.ui.notices);
     setWindowTitle(QStringLiteral("Sifrenizi Giriniz"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
@@ -38,6 +41,7 @@ login_frm::login_frm(Terminal& t, PortTouch touch, QWidget* parent)
     edt1_->setInsertPolicy(QComboBox::NoInsert);
     edt1_->setFont(big);
     edt1_->setMinimumHeight(64);
+    touch_combo(edt1_);
 
     sifre_ed_->setObjectName(QStringLiteral("sifre_ed"));
     sifre_ed_->setReadOnly(true);

@@ -2,6 +2,7 @@
 
 #include "terminal/terminal.h"
 #include "widgets/keypad_panel.h"
+#include "widgets/screen_frame.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,9 +16,10 @@ sifresor_frm::sifresor_frm(Terminal& t, QWidget* parent)
     : QDialog(parent), t_(t), prompt_(t), caption_(new QLabel(this)), display_(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("sifresor_frm"));
+    frame_screen(this, t_.ui.notices);
     setWindowTitle(QStringLiteral("Kod"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setMinimumSize(460, 620);
+    setMinimumWidth(460);
 
     caption_->setObjectName(QStringLiteral("lblCaption"));
     caption_->setAlignment(Qt::AlignCenter);

@@ -3,6 +3,7 @@
 #include "tables/table_detail.h"
 #include "terminal/terminal.h"
 #include "widgets/qt_ui.h"
+#include "widgets/screen_frame.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -48,6 +49,7 @@ detayfrm::detayfrm(Terminal& t, QWidget* parent)
       line_list_(make_list(this, QStringLiteral("lstDetay"), kDetailLineColumns))
 {
     setObjectName(QStringLiteral("detayfrm"));
+    frame_screen(this, t_.ui.notices);
     setWindowTitle(QStringLiteral("Detay"));
     table_list_->setMaximumHeight(110);
 

@@ -17,6 +17,9 @@
 
 namespace quil {
 
+// What the notice strip says when a touch failed and its screen did not say what it was.
+inline const QString kTouchNotDone = QStringLiteral("İşlem yapılamadı.");
+
 // Whether a handler that finds the database out of reach tells the user so.
 enum class OutageNotice {
     Message, // one plain message (a touch)
@@ -76,8 +79,11 @@ public:
 
     // Runs a screen handler inside the error guard; false when it failed. A lost
     // database connection shows one plain message (none for a silent handler such
-    // as the grid refresh) and is logged once per outage, with its end.
-    bool handle(const std::function<void()>& handler, OutageNotice notice = OutageNotice::Message);
+    // as the grid refresh) and is logged once per outage, with its end. A touch
+    // that fails otherwise leaves `not_done` on the screen's notice strip
+    // (ui.notices) until a later touch succeeds.
+    bool handle(const std::function<void()>& handler, OutageNotice notice = OutageNotice::Message,
+                const QString& not_done = kTouchNotDone);
     // Since a handler found the database out of reach, until one reached it again.
     bool server_out_of_reach() const { return out_of_reach_; }
 

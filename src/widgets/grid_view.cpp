@@ -42,12 +42,29 @@ GridView::GridView(QWidget* parent) : QTableWidget(parent)
     setFont(cell_font);
 }
 
+void GridView::resizeEvent(QResizeEvent* event)
+{
+    QTableWidget::resizeEvent(event);
+    fit_rows();
+}
+
+void GridView::fit_rows()
+{
+    const int height = viewport()->height();
+    const int shown = std::max(1, height / kRowHeight);
+    const int row_height = std::max(kRowHeight, height / shown);
+    verticalHeader()->setDefaultSectionSize(row_height);
+    for (int row = 0; row < rowCount(); ++row)
+        setRowHeight(row, row_height);
+}
+
 QColor GridView::colour(int number) { return QColor(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF); }
 
 void GridView::show_model(const GridModel& model)
 {
     setColumnCount(model.columns);
     setRowCount(model.rows);
+    fit_rows();
     QFont small = font();
     small.setPointSize(kPointSize - 4);
     for (int row = 0; row < model.rows; ++row) {

@@ -20,8 +20,16 @@ public:
     // The colour of a colour number (blue, green, red from the high byte).
     static QColor colour(int number);
 
+    // Rows are at least this high and share the visible height, so the grid
+    // never shows a row cut at its bottom edge.
     static constexpr int kRowHeight = 96;
     static constexpr int kPointSize = 15;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fit_rows();
 };
 
 } // namespace quil

@@ -81,35 +81,57 @@ QPushButton* KeypadPanel::add_key(const QString& caption, const QString& name, i
 void KeypadPanel::add_character(const QString& key, int row, int column)
 {
     QPushButton* button = add_key(key, key_name(key), row, column);
+    characters_.insert(key, button);
     connect(button, &QPushButton::clicked, this, [this, key] { runner_([this, key] { display_.press(key); }); });
+}
+
+TypedKey typed_key(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (text.size() == 1 && ((text[0] >= '0' && text[0] <= '9') || text[0] == '.'))
+        return {TypedKey::Character, text};
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        return {TypedKey::Back, {}};
+    case Qt::Key_Delete:
+        return {TypedKey::Clear, {}};
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return {TypedKey::Ok, {}};
+    case Qt::Key_Escape:
+        return {TypedKey::Cancel, {}};
+    default:
+        return {};
+    }
 }
 
 bool KeypadPanel::type_key(QKeyEvent* event)
 {
-    const QString text = event->text();
-    if (text.size() == 1 && ((text[0] >= '0' && text[0] <= '9') || text[0] == '.')) {
-        runner_([this, text] { display_.press(text); });
+    const TypedKey key = typed_key(event);
+    switch (key.kind) {
+    case TypedKey::Character:
+        // As its on-screen key; a keypad without a "." key (the sign-in's) takes no full stop.
+        if (QPushButton* button = characters_.value(key.character))
+            button->click();
         return true;
-    }
-    switch (event->key()) {
-    case Qt::Key_Backspace:
+    case TypedKey::Back:
         runner_([this] { display_.back(); });
         return true;
-    case Qt::Key_Delete:
+    case TypedKey::Clear:
         runner_([this] { display_.clear(); });
         return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case TypedKey::Ok:
         if (ok_)
             ok_->click();
         return ok_ != nullptr;
-    case Qt::Key_Escape:
+    case TypedKey::Cancel:
         if (cancel_)
             cancel_->click();
         return true; // Escape never closes a keypad screen by itself
-    default:
-        return false;
+    case TypedKey::None:
+        break;
     }
+    return false;
 }
 
 void KeypadPanel::take_keys_from(QWidget* widget) { widget->installEventFilter(this); }

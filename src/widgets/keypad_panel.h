@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 #include <functional>
 
@@ -10,6 +11,21 @@ class QPushButton;
 namespace quil {
 
 class KeypadDisplay;
+
+// A key of a physical keyboard (a till's) as a keypad key.
+struct TypedKey {
+    enum Kind {
+        None,      // not a keypad key
+        Character, // "0".."9" or "."
+        Back,      // Backspace: the back arrow
+        Clear,     // Delete: "Sil"
+        Ok,        // Enter
+        Cancel,    // Escape
+    };
+    Kind kind = None;
+    QString character;
+};
+TypedKey typed_key(const QKeyEvent* event);
 
 // The on-screen keys of a keypad screen, wired to its display. Character keys are
 // named key_0 .. key_9, key_00 and key_dot; "Sil" is btnSil and the back arrow
@@ -33,15 +49,17 @@ public:
     // OrderEntry: the free cell at the end of the first row takes the display.
     QGridLayout* grid() const { return grid_; }
 
-    // A physical keyboard types through the same rules: digits, ".", Backspace,
-    // Delete (clear), Enter (OK) and Escape (Vazgeç). Returns whether it was taken.
+    // A physical keyboard types through the same rules: digits, "." (where the
+    // keypad has its key), Backspace, Delete (clear), Enter (OK) and Escape
+    // (Vazgeç). Returns whether it was taken.
     bool type_key(QKeyEvent* event);
     // Those keys go to the keypad even while `widget` has the keyboard focus (a
     // hall box on the sign-in, a display field): a till's numeric keypad types the code.
     void take_keys_from(QWidget* widget);
 
     // Touch-friendly sizes for keypad screens.
-    static constexpr int kKeyHeight = 72;
+    // Keys of 60 px let the sign-in and the prompts fit a 800x600 screen whole.
+    static constexpr int kKeyHeight = 60;
     static constexpr int kKeyPointSize = 22;
 
 protected:
@@ -57,6 +75,7 @@ private:
     QGridLayout* grid_;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QHash<QString, QPushButton*> characters_; // by the key they type
 };
 
 } // namespace quil

@@ -2,6 +2,7 @@
 
 #include "widgets/keypad_panel.h"
 #include "widgets/print_guard.h"
+#include "widgets/screen_frame.h"
 #include "widgets/touch_widgets.h"
 
 #include <QAbstractButton>
@@ -135,7 +136,7 @@ void QtUi::show_screen(Screen screen)
 void size_maximized(QWidget* screen)
 {
     // A kiosk station (QUIL_FULL_SCREEN=1) covers the desktop's panels too.
-    const bool full_screen = qEnvironmentVariableIntValue("QUIL_FULL_SCREEN") == 1;
+    const bool full_screen = screens_full_screen();
     if (QScreen* display = screen->screen())
         screen->setGeometry(full_screen ? display->geometry() : display->availableGeometry());
     screen->setWindowState(screen->windowState() | (full_screen ? Qt::WindowFullScreen : Qt::WindowMaximized));

@@ -10,7 +10,8 @@ namespace quil {
 
 namespace {
 
-constexpr int kKeyHeight = 60;
+// Twelve keys a row, five rows: the keyboard and a form above it fit 800x600.
+constexpr int kKeyHeight = 52;
 constexpr int kKeyPointSize = 18;
 
 const char* const kRows[] = {

@@ -1,9 +1,13 @@
 #include "widgets/touch_widgets.h"
 
+#include <QComboBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 namespace quil {
@@ -28,6 +32,57 @@ protected:
 
 private:
     std::function<void()> on_click_;
+};
+
+// Fits the columns again whenever the list's visible area changes size.
+class WholeColumns : public QObject {
+public:
+    WholeColumns(QTableWidget* list, int giving_way) : QObject(list), list_(list), giving_way_(giving_way)
+    {
+        list->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            fit_whole_columns(list_, giving_way_);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableWidget* list_;
+    int giving_way_;
+};
+
+class TallRows : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        return {hint.width(), std::max(hint.height(), kListRowHeight)};
+    }
+};
+
+// Opens the list of a box whose text field was touched.
+class OpenOnTouch : public QObject {
+public:
+    explicit OpenOnTouch(QComboBox* box) : QObject(box), box_(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            box_->showPopup();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox* box_;
 };
 
 } // namespace
@@ -71,12 +126,35 @@ QTableWidget* touch_list(const QString& name, const QStringList& headers, QWidge
     return list;
 }
 
-void size_columns_to_content(QTableWidget* list, int stretched)
+void keep_columns_whole(QTableWidget* list, int giving_way)
 {
     QHeaderView* header = list->horizontalHeader();
     header->setStretchLastSection(false);
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(stretched, QHeaderView::Stretch);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setTextElideMode(Qt::ElideRight);
+    list->setWordWrap(true);
+    list->verticalHeader()->setMinimumSectionSize(kListRowHeight);
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    new WholeColumns(list, giving_way);
+    fit_whole_columns(list, giving_way);
+}
+
+void fit_whole_columns(QTableWidget* list, int giving_way)
+{
+    const int width = list->viewport()->width();
+    int left = width;
+    for (int column = 0; column < list->columnCount(); ++column) {
+        if (column == giving_way)
+            continue;
+        // QTableView keeps its override protected; the view's own is public.
+        const QAbstractItemView* view = list;
+        const int wanted = std::max(list->horizontalHeader()->sectionSizeHint(column), view->sizeHintForColumn(column));
+        const int given = std::min(wanted, width / 2);
+        list->setColumnWidth(column, given);
+        left -= given;
+    }
+    list->setColumnWidth(giving_way, std::max(0, left));
 }
 
 void fill_list(QTableWidget* list, const Rows& rows, const std::function<QString(const Row&, int)>& cell,
@@ -91,6 +169,13 @@ void fill_list(QTableWidget* list, const Rows& rows, const std::function<QString
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             list->setItem(r, c, item);
         }
+}
+
+void touch_combo(QComboBox* box)
+{
+    box->setItemDelegate(new TallRows(box));
+    if (QLineEdit* field = box->lineEdit())
+        field->installEventFilter(new OpenOnTouch(box));
 }
 
 QLabel* touch_label(const QString& name, QWidget* parent, std::function<void()> on_click)

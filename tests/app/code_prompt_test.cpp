@@ -162,7 +162,6 @@ TEST_F(PromptTest, NumberChecks)
         {PromptMode::ReturnQuantity, "2", true, "", ""},
         {PromptMode::ReturnQuantity, "0.5", true, "", ""},
         {PromptMode::ReturnQuantity, "0", false, "İade Sıfır Olamaz!!!", kWarningTitle},
-        {PromptMode::ReturnQuantity, "1..2", false, "İade Sayısı Hatalı!!!", kWarningTitle},
         {PromptMode::CoverPrice, "0", false, "Kuver Fiyatı Hatalı", ""},
         {PromptMode::CoverPrice, "00", true, "", ""},
         {PromptMode::CoverPrice, "0.", true, "", ""},
@@ -186,10 +185,20 @@ TEST_F(PromptTest, NumberChecks)
     }
 }
 
-TEST_F(PromptTest, PriceThatIsNoNumberRaisesAndStaysOpen)
+// The keypad types one full stop at most; a display text that is no number all the
+// same (set here directly) is refused: a return quantity with its message, a price
+// with a conversion error.
+TEST_F(PromptTest, TextThatIsNoNumberIsRefusedAndStaysOpen)
 {
+    show(PromptMode::ReturnQuantity);
+    prompt.display().set_text("1..2");
+    prompt.ok();
+    EXPECT_FALSE(prompt.closed());
+    ASSERT_EQ(tt.ui.messages.size(), 1u);
+    EXPECT_EQ(tt.ui.messages[0].text, "İade Sayısı Hatalı!!!");
+
     show(PromptMode::ItemPrice);
-    enter({"1..2"});
+    prompt.display().set_text("1..2");
     EXPECT_THROW(prompt.ok(), ConversionError);
     EXPECT_FALSE(prompt.closed());
     EXPECT_EQ(prompt.result(), "1..2");

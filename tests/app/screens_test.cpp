@@ -199,3 +199,22 @@ TEST(PromptScreen, TypedKeysOnTheFocusedDisplayGoThroughTheKeypad)
     EXPECT_TRUE(frm.prompt().closed());
     EXPECT_EQ(frm.prompt().result(), "12");
 }
+
+// A display holding a full stop takes no second one, from the keys on screen or the
+// keyboard; the sign-in, which has no "." key, takes none typed either.
+TEST(KeypadScreens, ASecondFullStopIsRefused)
+{
+    const auto station = station_on("Salon");
+    TestTerminal& tt = *station;
+    sifresor_frm prompt(tt.t());
+    prompt.prepare(PromptMode::ItemPrice);
+    press(prompt, {"1", ".", "5", "."});
+    QTest::keyClicks(&prompt, ".5");
+    EXPECT_EQ(text_of(prompt, "PnlSonuc"), "1.55");
+
+    login_frm login(tt.t(), [](const QString&) {});
+    login.prepare();
+    QTest::keyClicks(&login, "1.1.1");
+    press(login, {"1"});
+    EXPECT_EQ(login.findChild<QLineEdit*>("sifre_ed")->text(), "1111");
+}

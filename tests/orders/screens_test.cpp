@@ -1,3 +1,4 @@
+#include "core/error.h"
 #include "order_table.h"
 #include "orders/ekle_frm.h"
 #include "orders/oz_ekle_frm.h"
@@ -6,12 +7,16 @@
 #include "widget_app.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace quil;
@@ -149,21 +154,176 @@ TEST(OrderScreens, OptionsScreenPicksTypesAndTakes)
     EXPECT_EQ(o.lines()[0].text("bfiyat"), "15");
 }
 
-TEST(OrderScreens, QueueListShowsWholeItemNames)
+// Before "Gönder" the waiter sees the quantity and the extras of every line whole,
+// on the smallest display too; a long name gives way.
+TEST(OrderScreens, QueueListShowsQuantityAndExtrasWhole)
 {
     widget_app();
     OrderTable o;
-    const QString name = "Karışık Izgara Tabağı";
-    o.item({.name = name, .price = 320.0, .code = "KI"});
-    ASSERT_TRUE(o.add(name, "12"));
+    const QString name = "Karışık Izgara Tabağı Çoban Salatası ve Közlenmiş Biber ile";
+    const char* queued =
+        "INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, ReceteAdi, adet, "
+        "category, department, articel_id) VALUES (?, 'gonder', ?, 'Salon', '5', ?, ?, ?, 'Yiyecek', "
+        "'MUTFAK', 3)";
+    o.tt.sql(queued, {1, "", "KI", name, "2.5"});
+    o.tt.sql(queued, {2, " - Az pişmiş -  - Soğansız - ", "K1", "Köfte", "12"});
+    for (const QSize display : {QSize(800, 600), QSize(1024, 768)}) {
+        SCOPED_TRACE(display.width());
+        ekle_frm screen(o.t);
+        show_on_display(screen, display);
+        auto* queue = control<QTableWidget>(screen, "cxGrid1");
+        ASSERT_EQ(queue->rowCount(), 2);
+        const QRect visible = queue->viewport()->rect();
+        for (int row = 0; row < queue->rowCount(); ++row)
+            for (int column : {1, 2}) {
+                const QTableWidgetItem* cell = queue->item(row, column);
+                const QRect at = queue->visualItemRect(cell);
+                EXPECT_TRUE(visible.contains(at)) << cell->text().toStdString();
+                // Long extras wrap onto more lines of a taller row; every word shows.
+                const QRect text_room = at.adjusted(6, 0, -6, 0);
+                const QRect needed = queue->fontMetrics().boundingRect(text_room, Qt::TextWordWrap, cell->text());
+                EXPECT_LE(needed.width(), text_room.width()) << cell->text().toStdString() << " shows whole";
+                EXPECT_LE(needed.height(), text_room.height()) << cell->text().toStdString() << " shows whole";
+            }
+        for (int column : {1, 2})
+            EXPECT_GE(queue->columnWidth(column), queue->horizontalHeader()->fontMetrics().horizontalAdvance(
+                                                      queue->horizontalHeaderItem(column)->text()))
+                << "header " << column;
+        EXPECT_FALSE(queue->horizontalScrollBar()->isVisible());
+        EXPECT_LT(queue->columnWidth(0), queue->fontMetrics().horizontalAdvance(name)) << "the name gives way";
+        EXPECT_GT(queue->columnWidth(0), 0);
+    }
+}
+
+// A till's keyboard types the quantity as the keys on screen do; Enter is "Ekle".
+TEST(OrderScreens, TypedKeysActOnOrderEntry)
+{
+    widget_app();
+    OrderTable o;
+    o.item({.name = "Köfte", .price = 12.5, .code = "K1"});
     ekle_frm screen(o.t);
     screen.show();
-    auto* queue = control<QTableWidget>(screen, "cxGrid1");
-    ASSERT_EQ(queue->rowCount(), 1);
-    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    click_row(screen, "cxGrid3", "Izgara");
+    click_row(screen, "cxGrid2", "Köfte");
+    auto* quantity = control<QLabel>(screen, "pnlSonuc");
+    QWidget* typed_into = QApplication::focusWidget() ? QApplication::focusWidget() : &screen;
 
-    const QRect name_cell = queue->visualItemRect(queue->item(0, 0));
-    EXPECT_GE(name_cell.width(), queue->fontMetrics().horizontalAdvance(name)) << "the name is not cut";
-    EXPECT_LT(queue->columnWidth(2), name_cell.width()) << "the quantity column is as wide as its texts";
-    screen.hide();
+    QTest::keyClicks(typed_into, "3.5.7");
+    EXPECT_EQ(quantity->text(), "3.57") << "a second full stop is refused";
+    QTest::keyClick(typed_into, Qt::Key_Backspace);
+    EXPECT_EQ(quantity->text(), "3.5");
+    QTest::keyClick(typed_into, Qt::Key_Delete);
+    EXPECT_EQ(quantity->text(), "0");
+    QTest::keyClicks(typed_into, "2");
+    QTest::keyClick(typed_into, Qt::Key_Return);
+    ASSERT_EQ(o.lines().size(), 1);
+    EXPECT_EQ(o.lines()[0].text("adet"), "2");
+    EXPECT_TRUE(screen.isVisible());
+}
+
+// On a kiosk station the screen draws its caption (table and waiter) and a close
+// that leaves as the window's close box does: the queue stays unsent.
+TEST(OrderScreens, CaptionStripShowsTableAndWaiterWithoutATitleBar)
+{
+    widget_app();
+    OrderTable o;
+    o.item({.name = "Köfte", .price = 12.5, .code = "K1"});
+    o.tt.sql("UPDATE Q_master_table SET waiter = 'Ayşe' WHERE Masa = '5'");
+    {
+        ekle_frm screen(o.t);
+        screen.show();
+        EXPECT_FALSE(control<QWidget>(screen, "pnlTitleBar")->isVisible()) << "the title bar shows the caption";
+    }
+    FullScreenStation kiosk;
+    for (const QSize display : {QSize(800, 600), QSize(1024, 768)}) {
+        SCOPED_TRACE(display.width());
+        ekle_frm screen(o.t);
+        show_on_display(screen, display);
+        auto* caption = control<QLabel>(screen, "lblTitleBar");
+        EXPECT_TRUE(caption->isVisible());
+        EXPECT_EQ(caption->text(), "Masa No:5Garson:..Ayşe");
+        const QRect strip = rect_on(screen, control<QWidget>(screen, "pnlTitleBar"));
+        EXPECT_TRUE(screen.rect().contains(strip));
+        EXPECT_LE(strip.bottom(), rect_on(screen, control<QWidget>(screen, "cxGrid3")).top())
+            << "the strip covers none of the screen's controls";
+        EXPECT_TRUE(buttons_outside(screen).isEmpty()) << buttons_outside(screen).join(", ").toStdString();
+
+        click_row(screen, "cxGrid3", "Izgara");
+        click_row(screen, "cxGrid2", "Köfte");
+        click(screen, "btnBtnEkle");
+        auto* close = control<QPushButton>(screen, "btnTitleClose");
+        EXPECT_GE(close->height(), 48);
+        click(screen, "btnTitleClose");
+        EXPECT_FALSE(screen.isVisible());
+        EXPECT_EQ(screen.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(o.queue().size(), 2) << "nothing was sent";
+}
+
+// A touch that fails writes its line to the error log and leaves a sentence on the
+// screen saying what did not happen, until a later touch succeeds.
+TEST(OrderScreens, FailedTouchLeavesANoticeAndALogLine)
+{
+    widget_app();
+    const auto drop = [](const char* table) {
+        return [=](OrderTable& o, ekle_frm&) { o.tt.sql(QStringLiteral("DROP TABLE ") + table); };
+    };
+    struct Case {
+        const char* button;
+        std::function<void(OrderTable&, ekle_frm&)> sabotage; // makes the touch fail
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"btnBtnEkle", drop("Q_master_delete"), "Ürün eklenemedi."},
+        {"btn3", drop("Q_master_detay"), "Ürün eklenemedi."},
+        {"btn1", drop("Q_Mars"), "Ürün eklenemedi."},
+        {"btn4",
+         [](OrderTable&, ekle_frm& screen) {
+             screen.entry().kitchen_send = [](Terminal&) { throw Error("kitchen printer gone"); };
+         },
+         "Sipariş mutfağa gönderilemedi."},
+        {"btn5", drop("Q_master_delete"), "Sipariş kapatılamadı."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        OrderTable o;
+        o.item({.name = "Köfte", .price = 12.5, .code = "K1"});
+        ekle_frm screen(o.t);
+        screen.show();
+        click_row(screen, "cxGrid3", "Izgara");
+        click_row(screen, "cxGrid2", "Köfte");
+        auto* notice = control<QLabel>(screen, "lblNotice");
+        EXPECT_FALSE(notice->isVisible());
+
+        c.sabotage(o, screen);
+        click(screen, c.button);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->text(), c.notice);
+        QFile log(o.tt.database.path("quil.error.log"));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "a log line";
+        EXPECT_EQ(log.readAll().count('\n'), 1);
+        EXPECT_TRUE(rect_on(screen, notice).intersects(screen.rect()));
+
+        if (!screen.isVisible())
+            screen.show();
+        click(screen, "btnKey2");
+        EXPECT_FALSE(notice->isVisible()) << "the next touch that succeeds takes it away";
+    }
+}
+
+// The red strip of a server out of reach shows on order entry too.
+TEST(OrderScreens, OutOfReachStripShowsOnOrderEntry)
+{
+    widget_app();
+    OrderTable o;
+    ekle_frm screen(o.t);
+    screen.show();
+    auto* strip = control<QLabel>(screen, "lblServerOutOfReach");
+    EXPECT_FALSE(strip->isVisible());
+    o.t.ui.notices.set_out_of_reach(true);
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->text(), "Sql Server a Baglantı Saglanamadı");
+    o.t.ui.notices.set_out_of_reach(false);
+    EXPECT_FALSE(strip->isVisible());
 }

@@ -93,6 +93,39 @@ TEST(BillingScreens, PaymentScreenClosesTheBillWithTheTappedCard)
     }
 }
 
+// Without a title bar, the payment screen's own close leaves it as the close box
+// does: no cash desk line, no account line, no journal row, the bill stays open.
+TEST(BillingScreens, PaymentScreenCloseOnAKioskPostsNothing)
+{
+    widget_app();
+    FullScreenStation kiosk;
+    BillingFixture f;
+    f.add_hall({{"quilhesapkapat", 1}});
+    f.add_table("5", {{"waiter", "Ali"}, {"Adsno", 3}, {"total", 80}, {"subtotal", 80}});
+    f.add_line("5", "Kebap", 1, 80);
+    int order = 0;
+    for (const char* type : {"NAKIT", "KREDI KARTI", "YEMEK CEKI"})
+        f.insert("Q_odemetipi", {{"odemetipi", type}, {"POS", "1"}, {"SIRA", ++order}});
+    f.select("5");
+    hizlihesap_frm frm(f.t());
+    frm.show();
+    EXPECT_EQ(control<QLabel>(frm, "lblTitleBar")->text(), "Payment");
+    auto* close = control<QPushButton>(frm, "btnTitleClose");
+    ASSERT_TRUE(close->isVisible());
+    EXPECT_GE(close->height(), 48);
+    EXPECT_TRUE(buttons_outside(frm).isEmpty());
+    auto* cards = control<QListWidget>(frm, "DBAdvCardList1");
+    ASSERT_EQ(cards->count(), 3);
+    EXPECT_TRUE(cards->viewport()->rect().contains(cards->visualItemRect(cards->item(2)))) << "the strip hides no card";
+
+    click(frm, "btnTitleClose");
+    EXPECT_FALSE(frm.isVisible());
+    EXPECT_EQ(frm.result(), QDialog::Rejected);
+    for (const char* table : {"Q_kasa_detay", "Q_Customer_details", "Q_bugs", "Q_Items_mov"})
+        EXPECT_EQ(f.db().select(QStringLiteral("SELECT * FROM ") + table).size(), 0) << table;
+    EXPECT_EQ(f.line_count("5"), 1);
+}
+
 TEST(BillingScreens, CustomerSelectionScreen)
 {
     widget_app();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -204,6 +205,26 @@ TEST_F(PrintChannel, NonCheckingSendNeitherRaisesNorClearsButMayFail)
         << line.toStdString();
     EXPECT_TRUE(line.contains(tt.database.path("no/printer"))) << line.toStdString();
     EXPECT_THROW(send({"bill"}, file_printer()), OutputError);
+}
+
+// A printer that did not print is named on the screens until it prints again;
+// another printer that prints meanwhile leaves the notice alone.
+TEST_F(PrintChannel, FailedPrinterIsNamedUntilItPrintsAgain)
+{
+    const QString unplugged = tt.database.path("unplugged/mutfak.prn");
+    Settings settings;
+    settings.printer_aliases = {{"MUTFAK", "file:" + unplugged}, {"BAR", file_printer()}};
+    TestTerminal aliased(TestTerminal::default_station(), settings);
+    const auto kitchen = [&](const QString& printer) {
+        return send_print_job(aliased.t(), {"x"}, kSpool, printer, PendingError::Leave, SendMode::Plain);
+    };
+    EXPECT_FALSE(kitchen("MUTFAK"));
+    EXPECT_TRUE(kitchen("BAR"));
+    EXPECT_EQ(aliased.ui.notices.sentences(), QStringList{"MUTFAK yazıcısı yazdırmadı."});
+
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(unplugged).path()));
+    EXPECT_TRUE(kitchen("mutfak "));
+    EXPECT_TRUE(aliased.ui.notices.sentences().isEmpty());
 }
 
 // A device path is opened, never created: a printer that is not plugged in

@@ -1,5 +1,7 @@
 #include "screen_driver.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -45,5 +47,34 @@ void double_click_row(QWidget& screen, const QString& list, const QString& text)
 }
 
 QString text_of(QWidget& screen, const QString& line_edit) { return control<QLineEdit>(screen, line_edit)->text(); }
+
+void show_on_display(QWidget& screen, QSize size)
+{
+    screen.setWindowState(Qt::WindowNoState);
+    screen.resize(size);
+    screen.show();
+    QApplication::processEvents();
+    // A screen that makes itself as large as the display takes the test's display,
+    // not the one of the test platform.
+    if (screen.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        screen.setWindowState(Qt::WindowNoState);
+        screen.resize(size);
+        QApplication::processEvents();
+    }
+}
+
+QRect rect_on(QWidget& screen, const QWidget* control)
+{
+    return {control->mapTo(&screen, QPoint(0, 0)), control->size()};
+}
+
+QStringList buttons_outside(QWidget& screen)
+{
+    QStringList outside;
+    for (const QAbstractButton* button : screen.findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(&screen) && !screen.rect().contains(rect_on(screen, button)))
+            outside << button->objectName() + " \"" + button->text() + "\"";
+    return outside;
+}
 
 } // namespace quil::test

@@ -28,4 +28,21 @@ void double_click_row(QWidget& screen, const QString& list, const QString& text)
 // The text of the named line edit.
 QString text_of(QWidget& screen, const QString& line_edit);
 
+// Screens without a title bar for one scope, as on a kiosk station (QUIL_FULL_SCREEN=1).
+class FullScreenStation {
+public:
+    FullScreenStation() { qputenv("QUIL_FULL_SCREEN", "1"); }
+    ~FullScreenStation() { qunsetenv("QUIL_FULL_SCREEN"); }
+    FullScreenStation(const FullScreenStation&) = delete;
+    FullScreenStation& operator=(const FullScreenStation&) = delete;
+};
+
+// Shows a screen on a display of `size`: as large as the display, or as large as
+// the screen makes itself (a dialog of its own size, or one that cannot shrink).
+void show_on_display(QWidget& screen, QSize size);
+// Where `control` lies on `screen`.
+QRect rect_on(QWidget& screen, const QWidget* control);
+// The buttons shown on `screen` that do not lie whole inside it, by name and caption.
+QStringList buttons_outside(QWidget& screen);
+
 } // namespace quil::test
