@@ -9,7 +9,7 @@
 #include "core/error_log.h"
 #include "core/settings.h"
 #include "core/station_config.h"
-#include "store/schema.h"
+#include "store/database_file.h"
 #include "store/station_connection.h"
 #include "tables/grid.h"
 #include "terminal/terminal.h"
@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QMessageBox>
 #include <QThread>
 #include <cstdio>
@@ -48,29 +47,22 @@ int fail(const QString& message, const ErrorLog& log, const QString& detail = {}
     return kExitStartFailed;
 }
 
-// Whether the file exists and starts as every SQLite database file does.
-bool is_sqlite_file(const QString& path)
-{
-    static const QByteArray kHeader("SQLite format 3\0", 16);
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(kHeader.size()) == kHeader;
-}
-
 // The terminal never creates its database: an embedded file must be a database
 // and hold the tables. SQLite would otherwise create a missing file, and write
-// into one that is not a database yet, and the terminal would start on it.
+// into one that is not a database yet, and the terminal would start on it. The
+// file is looked at before it is opened, which switches it to WAL mode: a refused
+// file is left as it was.
 std::unique_ptr<Database> open_station_database(const ConnectionParameters& parameters)
 {
-    if (parameters.backend == Backend::Sqlite && !is_sqlite_file(parameters.sqlite_path))
-        throw Error(QStringLiteral("%1 is no database file").arg(parameters.sqlite_path));
-    std::unique_ptr<Database> db = Database::open(parameters);
-    if (parameters.backend != Backend::Sqlite)
-        return db;
-    const QStringList missing = missing_tables(*db);
-    if (!missing.isEmpty())
-        throw Error(
-            QStringLiteral("%1 lacks the tables %2").arg(parameters.sqlite_path, missing.join(QStringLiteral(", "))));
-    return db;
+    if (parameters.backend == Backend::Sqlite) {
+        if (!is_sqlite_file(parameters.sqlite_path))
+            throw Error(QStringLiteral("%1 is no database file").arg(parameters.sqlite_path));
+        const QStringList missing = missing_tables_in_file(parameters.sqlite_path);
+        if (!missing.isEmpty())
+            throw Error(QStringLiteral("%1 lacks the tables %2")
+                            .arg(parameters.sqlite_path, missing.join(QStringLiteral(", "))));
+    }
+    return Database::open(parameters);
 }
 
 } // namespace
