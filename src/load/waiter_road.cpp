@@ -1,6 +1,7 @@
 #include "load/waiter_road.h"
 
 #include "bill_printing/bill_print.h"
+#include "load/kitchen_paper.h"
 #include "orders/order_entry.h"
 #include "payment/bill_closing.h"
 #include "payment/main_buttons.h"
@@ -42,9 +43,32 @@ WaiterRoad::WaiterRoad(Terminal& t, LoadUi& ui, QString hall, unsigned seed)
         count(QStringLiteral("discount"));
     };
     ui_.on_screen[Screen::hizlihesap_frm] = [this] {
-        if (close_bill(t_, payment_types_[pick(int(payment_types_.size()))]))
+        closing_ = true;
+        const bool closed = close_bill(t_, payment_types_[pick(int(payment_types_.size()))]);
+        closing_ = false;
+        if (closed)
             count(QStringLiteral("close"));
     };
+}
+
+void WaiterRoad::work_tables(int count, PaperTrail& paper)
+{
+    tables_ = tables_.mid(0, count);
+    paper_ = &paper;
+    t_.db.set_statement_hook([this](const QString& sql) {
+        // Every print is followed by a statement (the deletion of what it printed)
+        // before the next print to the same printer: the paper is collected there.
+        paper_->collect();
+        // A closing empties the queue under the table's lock, printed or not: what
+        // it finds there was never sent, and goes with the closed bill.
+        if (!closing_ || !sql.startsWith(QLatin1String("DELETE FROM Q_master_delete")))
+            return;
+        closing_ = false;
+        for (const Row& row : t_.db.select(QStringLiteral("SELECT ozellik FROM Q_master_delete "
+                                                          "WHERE masa = ? AND hall_name = ?"),
+                                           {t_.f.masano, t_.f.pos_ed}))
+            paper_->withdrawn(row.text(QStringLiteral("ozellik")).trimmed());
+    });
 }
 
 // Touches the table's cell as the grid shows it.
@@ -58,6 +82,24 @@ bool WaiterRoad::select(const QString& table)
                 return true;
             }
     return false;
+}
+
+// A line of the selected item: with options one time in five, or with its tag as
+// its options text when the paper is counted.
+bool WaiterRoad::add_line(OrderEntry& entry)
+{
+    if (!paper_)
+        return chance(20) ? entry.add_with_options() : entry.add();
+    const QString tag = paper_->next_tag();
+    ui_.on_screen[Screen::oz_ekle_frm] = [&] {
+        entry.options().clear();
+        entry.options().type_text(tag);
+        entry.options().take();
+    };
+    const bool added = entry.add_with_options();
+    if (added)
+        paper_->added(tag);
+    return added;
 }
 
 void WaiterRoad::order(OrderEntry& entry)
@@ -77,11 +119,16 @@ void WaiterRoad::order(OrderEntry& entry)
             continue;
         entry.select_item(pick(int(entry.items().size())));
         entry.press_key(QString::number(1 + pick(3)));
-        if (chance(20) ? entry.add_with_options() : entry.add())
+        if (add_line(entry))
             count(QStringLiteral("add line"));
     }
     if (!entry.queue().isEmpty() && chance(25)) {
-        entry.correct(pick(int(entry.queue().size())));
+        const int index = pick(int(entry.queue().size()));
+        // A queue row of one takes the correction whole: it leaves the queue unprinted.
+        const Row& queued = entry.queue()[index];
+        if (paper_ && queued.text(QStringLiteral("adet")) == QLatin1String("1"))
+            paper_->withdrawn(queued.text(QStringLiteral("ozellik")).trimmed());
+        entry.correct(index);
         count(QStringLiteral("correct"));
     }
     entry.send();

@@ -9,6 +9,7 @@ namespace quil {
 
 class Terminal;
 class OrderEntry;
+class PaperTrail;
 
 // One simulated waiter on one hall: each step touches a random table and does what
 // a waiter does there, through the same handlers as the screens: open a free table
@@ -17,6 +18,10 @@ class OrderEntry;
 class WaiterRoad {
 public:
     WaiterRoad(Terminal& t, LoadUi& ui, QString hall, unsigned seed);
+
+    // Works only the first `count` tables of the hall, and gives every line a tag
+    // of `paper` (the one-table mode: all terminals on one table, or a few).
+    void work_tables(int count, PaperTrail& paper);
 
     // One action on a random table; throws what the action threw.
     void step();
@@ -27,6 +32,7 @@ public:
 private:
     bool select(const QString& table);
     void order(OrderEntry& entry);
+    bool add_line(OrderEntry& entry);
     void transfer();
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
     bool chance(int percent) { return pick(100) < percent; }
@@ -39,6 +45,8 @@ private:
     QStringList tables_;
     QStringList payment_types_;
     QHash<QString, int> actions_;
+    PaperTrail* paper_ = nullptr;
+    bool closing_ = false; // a closing of the selected table runs
 };
 
 } // namespace quil

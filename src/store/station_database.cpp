@@ -1,22 +1,12 @@
 #include "store/station_database.h"
 
 #include "core/error.h"
-#include "store/schema.h"
+#include "store/database_file.h"
 #include "store/text_collation.h"
-
-#include <QFile>
 
 namespace quil {
 
 namespace {
-
-// Whether the file exists and starts as every SQLite database file does.
-bool is_sqlite_file(const QString& path)
-{
-    static const QByteArray kHeader("SQLite format 3\0", 16);
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(kHeader.size()) == kHeader;
-}
 
 // Indexes on texts built with an older order of the text collation would lead
 // lookups past rows that are there; they are built again once.
@@ -40,13 +30,15 @@ void require_database_file(const ConnectionParameters& parameters)
 std::unique_ptr<Database> open_station_database(const ConnectionParameters& parameters)
 {
     require_database_file(parameters);
-    std::unique_ptr<Database> db = Database::open(parameters);
     if (parameters.backend != Backend::Sqlite)
-        return db;
-    const QStringList missing = missing_tables(*db);
+        return Database::open(parameters);
+    // Looked at before it is opened, which switches it to WAL mode: a refused file
+    // is left as it was.
+    const QStringList missing = missing_tables_in_file(parameters.sqlite_path);
     if (!missing.isEmpty())
         throw Error(
             QStringLiteral("%1 lacks the tables %2").arg(parameters.sqlite_path, missing.join(QStringLiteral(", "))));
+    std::unique_ptr<Database> db = Database::open(parameters);
     rebuild_text_indexes_if_older(*db);
     return db;
 }

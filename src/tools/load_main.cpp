@@ -3,8 +3,10 @@
 #include "core/error.h"
 #include "core/error_log.h"
 #include "load/invariants.h"
+#include "load/kitchen_paper.h"
 #include "load/load_ui.h"
 #include "load/waiter_road.h"
+#include "store/database_file.h"
 #include "store/demo_data.h"
 #include "store/schema.h"
 #include "store/station_connection.h"
@@ -32,6 +34,7 @@ using namespace quil;
 //   quil-load --terminals 8 --seconds 60 --file load.db --create
 //   QUIL_DB_PASSWORD=... quil-load --terminals 8 --seconds 60 --odbc "DRIVER={PostgreSQL Unicode};..."
 //     --flavour postgres --create [--restart-at 10 --restart-command "bench/pg-restart.sh 10"]
+//   quil-load --terminals 8 --seconds 60 --tables 1 --file load.db --create
 // The password comes from QUIL_DB_PASSWORD only: the workers' command lines are
 // visible to every local user.
 namespace {
@@ -46,6 +49,8 @@ struct Options {
     unsigned seed = 1;
     int restart_at = -1; // seconds into the run; -1: no restart
     QString restart_command;
+    int tables = 0; // the first tables of the hall, every line counted on paper; 0: all, not counted
+    bool check_only = false;
 };
 
 // A database quil-load must not write into.
@@ -65,8 +70,11 @@ ConnectionParameters spec_from(const QCommandLineParser& parser)
         parameters.backend = parser.value(QStringLiteral("flavour")) == QLatin1String("sqlserver") ? Backend::SqlServer
                                                                                                    : Backend::Postgres;
         const QString connection = parser.value(QStringLiteral("odbc"));
-        if (connection.contains(QLatin1String("PWD="), Qt::CaseInsensitive))
-            throw Error(QStringLiteral("give the password in QUIL_DB_PASSWORD, not in the connection string"));
+        if (const QString keyword = password_keyword(connection); !keyword.isEmpty())
+            throw Error(QStringLiteral("the connection string names a password (%1=): give it in the environment "
+                                       "variable QUIL_DB_PASSWORD instead, since the workers' command lines show "
+                                       "to every local user")
+                            .arg(keyword));
         parameters.odbc_connection_string = with_environment_password(connection);
     } else {
         parameters.sqlite_path = QFileInfo(parser.value(QStringLiteral("file"))).absoluteFilePath();
@@ -78,10 +86,19 @@ ConnectionParameters spec_from(const QCommandLineParser& parser)
 void check_target(const Options& options)
 {
     const ConnectionParameters& parameters = options.parameters;
-    if (options.terminals == 0 && !options.create)
+    if (options.check_only)
         return; // the invariants are only read
-    if (parameters.backend == Backend::Sqlite && !QFileInfo::exists(parameters.sqlite_path))
-        return;
+    if (parameters.backend == Backend::Sqlite) {
+        if (!QFileInfo::exists(parameters.sqlite_path))
+            return;
+        // Looked at before it is opened, which switches it to WAL mode: a refused
+        // file stays as it was.
+        const QStringList missing = missing_tables_in_file(parameters.sqlite_path);
+        if (!missing.isEmpty() && !options.create)
+            throw Refused(QStringLiteral("%1 lacks the tables %2: quil-load works on a database of its own, made "
+                                         "with --create")
+                              .arg(parameters.sqlite_path, missing.join(QStringLiteral(", "))));
+    }
     auto db = Database::open(parameters);
     if (const QString refusal = refusal_to_load(*db); !refusal.isEmpty())
         throw Refused(refusal);
@@ -101,6 +118,14 @@ void create_database(const ConnectionParameters& parameters)
     mark_as_load_database(*db);
 }
 
+// Where a worker's paper and tags go (beside its error log), read again after the run.
+QString paper_path(const QString& log_path) { return log_path + QStringLiteral(".paper"); }
+QString records_path(const QString& log_path) { return log_path + QStringLiteral(".tags"); }
+
+// In the one-table mode the bar printer of each terminal is unplugged for 20
+// steps of every 100: its rows stay queued for a later send, on any terminal.
+bool bar_unplugged(int step) { return step % 100 >= 80; }
+
 // One terminal: its own connection, its own waiter, steps until the deadline.
 int run_worker(const Options& options, int index, const QString& log_path)
 {
@@ -115,10 +140,20 @@ int run_worker(const Options& options, int index, const QString& log_path)
     settings.printer_timeout = 1;
     const QString printers = QFileInfo(log_path).absolutePath() + QStringLiteral("/printers-%1").arg(index);
     QDir().mkpath(printers);
-    for (const char* name : {"MUTFAK", "IZGARA", "BAR", "KASA", "FIS"})
+    for (const char* name : {"MUTFAK", "IZGARA", "KASA", "FIS"})
         settings.printer_aliases.insert(name, "file:" + printers + '/' + QString::fromLatin1(name).toLower() + ".prn");
+    // The bar printer in a folder of its own, which unplugging it removes.
+    const QString bar_folder = printers + QStringLiteral("/bar");
+    QDir().mkpath(bar_folder);
+    settings.printer_aliases.insert(QStringLiteral("BAR"), "file:" + bar_folder + QStringLiteral("/bar.prn"));
     Terminal t(*db, station, settings, clock, ui, ErrorLog(log_path, clock));
     WaiterRoad road(t, ui, options.hall, options.seed * 1000 + unsigned(index));
+    PaperTrail paper(index,
+                     {printers + QStringLiteral("/mutfak.prn"), printers + QStringLiteral("/izgara.prn"),
+                      bar_folder + QStringLiteral("/bar.prn")},
+                     paper_path(log_path), records_path(log_path));
+    if (options.tables > 0)
+        road.work_tables(options.tables, paper);
     QDir::setCurrent(printers); // spool files
 
     int steps = 0;
@@ -127,6 +162,13 @@ int run_worker(const Options& options, int index, const QString& log_path)
     qint64 longest_ms = 0;    // the longest step: how long a screen would have hung
     const QDeadlineTimer deadline(std::chrono::seconds(options.seconds));
     while (options.count > 0 ? steps < options.count : !deadline.hasExpired()) {
+        if (options.tables > 0) {
+            paper.collect();
+            if (bar_unplugged(steps))
+                QDir(bar_folder).removeRecursively();
+            else
+                QDir().mkpath(bar_folder);
+        }
         const bool was_out = t.server_out_of_reach();
         QElapsedTimer step;
         step.start();
@@ -139,6 +181,8 @@ int run_worker(const Options& options, int index, const QString& log_path)
             QThread::msleep(kRetryPauseMs);
         ++steps;
     }
+    if (options.tables > 0)
+        paper.collect();
     QJsonObject report{{"steps", steps},
                        {"errors", errors},
                        {"statements", qint64(db->statement_count())},
@@ -148,6 +192,34 @@ int run_worker(const Options& options, int index, const QString& log_path)
         report.insert(it.key(), it.value());
     std::puts(QJsonDocument(report).toJson(QJsonDocument::Compact).constData());
     return 0;
+}
+
+QList<Violation> invariants_of(Database& db, const QString& hall, const QString& log_path)
+{
+    SystemClock clock;
+    LoadUi ui;
+    Terminal t(db, StationConfig{}, Settings{}, clock, ui, ErrorLog(log_path, clock));
+    return check_invariants(t, hall);
+}
+
+void print_violations(const QList<Violation>& violations)
+{
+    std::printf("violations %lld\n", static_cast<long long>(violations.size()));
+    for (const Violation& v : violations.mid(0, 20))
+        std::printf("  %s: %s\n", qPrintable(v.invariant), qPrintable(v.detail));
+}
+
+// --check: the invariants alone (of the database --create has just made, with it).
+int run_check(const Options& options)
+{
+    check_target(options);
+    if (options.create)
+        create_database(options.parameters);
+    QTemporaryDir work;
+    auto db = Database::open(options.parameters);
+    const QList<Violation> violations = invariants_of(*db, options.hall, work.filePath("check.log"));
+    print_violations(violations);
+    return violations.isEmpty() ? 0 : 1;
 }
 
 int run_load(const Options& options, const QStringList& worker_arguments)
@@ -178,8 +250,14 @@ int run_load(const Options& options, const QStringList& worker_arguments)
     }
     QJsonObject total;
     QList<QJsonObject> reports;
-    for (QProcess* process : workers) {
+    QStringList dead; // why each terminal that did not finish its run ended
+    for (int i = 0; i < workers.size(); ++i) {
+        QProcess* process = workers[i];
         process->waitForFinished(-1);
+        if (process->exitStatus() == QProcess::CrashExit)
+            dead << QStringLiteral("terminal %1 died (killed by a signal)").arg(i);
+        else if (process->exitCode() != 0)
+            dead << QStringLiteral("terminal %1 died (exit status %2)").arg(i).arg(process->exitCode());
         const QJsonObject report = QJsonDocument::fromJson(process->readAllStandardOutput()).object();
         reports.append(report);
         for (auto it = report.constBegin(); it != report.constEnd(); ++it)
@@ -187,6 +265,7 @@ int run_load(const Options& options, const QStringList& worker_arguments)
                 total.insert(it.key(), total.value(it.key()).toDouble() + it.value().toDouble());
         delete process;
     }
+    workers.clear();
     const double seconds = clock.elapsed() / 1000.0;
     const int errors = total.value("errors").toInt();
     QStringList error_lines;
@@ -197,15 +276,19 @@ int run_load(const Options& options, const QStringList& worker_arguments)
     }
 
     auto db = Database::open(options.parameters);
-    SystemClock system_clock;
-    LoadUi ui;
-    Terminal t(*db, StationConfig{}, Settings{}, system_clock, ui, ErrorLog(work.filePath("check.log"), system_clock));
-    const QList<Violation> violations = check_invariants(t, options.hall);
+    const QList<Violation> violations = invariants_of(*db, options.hall, work.filePath("check.log"));
+    QStringList papers;
+    QStringList records;
+    for (int i = 0; i < options.terminals; ++i) {
+        papers << paper_path(work.filePath(QStringLiteral("worker-%1.error.log").arg(i)));
+        records << records_path(work.filePath(QStringLiteral("worker-%1.error.log").arg(i)));
+    }
+    const PaperCount paper = options.tables > 0 ? count_paper(*db, options.hall, papers, records) : PaperCount{};
 
     std::printf("terminals %d, %.1f s\n", options.terminals, seconds);
     for (auto it = total.constBegin(); it != total.constEnd(); ++it)
         std::printf("  %-12s %8d\n", qPrintable(it.key()), it.value().toInt());
-    std::printf("actions per second %.1f\n", (total.value("steps").toInt()) / seconds);
+    std::printf("actions per second %.1f\n", total.value("steps").toInt() / seconds);
     std::printf("statements per step %.1f\n",
                 total.value("statements").toDouble() / std::max(1, total.value("steps").toInt()));
     std::printf("errors %d\n", errors);
@@ -223,10 +306,19 @@ int run_load(const Options& options, const QStringList& worker_arguments)
                 static_cast<long long>(error_lines.filter(QStringLiteral("deadlock"), Qt::CaseInsensitive).size()));
     for (const QString& line : error_lines.mid(0, 10))
         std::printf("  %s\n", qPrintable(line));
-    std::printf("violations %lld\n", static_cast<long long>(violations.size()));
-    for (const Violation& v : violations.mid(0, 20))
-        std::printf("  %s: %s\n", qPrintable(v.invariant), qPrintable(v.detail));
-    return violations.isEmpty() ? 0 : 1;
+    print_violations(violations);
+    bool paper_right = true;
+    if (options.tables > 0) {
+        std::printf("kitchen lines %d: printed once %d, printed twice %d, never printed %d, still queued %d, "
+                    "withdrawn unsent %d\n",
+                    paper.lines, paper.printed_once, paper.printed_twice, paper.never_printed, paper.still_queued,
+                    paper.withdrawn);
+        paper_right = paper.printed_twice == 0 && paper.never_printed == 0;
+    }
+    std::printf("dead terminals %lld\n", static_cast<long long>(dead.size()));
+    for (const QString& line : dead)
+        std::printf("  %s\n", qPrintable(line));
+    return violations.isEmpty() && dead.isEmpty() && paper_right ? 0 : 1;
 }
 
 } // namespace
@@ -254,21 +346,32 @@ int main(int argc, char* argv[])
         {QStringLiteral("restart-command"),
          QStringLiteral("Shell command that stops and starts the server; it ends when the server is back."),
          QStringLiteral("command")},
+        {QStringLiteral("tables"),
+         QStringLiteral("Work only the first n tables of the hall, all terminals at once, and count every kitchen "
+                        "line on paper."),
+         QStringLiteral("n")},
+        {QStringLiteral("check"), QStringLiteral("Check the invariants alone, without terminals.")},
         {QStringLiteral("worker"), QStringLiteral("(internal) run as terminal number n."), QStringLiteral("n")},
         {QStringLiteral("log"), QStringLiteral("(internal) error log of a worker."), QStringLiteral("path")},
     });
     const QString usage = QStringLiteral("quil-load [--terminals N] [--seconds S | --count N] [--hall NAME] "
-                                         "(--file DB | --odbc CONNECTION --flavour postgres|sqlserver) [--create] "
-                                         "[--restart-at S --restart-command CMD]");
+                                         "[--tables N] (--file DB | --odbc CONNECTION --flavour postgres|sqlserver) "
+                                         "[--create] [--restart-at S --restart-command CMD] [--check]");
     parse_command_line(parser, app, usage);
     if (!parser.positionalArguments().isEmpty())
         return usage_error(usage, QStringLiteral("unexpected argument ") + parser.positionalArguments().first());
     Options options;
     bool terminals_given = false;
     options.terminals = parser.value(QStringLiteral("terminals")).toInt(&terminals_given);
-    // No terminals: the invariants are checked alone.
-    if (!terminals_given || options.terminals < 0)
-        return usage_error(usage, QStringLiteral("--terminals wants a number of 0 or more"));
+    if (!terminals_given || options.terminals < 1)
+        return usage_error(usage, QStringLiteral("--terminals wants a number of 1 or more (--check checks the "
+                                                 "invariants without terminals)"));
+    bool tables_given = true;
+    if (parser.isSet(QStringLiteral("tables")))
+        options.tables = parser.value(QStringLiteral("tables")).toInt(&tables_given);
+    if (!tables_given || options.tables < 0)
+        return usage_error(usage, QStringLiteral("--tables wants a number of 1 or more"));
+    options.check_only = parser.isSet(QStringLiteral("check"));
     options.seconds = parser.value(QStringLiteral("seconds")).toInt();
     options.count = parser.value(QStringLiteral("count")).toInt();
     options.hall = parser.value(QStringLiteral("hall"));
@@ -286,7 +389,7 @@ int main(int argc, char* argv[])
         worker_arguments.removeAll(QStringLiteral("--create"));
         if (options.parameters.backend == Backend::Sqlite)
             worker_arguments << QStringLiteral("--file") << options.parameters.sqlite_path;
-        return run_load(options, worker_arguments);
+        return options.check_only ? run_check(options) : run_load(options, worker_arguments);
     } catch (const Refused& e) {
         std::fprintf(stderr, "quil-load: %s\n", e.what());
         return 1;

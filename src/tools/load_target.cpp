@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace quil {
@@ -52,6 +53,14 @@ QString refusal_to_load(Database& db)
     return QStringLiteral("the database holds bills (%1) and was not created by quil-load: it writes made-up "
                           "orders only into a database of its own (--create on a new file or an empty database)")
         .arg(held.join(QStringLiteral(", ")));
+}
+
+QString password_keyword(const QString& odbc_connection_string)
+{
+    // ODBC's PWD, and the PASSWORD and PASSWD that drivers (psqlODBC among them) take too.
+    static const QRegularExpression kKeyword(QStringLiteral("(?:^|;)\\s*(PWD|PASSWORD|PASSWD)\\s*="),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return kKeyword.match(odbc_connection_string).captured(1);
 }
 
 void mark_as_load_database(Database& db)

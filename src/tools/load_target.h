@@ -13,6 +13,10 @@ namespace quil {
 // Empty when quil-load may write into the database; else why not.
 QString refusal_to_load(Database& db);
 
+// The password keyword (PWD, PASSWORD, PASSWD, in any case) an ODBC connection
+// string names, as written there; empty when it names none.
+QString password_keyword(const QString& odbc_connection_string);
+
 // Marks a database quil-load has just created (once).
 void mark_as_load_database(Database& db);
 

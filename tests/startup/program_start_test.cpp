@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "foreign_database.h"
 #include "store/database.h"
 #include "store/schema.h"
 
@@ -202,7 +203,7 @@ TEST(ProgramStart, WrongConfigurationEndsWithAClearMessage)
         write_station(folder, c.conf);
         const QString database = folder.filePath("station.db");
         if (c.database == "notes")
-            Database::open({.sqlite_path = database})->exec("CREATE TABLE notes (note TEXT)");
+            test::create_foreign_database(database);
         else if (c.database != "-")
             write(database, c.database);
         const QByteArray before = read_bytes(database);
@@ -211,9 +212,7 @@ TEST(ProgramStart, WrongConfigurationEndsWithAClearMessage)
         for (const QString& text : c.said)
             EXPECT_TRUE(run.errors.contains(text)) << run.errors.toStdString();
         EXPECT_EQ(QFile::exists(database), c.database != "-") << "no database is created";
-        if (c.database != "notes") {
-            EXPECT_EQ(read_bytes(database), before) << "the file is left as it was";
-        }
+        EXPECT_EQ(read_bytes(database), before) << "the file is left as it was";
     }
 }
 

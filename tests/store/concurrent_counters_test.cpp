@@ -1,6 +1,8 @@
+#include "store/dialect.h"
 #include "test_terminal.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -16,14 +18,22 @@ struct Drawn {
     std::string error;
 };
 
-// Draws from both counters in turn on a connection of its own thread.
+// Draws from both counters in turn on a connection of its own thread, each draw
+// as the terminal makes it: in the transaction of its action, after the table's
+// row was read under its lock.
 void draw(const TestDatabase& t, int rounds, Drawn& drawn)
 {
     try {
         auto db = t.connect();
+        const auto in_action = [&](const std::function<qint64()>& counter, QList<qint64>& numbers) {
+            db->transaction([&] {
+                db->first(db->dialect().locking_select("Q_master_table", "masa = ? AND hall_name = ?"), {"7", "Salon"});
+                numbers.append(counter());
+            });
+        };
         for (int i = 0; i < rounds; ++i) {
-            drawn.line_codes.append(db->next_line_code());
-            drawn.bill_numbers.append(db->next_bill_number());
+            in_action([&] { return db->next_line_code(); }, drawn.line_codes);
+            in_action([&] { return db->next_bill_number(); }, drawn.bill_numbers);
         }
     } catch (const std::exception& e) {
         drawn.error = e.what();

@@ -137,7 +137,7 @@ TEST(ProgramLogins, EveryProgramLogsInWithTheSameChoices)
     station.DataBase = QStringLiteral("quil");
     Database::open(station_connection(settings, station, QDir::tempPath()));
     run_program("quil-db", {"create", "--flavour", "sqlserver", "--odbc", server.connection_string()});
-    run_program("quil-load", {"--terminals", "0", "--flavour", "sqlserver", "--odbc", server.connection_string()});
+    run_program("quil-load", {"--check", "--flavour", "sqlserver", "--odbc", server.connection_string()});
 
     const QList<QJsonObject> logins = server.records("login");
     ASSERT_EQ(logins.size(), 3);
@@ -152,7 +152,7 @@ TEST(ProgramLogins, ToolsSendTurkishTextUnderAPlainLocale)
 {
     for (const QStringList& command :
          {QStringList{"quil-db", "create", "--demo", "--flavour", "sqlserver", "--odbc"},
-          QStringList{"quil-load", "--terminals", "0", "--create", "--flavour", "sqlserver", "--odbc"}}) {
+          QStringList{"quil-load", "--check", "--create", "--flavour", "sqlserver", "--odbc"}}) {
         FakeSqlServer server(empty_database_rules());
         ASSERT_TRUE(server.running());
         EXPECT_EQ(run_program(command[0], command.mid(1) << server.connection_string(), 30000, plain_locale()), 0)
