@@ -66,7 +66,7 @@ void WaiterRoad::work_tables(int count, PaperTrail& paper)
         closing_ = false;
         for (const Row& row : t_.db.select(QStringLiteral("SELECT ozellik FROM Q_master_delete "
                                                           "WHERE masa = ? AND hall_name = ?"),
-                                           {t_.f.masano, t_.f.pos_ed}))
+                                           {t_.selection.table, t_.selection.hall}))
             paper_->withdrawn(row.text(QStringLiteral("ozellik")).trimmed());
     });
 }

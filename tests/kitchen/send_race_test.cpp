@@ -74,8 +74,8 @@ TEST_F(KitchenSendRace, LineAddedWhileTheSendMarksTheLinesWaitsForTheSend)
             ScriptedUi ui;
             Terminal terminal(*connection, tt.t().station, tt.t().settings, tt.clock, ui,
                               ErrorLog(tt.database.path("other.error.log"), tt.clock));
-            terminal.f.pos_ed = "Salon";
-            terminal.f.masano = "7";
+            terminal.selection.hall = "Salon";
+            terminal.selection.table = "7";
             terminal.prompt_user = {"Veli", "3333"};
             terminal.order_waiter = "Veli";
             OrderEntry entry(terminal);
