@@ -52,7 +52,7 @@ int check_database(const QString& working_directory)
     // Where the terminal of this user writes what goes wrong later.
     std::printf("error log: %s\n", ErrorLog::place_text().toLocal8Bit().constData());
     QStringList problems = check_schema(*db);
-    problems << check_text_comparison(*db) << check_counters(*db)
+    problems << check_indexes(*db) << check_text_comparison(*db) << check_counters(*db)
              << guarded(QStringLiteral("printers"), [&] { return check_printers(*db, settings, station); });
     for (const QString& problem : problems)
         std::printf("%s\n", problem.toLocal8Bit().constData());
