@@ -1,25 +1,35 @@
 #pragma once
 // A TCP relay between the terminal's database driver and the server that counts
-// round trips: one each time the client speaks after the server answered. Point the
-// connection string at port() instead of the server.
+// round trips (one each time the client speaks after the server answered) and may
+// hold every chunk for a set delay in each direction, as a Wi-Fi link between a
+// tablet and the server does. Point the connection string at port() instead of the
+// server.
 
 #include <arpa/inet.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QString>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <list>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace quil::bench {
 
 class RoundTripRelay {
 public:
-    RoundTripRelay(const QString& host, int port) : host_(host.toStdString()), port_(std::to_string(port))
+    // `delay`: how long each chunk waits in the relay, in each direction.
+    RoundTripRelay(const QString& host, int port, std::chrono::microseconds delay = {})
+        : host_(host.toStdString()), port_(std::to_string(port)), delay_(delay)
     {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -47,7 +57,14 @@ public:
     quint64 round_trips() const { return round_trips_; }
 
 private:
+    using Clock = std::chrono::steady_clock;
     static constexpr int kPollMs = 50;
+
+    // Bytes read from one end, due at the other end at `due`.
+    struct Chunk {
+        Clock::time_point due;
+        std::string bytes;
+    };
 
     void accept_loop()
     {
@@ -78,25 +95,69 @@ private:
         return server;
     }
 
-    // Copies both ways until either side closes; a client message that follows an
-    // answer of the server (or opens the talk) starts a round trip.
+    // A held chunk goes out as soon as it is due: no waiting for more to send with it.
+    static void send_at_once(int fd)
+    {
+        const int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    }
+
+    // Sends the chunks that are due; false when the receiving end is gone.
+    static bool send_due(std::deque<Chunk>& queue, int to, Clock::time_point now)
+    {
+        for (; !queue.empty() && queue.front().due <= now; queue.pop_front()) {
+            const std::string& bytes = queue.front().bytes;
+            if (::send(to, bytes.data(), bytes.size(), MSG_NOSIGNAL) != ssize_t(bytes.size()))
+                return false;
+        }
+        return true;
+    }
+
+    // Milliseconds until the first held chunk is due (rounded up), or the poll interval.
+    static int wait_ms(const std::deque<Chunk>& to_server, const std::deque<Chunk>& to_client, Clock::time_point now)
+    {
+        int wait = kPollMs;
+        for (const std::deque<Chunk>* queue : {&to_server, &to_client})
+            if (!queue->empty()) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(queue->front().due - now).count();
+                wait = std::min(wait, int(std::max<long long>(left, 0)));
+            }
+        return wait;
+    }
+
+    // Copies both ways, each chunk after the delay, until either side closes; a
+    // client message that follows an answer of the server (or opens the talk)
+    // starts a round trip.
     void relay(int client)
     {
         const int server = connect_server();
+        send_at_once(client);
+        if (server >= 0)
+            send_at_once(server);
         bool server_spoke_last = true;
+        std::deque<Chunk> to_server, to_client;
         char buffer[65536];
         while (server >= 0 && !stop_) {
             pollfd ends[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
-            if (::poll(ends, 2, kPollMs) <= 0)
-                continue;
-            const bool from_client = ends[0].revents != 0;
-            const int from = from_client ? client : server;
-            const ssize_t n = ::recv(from, buffer, sizeof buffer, 0);
-            if (n <= 0 || ::send(from_client ? server : client, buffer, size_t(n), MSG_NOSIGNAL) != n)
+            const int ready = ::poll(ends, 2, wait_ms(to_server, to_client, Clock::now()));
+            bool open = true;
+            for (int end = 0; ready > 0 && end < 2 && open; ++end) {
+                if (ends[end].revents == 0)
+                    continue;
+                const bool from_client = end == 0;
+                const ssize_t n = ::recv(ends[end].fd, buffer, sizeof buffer, 0);
+                open = n > 0;
+                if (!open)
+                    break;
+                (from_client ? to_server : to_client).push_back({Clock::now() + delay_, std::string(buffer, n)});
+                if (from_client && server_spoke_last)
+                    ++round_trips_;
+                server_spoke_last = !from_client;
+            }
+            // What one end sent before it closed still reaches the other.
+            const Clock::time_point now = open ? Clock::now() : Clock::time_point::max();
+            if (!send_due(to_server, server, now) || !send_due(to_client, client, now) || !open)
                 break;
-            if (from_client && server_spoke_last)
-                ++round_trips_;
-            server_spoke_last = !from_client;
         }
         ::close(client);
         if (server >= 0)
@@ -105,6 +166,7 @@ private:
 
     std::string host_;
     std::string port_;
+    std::chrono::microseconds delay_;
     int listener_ = -1;
     int listen_port_ = 0;
     std::atomic<bool> stop_ = false;

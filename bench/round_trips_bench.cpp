@@ -1,8 +1,9 @@
-// Statements and database round trips per waiter action (table touch, add, send,
-// bill print, closing, grid rebuild) on the demo restaurant. The embedded file by
-// default; with QUIL_TEST_ODBC (scripts/pg-cluster.sh) on the server, through a
-// relay that counts the round trips:
-//   scripts/pg-cluster.sh build/round_trips_bench
+// Statements, database round trips and milliseconds per waiter action (table touch,
+// add, send, bill print, closing, grid rebuild) on the demo restaurant. The embedded
+// file by default; with QUIL_TEST_ODBC (scripts/pg-cluster.sh) on the server, through
+// a relay that counts the round trips and holds every chunk QUIL_BENCH_DELAY_MS
+// milliseconds each way (default 0), as a slow wireless link does:
+//   QUIL_BENCH_DELAY_MS=5 scripts/pg-cluster.sh build/round_trips_bench
 #include "bill_printing/bill_print.h"
 #include "load/load_ui.h"
 #include "orders/order_entry.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <optional>
 
 using namespace quil;
@@ -68,11 +70,12 @@ std::string last_log_line(const Terminal& t)
     return QString::fromUtf8(file.readAll()).trimmed().section('\n', -1).toStdString();
 }
 
-// Statements and round trips of each action, summed over the iterations.
+// Statements, round trips and time of each action, summed over the iterations.
 class Counts {
 public:
     // With QUIL_BENCH_TRACE set, each action's statements go to standard error.
-    Counts(benchmark::State& state, Database& db) : state_(state), db_(db)
+    // Without a state (a warm-up) nothing is reported.
+    Counts(benchmark::State* state, Database& db) : state_(state), db_(db)
     {
         if (qEnvironmentVariableIsSet("QUIL_BENCH_TRACE"))
             db_.set_statement_hook([](const QString& sql) { qInfo().noquote() << "    " << sql.simplified(); });
@@ -80,9 +83,12 @@ public:
     ~Counts()
     {
         for (const auto& [action, sum] : sums_) {
-            state_.counters[action + " statements"] = per_action(sum.statements, sum.runs);
+            if (!state_)
+                break;
+            state_->counters[action + " statements"] = per_action(sum.statements, sum.runs);
             if (relay)
-                state_.counters[action + " round trips"] = per_action(sum.round_trips, sum.runs);
+                state_->counters[action + " round trips"] = per_action(sum.round_trips, sum.runs);
+            state_->counters[action + " ms"] = per_action(sum.microseconds, sum.runs) / 1000.0;
         }
     }
 
@@ -93,9 +99,12 @@ public:
             qInfo().noquote() << QString::fromStdString(action);
         const quint64 statements = db_.statement_count();
         const quint64 round_trips = relay ? relay->round_trips() : 0;
-        if (!t.handle(work))
-            state_.SkipWithError(("action failed: " + action + ": " + last_log_line(t)).c_str());
+        const auto start = std::chrono::steady_clock::now();
+        if (!t.handle(work) && state_)
+            state_->SkipWithError(("action failed: " + action + ": " + last_log_line(t)).c_str());
+        const auto took = std::chrono::steady_clock::now() - start;
         Sum& sum = sums_[action];
+        sum.microseconds += quint64(std::chrono::duration_cast<std::chrono::microseconds>(took).count());
         sum.statements += db_.statement_count() - statements;
         sum.round_trips += (relay ? relay->round_trips() : 0) - round_trips;
         ++sum.runs;
@@ -105,20 +114,41 @@ private:
     struct Sum {
         quint64 statements = 0;
         quint64 round_trips = 0;
+        quint64 microseconds = 0;
         quint64 runs = 0;
     };
-    static benchmark::Counter per_action(quint64 sum, quint64 runs)
-    {
-        return benchmark::Counter(double(sum) / double(runs ? runs : 1));
-    }
+    static double per_action(quint64 sum, quint64 runs) { return double(sum) / double(runs ? runs : 1); }
 
-    benchmark::State& state_;
+    benchmark::State* state_;
     Database& db_;
     std::map<std::string, Sum> sums_;
 };
 
 // One guest: a free table touched, three lines ordered and sent, the table touched
 // again, its bill printed and closed, the grid rebuilt.
+void guest(Restaurant& r, Counts& counts, const QString& payment)
+{
+    Terminal& t = *r.t;
+    counts.run(t, "touch free table", [&] { r.touch("3"); });
+    OrderEntry entry(t);
+    counts.run(t, "show order entry", [&] {
+        entry.show();
+        entry.select_group(0);
+    });
+    for (int line = 0; line < 3; ++line) {
+        counts.run(t, "select item", [&] { entry.select_item(line % int(entry.items().size())); });
+        entry.press_key("2");
+        counts.run(t, "add", [&] { entry.add(); });
+    }
+    counts.run(t, "send", [&] { entry.send(); });
+    counts.run(t, "touch occupied table", [&] { r.touch("3"); });
+    counts.run(t, "bill print", [&] { btnFisClick(t); });
+    counts.run(t, "closing", [&] { close_bill(t, payment); });
+    counts.run(t, "grid rebuild", [&] { rebuild_grid(t); });
+}
+
+// Guests one after the other, after a first one that is not counted: the
+// connection prepares each statement on its first run.
 void BM_Guest(benchmark::State& state)
 {
     Restaurant r;
@@ -128,28 +158,17 @@ void BM_Guest(benchmark::State& state)
         r.touch("3");
         close_bill(t, payment);
     });
-    Counts counts(state, t.db);
-    for (auto _ : state) {
-        counts.run(t, "touch free table", [&] { r.touch("3"); });
-        OrderEntry entry(t);
-        counts.run(t, "show order entry", [&] {
-            entry.show();
-            entry.select_group(0);
-        });
-        for (int line = 0; line < 3; ++line) {
-            counts.run(t, "select item", [&] { entry.select_item(line % int(entry.items().size())); });
-            entry.press_key("2");
-            counts.run(t, "add", [&] { entry.add(); });
-        }
-        counts.run(t, "send", [&] { entry.send(); });
-        counts.run(t, "touch occupied table", [&] { r.touch("3"); });
-        counts.run(t, "bill print", [&] { btnFisClick(t); });
-        counts.run(t, "closing", [&] { close_bill(t, payment); });
-        counts.run(t, "grid rebuild", [&] { rebuild_grid(t); });
+    {
+        Counts warm_up(nullptr, t.db);
+        guest(r, warm_up, payment);
     }
+    Counts counts(&state, t.db);
+    for (auto _ : state)
+        guest(r, counts, payment);
 }
 
-// Points QUIL_TEST_ODBC at a relay before the server that counts round trips.
+// Points QUIL_TEST_ODBC at a relay before the server that counts round trips and
+// delays each chunk by QUIL_BENCH_DELAY_MS each way.
 void start_relay()
 {
     QString odbc = qEnvironmentVariable("QUIL_TEST_ODBC");
@@ -157,7 +176,9 @@ void start_relay()
         return;
     const QRegularExpression server(R"((?i)SERVER=([^;]*))");
     const QRegularExpression port(R"((?i)PORT=(\d+))");
-    relay.emplace(server.match(odbc).captured(1), port.match(odbc).captured(1).toInt());
+    const auto delay =
+        std::chrono::microseconds(qRound64(qEnvironmentVariable("QUIL_BENCH_DELAY_MS").toDouble() * 1000));
+    relay.emplace(server.match(odbc).captured(1), port.match(odbc).captured(1).toInt(), delay);
     odbc.replace(server, QStringLiteral("SERVER=127.0.0.1"));
     odbc.replace(port, QStringLiteral("PORT=%1").arg(relay->port()));
     qputenv("QUIL_TEST_ODBC", odbc.toUtf8());
@@ -165,7 +186,7 @@ void start_relay()
 
 } // namespace
 
-BENCHMARK(BM_Guest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Guest)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -85,6 +85,13 @@ template <typename Step> auto while_screen_waits(Ui& ui, Step step)
     return done.get();
 }
 
+// Runs a step on a printer: while the screen waits when the printer can keep it
+// waiting, else at once (a plain file: no helper thread for a step that never waits).
+template <typename Step> auto printer_step(Ui& ui, const PrinterTarget& target, Step step)
+{
+    return printer_may_wait(target) ? while_screen_waits(ui, std::move(step)) : step();
+}
+
 std::chrono::seconds printer_timeout(const Settings& settings)
 {
     return std::chrono::seconds(settings.printer_timeout > 0 ? settings.printer_timeout : kDefaultTimeoutSeconds);
@@ -97,15 +104,26 @@ PrinterBatch::Opening open_printer(const PrinterTarget& target, std::chrono::mil
     return opening;
 }
 
-// Writes lines [first, end) each followed by CR LF; returns the index of the
-// line that failed, or `end`.
+// Writes lines [first, end), each followed by CR LF, in one write; returns the
+// index of the first line the printer did not take whole, or `end`.
 qsizetype write_lines(PrinterPort& port, const QList<QByteArray>& lines, qsizetype first, qsizetype end)
 {
-    for (qsizetype i = first; i < end; ++i) {
-        if (!port.write(lines[i] + kLineEnd))
-            return i;
+    qsizetype size = 0;
+    for (qsizetype i = first; i < end; ++i)
+        size += lines[i].size() + kLineEnd.size();
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (qsizetype i = first; i < end; ++i)
+        bytes.append(lines[i]).append(kLineEnd);
+    if (port.write(bytes))
+        return end;
+    qsizetype line = first;
+    for (qsizetype taken = port.accepted(); line < end; ++line) {
+        taken -= lines[line].size() + kLineEnd.size();
+        if (taken < 0)
+            break;
     }
-    return end;
+    return line;
 }
 
 QString describe_printer(const QString& name, const QString& path)
@@ -184,15 +202,25 @@ PrinterBatch::PrinterBatch(Terminal& t, const QStringList& printer_names)
     }
     PrintingScope printing(t.ui);
     const auto timeout = printer_timeout(t.settings);
-    openings_ = while_screen_waits(t.ui, [&] {
+    std::map<QString, PrinterTarget> may_wait;
+    for (const QString& path : paths) {
+        const PrinterTarget target = printer_target(path);
+        if (printer_may_wait(target))
+            may_wait.emplace(path, target);
+        else
+            openings_.emplace(path, open_printer(target, timeout));
+    }
+    if (may_wait.empty())
+        return;
+    openings_.merge(while_screen_waits(t.ui, [&] {
         std::map<QString, std::future<Opening>> pending;
-        for (const QString& path : paths)
-            pending.emplace(path, std::async(std::launch::async, open_printer, printer_target(path), timeout));
+        for (const auto& [path, target] : may_wait)
+            pending.emplace(path, std::async(std::launch::async, open_printer, target, timeout));
         std::map<QString, Opening> opened;
         for (auto& [path, opening] : pending)
             opened.emplace(path, opening.get());
         return opened;
-    });
+    }));
 }
 
 std::optional<PrinterBatch::Opening> PrinterBatch::take(const QString& path)
@@ -236,10 +264,10 @@ bool send_print_job(Terminal& t, const PrintJob& job, const QString& spool_file,
     };
 
     const QString path = resolve_printer_path(printer_path, t.settings.printer_aliases);
+    const PrinterTarget target = printer_target(path);
     std::optional<PrinterBatch::Opening> opening = batch ? batch->take(path) : std::nullopt;
     if (!opening)
-        opening =
-            while_screen_waits(t.ui, [&] { return open_printer(printer_target(path), printer_timeout(t.settings)); });
+        opening = printer_step(t.ui, target, [&] { return open_printer(target, printer_timeout(t.settings)); });
     std::unique_ptr<PrinterPort> port = std::move(opening->port);
     const QList<QByteArray> lines = split_lines(read_spool_file(spool_file));
     bool ok = port != nullptr;
@@ -251,7 +279,7 @@ bool send_print_job(Terminal& t, const PrintJob& job, const QString& spool_file,
     // left to pace and no page to change either.
     for (qsizetype first = 0; ok && first < lines.size();) {
         const qsizetype end = mode == SendMode::Paced ? first + 1 : lines.size();
-        const qsizetype written = while_screen_waits(t.ui, [&] { return write_lines(*port, lines, first, end); });
+        const qsizetype written = printer_step(t.ui, target, [&] { return write_lines(*port, lines, first, end); });
         if (written < end) {
             ok = fail(kWriteFault, QStringLiteral("writing to printer %1 failed at line %2: %3")
                                        .arg(describe_printer(printer_path, path))
@@ -271,7 +299,7 @@ bool send_print_job(Terminal& t, const PrintJob& job, const QString& spool_file,
     if (mode == SendMode::Framed)
         pause();
 
-    if (port && !while_screen_waits(t.ui, [&] { return port->close(); }))
+    if (port && !printer_step(t.ui, target, [&] { return port->close(); }))
         ok = fail(
             kWriteFault,
             QStringLiteral("closing printer %1 failed: %2").arg(describe_printer(printer_path, path), port->error()));

@@ -74,7 +74,8 @@ public:
 
     bool write(const QByteArray& bytes) override
     {
-        qsizetype done = 0;
+        qsizetype& done = accepted_;
+        done = 0;
         auto deadline = Clock::now() + timeout_;
         while (done < bytes.size()) {
             const ssize_t n = send_some(bytes.constData() + done, bytes.size() - done);
@@ -286,6 +287,11 @@ PrinterTarget printer_target(const QString& resolved_path)
     // Anything else but an absolute path (LPT1, \\host\printer) is a name that
     // quil.conf [printers] does not map.
     return {resolved_path.startsWith('/') ? PrinterKind::Device : PrinterKind::Unknown, resolved_path};
+}
+
+bool printer_may_wait(const PrinterTarget& target)
+{
+    return target.kind == PrinterKind::Device || target.kind == PrinterKind::Network;
 }
 
 std::unique_ptr<PrinterPort> open_printer_port(const PrinterTarget& target, std::chrono::milliseconds timeout,

@@ -14,15 +14,18 @@ namespace quil {
 class PrinterPort {
 public:
     virtual ~PrinterPort() = default;
-    // False when not every byte could be written; error() then says why.
+    // False when not every byte could be written; error() then says why and
+    // accepted() how many bytes of `bytes` the printer took.
     virtual bool write(const QByteArray& bytes) = 0;
     // False when the close failed (for a network printer: the printer did not
     // take every byte before the timeout).
     virtual bool close() = 0;
     const QString& error() const { return error_; }
+    qsizetype accepted() const { return accepted_; }
 
 protected:
     QString error_;
+    qsizetype accepted_ = 0;
 };
 
 // The Linux path a printer name stands for: the alias from quil.conf [printers]
@@ -49,6 +52,11 @@ struct PrinterTarget {
     QString path; // the device or file path, or the network address
 };
 PrinterTarget printer_target(const QString& resolved_path);
+
+// Whether opening, writing or closing the target can keep the terminal waiting (a
+// device without paper, a network printer that does not answer). A plain file
+// never does, and an unknown target fails at once.
+bool printer_may_wait(const PrinterTarget& target);
 
 // Opens a printer for writing; a device (port) gets each write at once. A path
 // another writer holds fails to open. Returns null and sets *error for an

@@ -53,8 +53,9 @@ Database::Database(const ConnectionParameters& parameters)
       connection_name_(QStringLiteral("quil-") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
       dialect_(make_dialect(parameters.backend))
 {
-    if (parameters.backend != Backend::Sqlite)
-        watchdog_ = std::make_unique<StatementWatchdog>();
+    // A query timeout of 0 or less sets no limit.
+    if (parameters.backend != Backend::Sqlite && parameters.query_timeout_seconds > 0)
+        watchdog_ = std::make_unique<StatementWatchdog>(std::chrono::seconds(parameters.query_timeout_seconds));
 }
 
 Database::~Database()
@@ -141,7 +142,7 @@ QVariant Database::date_value(const QString& day) const { return dialect_->date_
 
 QSqlDatabase Database::handle() const { return QSqlDatabase::database(connection_name_, false); }
 
-QSqlQuery& Database::run(const QString& sql, const QVariantList& params, Access access)
+PreparedStatement& Database::run(const QString& sql, const QVariantList& params, Access access)
 {
     try {
         return run_once(sql, params);
@@ -156,7 +157,7 @@ QSqlQuery& Database::run(const QString& sql, const QVariantList& params, Access 
     }
 }
 
-QSqlQuery& Database::run_once(const QString& sql, const QVariantList& params)
+PreparedStatement& Database::run_once(const QString& sql, const QVariantList& params)
 {
     log_statement(parameters_.backend, backend_specific_ > 0, sql);
     if (statements_only_) {
@@ -168,25 +169,25 @@ QSqlQuery& Database::run_once(const QString& sql, const QVariantList& params)
         statement_hook_(sql);
     const NullsInText statement =
         dialect_->nulls_in_text() ? with_nulls_in_text(sql, params) : NullsInText{sql, params};
-    QSqlQuery* query = prepared_.find(statement.sql);
-    if (!query) {
+    PreparedStatement* prepared = prepared_.find(statement.sql);
+    if (!prepared) {
         QSqlQuery fresh(handle());
         fresh.setForwardOnly(true);
         if (!fresh.prepare(statement.sql))
             fail(fresh, statement.sql, Failure::Refused);
-        query = &prepared_.keep(statement.sql, fresh);
+        // The statement keeps its time limit for every run.
+        if (parameters_.query_timeout_seconds > 0)
+            dialect_->limit_time(fresh, std::max(1, parameters_.query_timeout_seconds - kServerLimitAhead));
+        prepared = &prepared_.keep(statement.sql, std::move(fresh));
     }
+    QSqlQuery* query = &prepared->query;
     for (qsizetype i = 0; i < statement.params.size(); ++i)
         query->bindValue(int(i), bound_value(statement.params[i]));
-    // A query timeout of 0 or less sets no limit.
-    const bool limited = parameters_.query_timeout_seconds > 0;
-    if (limited)
-        dialect_->limit_time(*query, std::max(1, parameters_.query_timeout_seconds - kServerLimitAhead));
     ++statements_;
-    if (watchdog_ && limited)
-        watchdog_->arm(std::chrono::seconds(parameters_.query_timeout_seconds));
+    if (watchdog_)
+        watchdog_->start();
     const bool done = query->exec();
-    const bool timed_out = watchdog_ && watchdog_->disarm();
+    const bool timed_out = watchdog_ && watchdog_->end();
     if (!done) {
         // A failed statement is prepared anew on its next run.
         try {
@@ -197,7 +198,7 @@ QSqlQuery& Database::run_once(const QString& sql, const QVariantList& params)
         }
     }
     ++transaction_statements_;
-    return *query;
+    return *prepared;
 }
 
 void Database::fail(const QSqlQuery& query, const QString& sql, Failure failure)
@@ -221,8 +222,11 @@ void Database::fail(const QSqlQuery& query, const QString& sql, Failure failure)
 
 Rows Database::select(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery& query = run(sql, params, Access::Read);
-    const auto columns = std::make_shared<const Columns>(query.record());
+    PreparedStatement& prepared = run(sql, params, Access::Read);
+    QSqlQuery& query = prepared.query;
+    if (const QSqlRecord record = query.record(); !prepared.columns || !prepared.columns->match(record))
+        prepared.columns = std::make_shared<const Columns>(record);
+    const std::shared_ptr<const Columns>& columns = prepared.columns;
     Rows rows;
     while (query.next()) {
         QVariantList values;
@@ -243,7 +247,7 @@ Row Database::first(const QString& sql, const QVariantList& params)
 
 int Database::exec(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery& query = run(sql, params, Access::Write);
+    QSqlQuery& query = run(sql, params, Access::Write).query;
     const int affected = query.numRowsAffected();
     query.finish();
     return affected;

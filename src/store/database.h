@@ -122,8 +122,8 @@ private:
     // Binds and runs one statement, prepared on its first run; throws Error when it
     // fails. The caller reads the result and finishes the query. A read outside a
     // transaction that finds the connection lost runs again on a new one.
-    QSqlQuery& run(const QString& sql, const QVariantList& params, Access access);
-    QSqlQuery& run_once(const QString& sql, const QVariantList& params);
+    PreparedStatement& run(const QString& sql, const QVariantList& params, Access access);
+    PreparedStatement& run_once(const QString& sql, const QVariantList& params);
     void run_transaction(const std::function<void()>& work);
     void begin();
     void rollback_quietly();
@@ -152,7 +152,7 @@ private:
     int backend_specific_ = 0;
     bool statements_only_ = false;
     QStringList given_;
-    std::optional<QSqlQuery> no_rows_; // what a statements_only database answers
+    std::optional<PreparedStatement> no_rows_; // what a statements_only database answers
 };
 
 } // namespace quil

@@ -10,17 +10,43 @@
 #include <QSqlResult>
 #include <QStringList>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 namespace quil {
 
 namespace {
+
+// The steps of the wait for a lock on the embedded file: a writer's transaction
+// holds it for a few milliseconds.
+constexpr int kShortLockTries = 20;
+constexpr std::chrono::microseconds kShortLockStep{100};
+constexpr std::chrono::microseconds kLockStep{500};
+
+// Waits for another connection's lock on the embedded file, in short steps up to
+// the statement time limit (`limit_ms`, in the pointer). SQLite's own wait sleeps
+// ever longer, up to 100 ms a time, so a lock let go meanwhile stays unused while
+// the waiters sleep on; short steps take it soon after it is free.
+int wait_for_lock(void* limit_ms, int tries)
+{
+    using namespace std::chrono;
+    thread_local steady_clock::time_point first_try; // one connection waits at a time per thread
+    const steady_clock::time_point now = steady_clock::now();
+    if (tries == 0)
+        first_try = now;
+    if (now - first_try >= milliseconds(reinterpret_cast<std::intptr_t>(limit_ms)))
+        return 0;
+    std::this_thread::sleep_for(tries < kShortLockTries ? kShortLockStep : kLockStep);
+    return 1;
+}
 
 // sp_getapplock takes resource names of at most 255 characters.
 QString print_lock_resource(const QString& key) { return (QStringLiteral("quil.print.") + key).left(255); }
@@ -37,6 +63,10 @@ public:
             sqlite3_create_collation(connection, kTextCollation, SQLITE_UTF16, nullptr, sqlite_collate_utf16) !=
                 SQLITE_OK)
             throw Error(QStringLiteral("Cannot register the text collation"));
+        // A time limit of 0 or less waits for no lock, as SQLite's own wait does.
+        if (db.query_timeout_seconds() > 0)
+            sqlite3_busy_handler(connection, wait_for_lock,
+                                 reinterpret_cast<void*>(std::intptr_t(db.query_timeout_seconds()) * 1000));
         db.select(QStringLiteral("PRAGMA journal_mode=WAL"));
         db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     }

@@ -22,6 +22,16 @@ Columns::Columns(const QSqlRecord& record)
     }
 }
 
+bool Columns::match(const QSqlRecord& record) const
+{
+    if (record.count() != names_.size())
+        return false;
+    for (int i = 0; i < record.count(); ++i)
+        if (record.fieldName(i) != names_[i])
+            return false;
+    return true;
+}
+
 int Columns::position(const QString& column) const
 {
     auto found = positions_.constFind(column);

@@ -20,6 +20,8 @@ public:
     // The position of `column`, -1 when the result has no such column.
     int position(const QString& column) const;
     qsizetype size() const { return names_.size(); }
+    // Whether `record` has these columns, in this order.
+    bool match(const QSqlRecord& record) const;
     const QString& name(qsizetype index) const { return names_[index]; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "store/database.h"
+#include "store/schema_indexes.h"
 
 #include <QHash>
 
@@ -412,22 +413,6 @@ QList<TableDef> parse_schema()
     return tables;
 }
 
-// Lookups the terminal runs on every refresh, add and send.
-const char* const kIndexes[] = {
-    "CREATE INDEX ix_master_table_table ON Q_master_table (hall_name, Masa)",
-    "CREATE INDEX ix_master_detay_table ON Q_master_detay (hall_name, masa)",
-    "CREATE INDEX ix_master_detay_sil ON Q_master_detay (sil)",
-    "CREATE INDEX ix_master_delete_table ON Q_master_delete (hall_name, masa)",
-    "CREATE INDEX ix_items_kodu ON Q_ITEMS (KODU)",
-    "CREATE INDEX ix_items_grup ON Q_ITEMS (GRUP, ADI)",
-    "CREATE INDEX ix_customer_name ON Q_Customer (HESADI)",
-    "CREATE INDEX ix_mars_table ON Q_Mars (hall_name, Masa)",
-    "CREATE INDEX ix_disc_table ON Q_disc_mdy (hall_name, masa)",
-    "CREATE INDEX ix_admin_hall ON Q_Admin (hall_name)",
-    // Bill numbers are never issued twice.
-    "CREATE UNIQUE INDEX ux_adisyon ON Q_adisyon (adisyon)",
-};
-
 // Q_table_time: time of each table's last order line.
 // Q_master_detay_w_n / _w_y: the order lines that take a discount and those that do
 // not; a line takes no discount when its item's menu group is listed in
@@ -487,8 +472,8 @@ void create_schema(Database& db)
                     (column.default_value.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + column.default_value));
             db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, columns.join(QStringLiteral(", "))));
         }
-        for (const char* index : kIndexes)
-            db.exec(QString::fromLatin1(index));
+        for (const IndexDef& index : schema_indexes())
+            db.exec(create_index_statement(index));
         for (const char* view : kViews)
             db.exec(QString::fromLatin1(view));
         insert_initial_rows(db);

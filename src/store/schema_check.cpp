@@ -3,12 +3,14 @@
 #include "core/error.h"
 #include "store/database.h"
 #include "store/schema.h"
+#include "store/schema_indexes.h"
 #include "store/text_collation.h"
 
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace quil {
 
@@ -154,7 +156,82 @@ QString shape_problem(const ColumnDef& column, const ColumnShape& shape)
     return {};
 }
 
+// An index as the database has it: its key columns in lower case, in key order.
+struct IndexShape {
+    QStringList columns;
+    bool unique = false;
+};
+
+// The indexes of `table`, from one catalogue query that gives a row per key column
+// (index_name, is_unique, position, column_name) in key order.
+QList<IndexShape> indexes_of(Database& db, const QString& table)
+{
+    const Database::BackendSpecific catalogue(db);
+    QString sql;
+    switch (db.backend()) {
+    case Backend::Sqlite:
+        sql = QStringLiteral("SELECT il.name AS index_name, il.\"unique\" AS is_unique, ii.seqno AS position, "
+                             "ii.name AS column_name FROM pragma_index_list(?) AS il, pragma_index_info(il.name) AS ii "
+                             "ORDER BY il.name, ii.seqno");
+        break;
+    case Backend::Postgres:
+        sql = QStringLiteral("SELECT i.relname AS index_name, CASE WHEN x.indisunique THEN 1 ELSE 0 END AS is_unique, "
+                             "k.n AS position, a.attname AS column_name FROM pg_index x "
+                             "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_class i ON i.oid = x.indexrelid "
+                             "CROSS JOIN LATERAL unnest(x.indkey::int2[]) WITH ORDINALITY AS k(attnum, n) "
+                             "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum "
+                             "WHERE LOWER(t.relname) = LOWER(?) ORDER BY i.relname, k.n");
+        break;
+    case Backend::SqlServer:
+        sql = QStringLiteral("SELECT i.name AS index_name, CAST(i.is_unique AS INT) AS is_unique, "
+                             "ic.key_ordinal AS position, c.name AS column_name FROM sys.indexes i "
+                             "JOIN sys.index_columns ic ON ic.object_id = i.object_id AND ic.index_id = i.index_id "
+                             "JOIN sys.columns c ON c.object_id = ic.object_id AND c.column_id = ic.column_id "
+                             "WHERE i.object_id = OBJECT_ID(?) AND ic.key_ordinal > 0 ORDER BY i.name, ic.key_ordinal");
+        break;
+    }
+    QList<IndexShape> indexes;
+    QString current;
+    for (const Row& row : db.select(sql, {table})) {
+        if (indexes.isEmpty() || row.text("index_name") != current) {
+            current = row.text("index_name");
+            indexes.append({{}, row.flag("is_unique")});
+        }
+        indexes.last().columns.append(row.text("column_name").toLower());
+    }
+    return indexes;
+}
+
+// Whether `found` serves the lookups of `needed`.
+bool serves(const IndexShape& found, const IndexDef& needed)
+{
+    if (needed.unique && (!found.unique || found.columns.size() != needed.columns.size()))
+        return false;
+    if (found.columns.size() < needed.columns.size())
+        return false;
+    for (qsizetype i = 0; i < needed.columns.size(); ++i)
+        if (found.columns[i] != needed.columns[i].toLower())
+            return false;
+    return true;
+}
+
 } // namespace
+
+QStringList check_indexes(Database& db)
+{
+    QStringList problems;
+    QHash<QString, QList<IndexShape>> found; // by table
+    for (const IndexDef& index : schema_indexes()) {
+        if (!found.contains(index.table))
+            found.insert(index.table, indexes_of(db, index.table));
+        const QList<IndexShape>& table = found[index.table];
+        if (std::none_of(table.begin(), table.end(), [&](const IndexShape& shape) { return serves(shape, index); }))
+            problems << QStringLiteral("%1 (%2): %3index missing (quil-db create makes it: %4)")
+                            .arg(index.table, index.columns.join(QStringLiteral(", ")),
+                                 index.unique ? QStringLiteral("unique ") : QString(), create_index_statement(index));
+    }
+    return problems;
+}
 
 QStringList check_schema(Database& db)
 {

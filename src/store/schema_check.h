@@ -14,6 +14,10 @@ class Database;
 // and a size that hold the terminal's values.
 QStringList check_schema(Database& db);
 
+// Every index of the terminal's schema is there: an index of the table whose key
+// begins with the same columns (unique where the terminal's is), whatever its name.
+QStringList check_indexes(Database& db);
+
 // Text comparison as the terminal relies on: trailing blanks and case ignored.
 QStringList check_text_comparison(Database& db);
 

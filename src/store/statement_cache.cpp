@@ -10,17 +10,17 @@ constexpr qsizetype kMostStatements = 500;
 
 } // namespace
 
-QSqlQuery* StatementCache::find(const QString& sql)
+PreparedStatement* StatementCache::find(const QString& sql)
 {
-    auto found = queries_.find(sql);
-    return found == queries_.end() ? nullptr : &*found;
+    const auto found = queries_.find(sql);
+    return found == queries_.end() ? nullptr : &found->second;
 }
 
-QSqlQuery& StatementCache::keep(const QString& sql, const QSqlQuery& query)
+PreparedStatement& StatementCache::keep(const QString& sql, QSqlQuery&& query)
 {
-    if (queries_.size() >= kMostStatements)
+    if (size() >= kMostStatements)
         queries_.clear();
-    return *queries_.insert(sql, query);
+    return queries_.insert_or_assign(sql, PreparedStatement{std::move(query), nullptr}).first->second;
 }
 
 } // namespace quil

@@ -1,28 +1,38 @@
 #pragma once
 
-#include <QHash>
+#include "store/row.h"
+
 #include <QSqlQuery>
 #include <QString>
+#include <memory>
+#include <unordered_map>
 
 namespace quil {
+
+// A statement prepared on the connection, and the columns of its result as read
+// after its first run (a select), found once for all its runs.
+struct PreparedStatement {
+    QSqlQuery query;
+    std::shared_ptr<const Columns> columns;
+};
 
 // The prepared statements of one connection, kept by statement text: a statement
 // run again is only bound and executed, never prepared anew (on a server that is
 // one round trip per statement; on the embedded file no second parse).
 class StatementCache {
 public:
-    // The query prepared for `sql`, or nullptr when it has not been kept.
-    QSqlQuery* find(const QString& sql);
+    // The statement prepared for `sql`, or nullptr when it has not been kept.
+    PreparedStatement* find(const QString& sql);
     // Keeps a query just prepared for `sql`.
-    QSqlQuery& keep(const QString& sql, const QSqlQuery& query);
+    PreparedStatement& keep(const QString& sql, QSqlQuery&& query);
     // Forgets one statement (it failed; the next use prepares it again).
-    void forget(const QString& sql) { queries_.remove(sql); }
+    void forget(const QString& sql) { queries_.erase(sql); }
     // Forgets every statement: after a reconnect they belong to a closed connection.
     void clear() { queries_.clear(); }
-    qsizetype size() const { return queries_.size(); }
+    qsizetype size() const { return qsizetype(queries_.size()); }
 
 private:
-    QHash<QString, QSqlQuery> queries_;
+    std::unordered_map<QString, PreparedStatement> queries_;
 };
 
 } // namespace quil

@@ -56,7 +56,7 @@ void ConnectionSockets::shut_down() const
             ::shutdown(socket.fd, SHUT_RDWR);
 }
 
-StatementWatchdog::StatementWatchdog() : thread_([this] { run(); }) {}
+StatementWatchdog::StatementWatchdog(std::chrono::milliseconds limit) : limit_(limit), thread_([this] { run(); }) {}
 
 StatementWatchdog::~StatementWatchdog()
 {
@@ -64,7 +64,7 @@ StatementWatchdog::~StatementWatchdog()
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    changed_.notify_one();
+    stop_.notify_one();
     thread_.join();
 }
 
@@ -74,35 +74,34 @@ void StatementWatchdog::watch(ConnectionSockets sockets)
     sockets_ = std::move(sockets);
 }
 
-void StatementWatchdog::arm(std::chrono::milliseconds limit)
+void StatementWatchdog::start()
 {
-    {
-        std::lock_guard lock(mutex_);
-        deadline_ = std::chrono::steady_clock::now() + limit;
-        fired_ = false;
-    }
-    changed_.notify_one();
+    // A start in the clock's first tick would read as idle.
+    started_.store(std::max<std::int64_t>(Clock::now().time_since_epoch().count(), 1), std::memory_order_release);
 }
 
-bool StatementWatchdog::disarm()
-{
-    std::lock_guard lock(mutex_);
-    deadline_.reset();
-    return fired_;
-}
+bool StatementWatchdog::end() { return started_.exchange(kIdle, std::memory_order_acq_rel) == kFired; }
 
 void StatementWatchdog::run()
 {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-        if (!deadline_) {
-            changed_.wait(lock);
-        } else if (changed_.wait_until(lock, *deadline_) == std::cv_status::timeout && deadline_ &&
-                   std::chrono::steady_clock::now() >= *deadline_) {
-            sockets_.shut_down();
-            fired_ = true;
-            deadline_.reset();
+        std::int64_t started = started_.load(std::memory_order_acquire);
+        const Clock::time_point now = Clock::now();
+        if (started > kIdle) {
+            const Clock::time_point deadline = Clock::time_point(Clock::duration(started)) + limit_;
+            // Only the statement that was running past its deadline is ended: one
+            // that ended or started meanwhile changed started_.
+            if (now >= deadline && started_.compare_exchange_strong(started, kFired, std::memory_order_acq_rel)) {
+                sockets_.shut_down();
+                continue;
+            }
+            if (now < deadline) {
+                stop_.wait_until(lock, deadline, [this] { return stopping_; });
+                continue;
+            }
         }
+        stop_.wait_until(lock, now + limit_, [this] { return stopping_; });
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -34,26 +35,37 @@ private:
 // acknowledges TCP, so neither keepalive nor a cancel request ends the driver's
 // wait; past the statement's deadline the connection's sockets are shut down, the
 // wait returns at once, and the connection counts as lost.
+//
+// A statement only stores the time it starts and clears it when it ends: neither
+// takes a lock nor wakes the watchdog's thread, which wakes by itself at the
+// running statement's deadline (or one time limit later when none runs) and looks.
 class StatementWatchdog {
 public:
-    StatementWatchdog();
+    explicit StatementWatchdog(std::chrono::milliseconds limit);
     ~StatementWatchdog();
     StatementWatchdog(const StatementWatchdog&) = delete;
     StatementWatchdog& operator=(const StatementWatchdog&) = delete;
 
     void watch(ConnectionSockets sockets);
-    void arm(std::chrono::milliseconds limit);
-    // True when the deadline passed since arm() and the sockets were shut down.
-    bool disarm();
+    // A statement starts now.
+    void start();
+    // The statement ended; true when its deadline passed and the sockets were shut down.
+    bool end();
 
 private:
+    using Clock = std::chrono::steady_clock;
+    // The running statement's start (steady clock ticks), kIdle when none runs,
+    // kFired when the watchdog ended it.
+    static constexpr std::int64_t kIdle = 0;
+    static constexpr std::int64_t kFired = -1;
+
     void run();
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    const Clock::duration limit_;
+    std::atomic<std::int64_t> started_{kIdle};
+    std::mutex mutex_; // sockets_ and stopping_
+    std::condition_variable stop_;
     ConnectionSockets sockets_;
-    std::optional<std::chrono::steady_clock::time_point> deadline_;
-    bool fired_ = false;
     bool stopping_ = false;
     std::thread thread_;
 };

@@ -82,7 +82,8 @@ int check_database(const QString& working_directory, WriteTest write_test)
     }
     // Where the terminal of this user writes what goes wrong later.
     print_line(stdout, QStringLiteral("error log: %1").arg(ErrorLog::place_text()));
-    problems << check_schema(*db) << check_text_comparison(*db) << check_counters(*db) << check_triggers(*db)
+    problems << check_schema(*db) << check_indexes(*db) << check_text_comparison(*db) << check_counters(*db)
+             << check_triggers(*db)
              << guarded(QStringLiteral("POS.INI"), [&] { return check_station_rows(*db, station); })
              << guarded(QStringLiteral("printers"), [&] { return check_printers(*db, settings, station); });
     const int status = report(problems);

@@ -10,7 +10,10 @@ namespace {
 
 bool on_postgres(TestDatabase& t) { return t.db().backend() == Backend::Postgres; }
 
-QStringList all_problems(Database& db) { return check_schema(db) + check_text_comparison(db) + check_counters(db); }
+QStringList all_problems(Database& db)
+{
+    return check_schema(db) + check_indexes(db) + check_text_comparison(db) + check_counters(db);
+}
 
 } // namespace
 
@@ -43,17 +46,31 @@ TEST(SchemaCheck, TheTerminalsSchemaPassesAndEachFaultIsNamed)
          "Q_Userkontrol.username: ",
          "(20) is shorter than the 50 characters the terminal stores"},
         {"a case-sensitive comparison",
-         {"DROP TABLE Q_disc_mdy", "CREATE TABLE Q_disc_mdy (auto_no INTEGER PRIMARY KEY, waiter VARCHAR(40), "
-                                   "hall_name VARCHAR(50) COLLATE RTRIM, masa VARCHAR(80) COLLATE RTRIM)"},
+         {"DROP TABLE Q_disc_mdy",
+          "CREATE TABLE Q_disc_mdy (auto_no INTEGER PRIMARY KEY, waiter VARCHAR(40), "
+          "hall_name VARCHAR(50) COLLATE RTRIM, masa VARCHAR(80) COLLATE RTRIM)",
+          "CREATE INDEX ix_disc_table ON Q_disc_mdy (hall_name, masa)"},
          {"ALTER TABLE Q_disc_mdy ALTER COLUMN hall_name TYPE BPCHAR COLLATE \"C\""},
          "text comparison: 'PROBE 7C3F' does not find 'Probe 7c3f' (case counts)"},
         {"no counter row", {"DELETE FROM Q_SETUP"}, {"DELETE FROM Q_SETUP"}, "Q_SETUP.SILME_NO: no row"},
+        {"an index that lacks the key's last column",
+         {"DROP INDEX ix_master_detay_table", "CREATE INDEX other_name ON Q_master_detay (hall_name, masa)"},
+         {"DROP INDEX ix_master_detay_table", "CREATE INDEX other_name ON Q_master_detay (hall_name, masa)"},
+         "Q_master_detay (hall_name, masa, QD_ID): index missing (quil-db create makes it: CREATE INDEX "
+         "ix_master_detay_table ON Q_master_detay (hall_name, masa, QD_ID))"},
+        {"a bill number index that is not unique",
+         {"DROP INDEX ux_adisyon", "CREATE INDEX ix_adisyon ON Q_adisyon (adisyon)"},
+         {"DROP INDEX ux_adisyon", "CREATE INDEX ix_adisyon ON Q_adisyon (adisyon)"},
+         "Q_adisyon (adisyon): unique index missing"},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.what);
         TestDatabase t;
-        for (const QString& statement : on_postgres(t) ? fault.postgres : fault.embedded)
-            t.db().exec(statement);
+        {
+            const Database::BackendSpecific worded_for_this_backend(t.db());
+            for (const QString& statement : on_postgres(t) ? fault.postgres : fault.embedded)
+                t.db().exec(statement);
+        }
         const QStringList problems = all_problems(t.db());
         ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
         EXPECT_TRUE(problems[0].startsWith(fault.start) && problems[0].endsWith(fault.end))

@@ -2,6 +2,8 @@
 #include "store/database.h"
 #include "store/dialect.h"
 #include "store/schema.h"
+#include "store/schema_check.h"
+#include "store/schema_indexes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@ TEST(SqlServerStatements, SchemaAndCountersAreWordedForSqlServer)
     const auto db = Database::statements_only(Backend::SqlServer);
     create_schema(*db);
     drop_schema(*db);
+    // Nothing comes back, so every index is reported missing.
+    EXPECT_EQ(check_indexes(*db).size(), schema_indexes().size());
     // No server answers, so no counter value comes back.
     EXPECT_THROW(db->next_line_code(), Error);
     EXPECT_THROW(db->next_bill_number(), Error);

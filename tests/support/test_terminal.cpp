@@ -16,7 +16,7 @@ QStringList table_names()
     return names;
 }
 
-// Tables and views with their columns and types, as one text.
+// Tables and views with their columns and types, and the indexes, as one text.
 QString postgres_layout(Database& db)
 {
     QStringList columns;
@@ -27,6 +27,10 @@ QString postgres_layout(Database& db)
                                                    "ORDER BY table_name, ordinal_position")))
         columns.append(row.text("table_name") + '.' + row.text("column_name") + ' ' + row.text("data_type") + ' ' +
                        row.text("collation_name"));
+    // A test may drop or replace an index (the index check).
+    for (const Row& row : db.select(QStringLiteral("SELECT indexdef FROM pg_indexes "
+                                                   "WHERE schemaname = current_schema() ORDER BY indexname")))
+        columns.append(row.text("indexdef"));
     return columns.join(';');
 }
 

@@ -106,16 +106,24 @@ TEST_F(DatabaseCheck, EachFaultIsReportedByName)
          "Q_CONSTANT.CONSTANT: type integer does not hold its values"},
         {"a missing table", {"DROP TABLE A_Pool"}, "A_Pool: table missing"},
         {"a missing view", {"DROP VIEW Q_table_time"}, "Q_table_time: view missing"},
+        {"a missing index",
+         {"DROP INDEX ix_master_delete_table"},
+         "Q_master_delete (hall_name, masa): index missing (quil-db create makes it: CREATE INDEX "
+         "ix_master_delete_table ON Q_master_delete (hall_name, masa))"},
         // RTRIM: trailing blanks ignored, case not.
         {"a case-sensitive comparison",
-         {"DROP TABLE Q_disc_mdy", "CREATE TABLE Q_disc_mdy (auto_no INTEGER PRIMARY KEY, waiter VARCHAR(40), "
-                                   "hall_name VARCHAR(50) COLLATE RTRIM, masa VARCHAR(80) COLLATE RTRIM)"},
+         {"DROP TABLE Q_disc_mdy",
+          "CREATE TABLE Q_disc_mdy (auto_no INTEGER PRIMARY KEY, waiter VARCHAR(40), "
+          "hall_name VARCHAR(50) COLLATE RTRIM, masa VARCHAR(80) COLLATE RTRIM)",
+          "CREATE INDEX ix_disc_table ON Q_disc_mdy (hall_name, masa)"},
          "text comparison: 'PROBE 7C3F' does not find 'Probe 7c3f' (case counts)",
          "text comparison: 'İZMİR IŞIK ŞİŞ 7C3F' does not find 'izmir ışık şiş 7c3f' (case rules not Turkish)"},
         // NOCASE folds ASCII alone, and counts trailing blanks.
         {"a comparison that counts trailing blanks and knows no Turkish letters",
-         {"DROP TABLE Q_disc_mdy", "CREATE TABLE Q_disc_mdy (auto_no INTEGER PRIMARY KEY, waiter VARCHAR(40), "
-                                   "hall_name VARCHAR(50) COLLATE NOCASE, masa VARCHAR(80) COLLATE NOCASE)"},
+         {"DROP TABLE Q_disc_mdy",
+          "CREATE TABLE Q_disc_mdy (auto_no INTEGER PRIMARY KEY, waiter VARCHAR(40), "
+          "hall_name VARCHAR(50) COLLATE NOCASE, masa VARCHAR(80) COLLATE NOCASE)",
+          "CREATE INDEX ix_disc_table ON Q_disc_mdy (hall_name, masa)"},
          "text comparison: '7' does not find '7    ' (trailing blanks count)",
          "text comparison: 'İZMİR IŞIK ŞİŞ 7C3F' does not find 'izmir ışık şiş 7c3f' (case rules not Turkish)"},
         {"no counter row", {"DELETE FROM Q_SETUP"}, "Q_SETUP.SILME_NO: no row holds the line-code counter"},
@@ -143,8 +151,11 @@ TEST_F(DatabaseCheck, EachFaultIsReportedByName)
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.what);
         make_station();
-        for (const QString& statement : fault.statements)
-            db_->exec(statement);
+        {
+            const Database::BackendSpecific worded_for_the_embedded_file(*db_);
+            for (const QString& statement : fault.statements)
+                db_->exec(statement);
+        }
         const auto [status, lines] = check();
         EXPECT_EQ(status, 1);
         const qsizetype problems = fault.second_line.isEmpty() ? 1 : 2;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace quil {
+
+// An index of the terminal's schema: the lookups it runs on every touch, add, send
+// and closing find their rows through these.
+struct IndexDef {
+    QString name;
+    QString table;
+    QStringList columns; // in key order
+    bool unique = false;
+};
+
+const QList<IndexDef>& schema_indexes();
+
+// "CREATE [UNIQUE] INDEX name ON table (columns)", as every backend takes it.
+QString create_index_statement(const IndexDef& index);
+
+} // namespace quil
