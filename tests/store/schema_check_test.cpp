@@ -31,8 +31,9 @@ TEST(SchemaCheck, TheTerminalsSchemaPassesAndEachFaultIsNamed)
         const char* what;
         QStringList embedded;
         QStringList postgres;
-        QString start;    // of the one problem reported
-        QString end = ""; // of that problem, where its wording differs by backend
+        QString start;     // of the first problem reported
+        QString end = "";  // of that problem, where its wording differs by backend
+        QString also = ""; // the second problem the same fault makes, if any
     };
     const QList<Fault> faults = {
         {"a dropped column",
@@ -51,7 +52,9 @@ TEST(SchemaCheck, TheTerminalsSchemaPassesAndEachFaultIsNamed)
           "hall_name VARCHAR(50) COLLATE RTRIM, masa VARCHAR(80) COLLATE RTRIM)",
           "CREATE INDEX ix_disc_table ON Q_disc_mdy (hall_name, masa)"},
          {"ALTER TABLE Q_disc_mdy ALTER COLUMN hall_name TYPE BPCHAR COLLATE \"C\""},
-         "text comparison: 'PROBE 7C3F' does not find 'Probe 7c3f' (case counts)"},
+         "text comparison: 'PROBE 7C3F' does not find 'Probe 7c3f' (case counts)",
+         "",
+         "text comparison: 'İZMİR IŞIK ŞİŞ 7C3F' does not find 'izmir ışık şiş 7c3f' (case rules not Turkish)"},
         {"no counter row", {"DELETE FROM Q_SETUP"}, {"DELETE FROM Q_SETUP"}, "Q_SETUP.SILME_NO: no row"},
         {"an index that lacks the key's last column",
          {"DROP INDEX ix_master_detay_table", "CREATE INDEX other_name ON Q_master_detay (hall_name, masa)"},
@@ -72,8 +75,11 @@ TEST(SchemaCheck, TheTerminalsSchemaPassesAndEachFaultIsNamed)
                 t.db().exec(statement);
         }
         const QStringList problems = all_problems(t.db());
-        ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+        ASSERT_EQ(problems.size(), fault.also.isEmpty() ? 1 : 2) << problems.join('\n').toStdString();
         EXPECT_TRUE(problems[0].startsWith(fault.start) && problems[0].endsWith(fault.end))
             << problems[0].toStdString();
+        if (!fault.also.isEmpty()) {
+            EXPECT_EQ(problems[1], fault.also);
+        }
     }
 }
