@@ -266,8 +266,14 @@ TEST(OrderScreens, CaptionStripShowsTableAndWaiterWithoutATitleBar)
 TEST(OrderScreens, FailedTouchLeavesANoticeAndALogLine)
 {
     widget_app();
+    // Every statement on the table fails, as when it is gone, on every backend.
     const auto drop = [](const char* table) {
-        return [=](OrderTable& o, ekle_frm&) { o.tt.sql(QStringLiteral("DROP TABLE ") + table); };
+        return [=](OrderTable& o, ekle_frm&) {
+            o.tt.database.db().set_statement_hook([=](const QString& sql) {
+                if (sql.contains(QLatin1String(table)))
+                    throw Error(QStringLiteral("no such table: %1").arg(QLatin1String(table)));
+            });
+        };
     };
     struct Case {
         const char* button;
