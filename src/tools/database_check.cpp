@@ -11,7 +11,6 @@
 #include "store/station_connection.h"
 #include "store/station_database.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace quil {
@@ -89,7 +88,10 @@ int check_database(const QString& working_directory, WriteTest write_test)
     const int status = report(problems);
     if (write_test == WriteTest::Skip)
         return status;
-    return std::max(status, run_write_test(*db, parameters));
+    const WriteTestReport written = run_write_test(*db, parameters);
+    for (const QString& line : written.lines)
+        print_line(stdout, line);
+    return written.passed ? status : kCheckFoundProblems;
 }
 
 } // namespace quil

@@ -2,10 +2,8 @@
 
 #include "core/error.h"
 #include "store/dialect.h"
-#include "tools/database_check.h"
 
 #include <QElapsedTimer>
-#include <cstdio>
 #include <functional>
 
 namespace quil {
@@ -97,7 +95,7 @@ QString lock_step(Database& db, const ConnectionParameters& parameters)
 
 } // namespace
 
-int run_write_test(Database& db, const ConnectionParameters& parameters)
+WriteTestReport run_write_test(Database& db, const ConnectionParameters& parameters)
 {
     const Step steps[] = {
         {QStringLiteral("a date with a day above 12"), date_step},
@@ -107,6 +105,7 @@ int run_write_test(Database& db, const ConnectionParameters& parameters)
         {QStringLiteral("the table lock and the time limit of a second connection"),
          [&](Database& d) { return lock_step(d, parameters); }},
     };
+    WriteTestReport report;
     int passed = 0;
     for (const Step& step : steps) {
         QString problem;
@@ -116,14 +115,14 @@ int run_write_test(Database& db, const ConnectionParameters& parameters)
             problem = e.message();
         }
         passed += problem.isEmpty() ? 1 : 0;
-        const QString line = QStringLiteral("write test: %1: %2")
-                                 .arg(step.what, problem.isEmpty() ? QStringLiteral("passed")
-                                                                   : QStringLiteral("FAILED (") + problem + ')');
-        std::printf("%s\n", line.toLocal8Bit().constData());
+        report.lines << QStringLiteral("write test: %1: %2")
+                            .arg(step.what, problem.isEmpty() ? QStringLiteral("passed")
+                                                              : QStringLiteral("FAILED (") + problem + ')');
     }
     const qsizetype total = std::size(steps);
-    std::printf("write test: %d of %lld passed\n", passed, static_cast<long long>(total));
-    return passed == total ? kCheckPassed : kCheckFoundProblems;
+    report.lines << QStringLiteral("write test: %1 of %2 passed").arg(passed).arg(total);
+    report.passed = passed == total;
+    return report;
 }
 
 } // namespace quil
