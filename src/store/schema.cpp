@@ -480,19 +480,6 @@ void create_schema(Database& db)
     });
 }
 
-QStringList missing_tables(Database& db)
-{
-    QStringList missing;
-    for (const TableDef& table : schema_tables()) {
-        try {
-            db.select(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table.name));
-        } catch (const Error&) {
-            missing << table.name;
-        }
-    }
-    return missing;
-}
-
 void insert_initial_rows(Database& db)
 {
     db.exec(QStringLiteral("INSERT INTO Q_SETUP (SILME_NO, yuvarla) VALUES (0, 0)"));

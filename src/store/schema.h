@@ -35,10 +35,6 @@ void drop_schema(Database& db);
 // Creates the tables, their lookup indexes and the read-only views on an empty database.
 void create_schema(Database& db);
 
-// The terminal's tables that the database lacks (every one of them when the file
-// is not a database at all).
-QStringList missing_tables(Database& db);
-
 // The rows a new database starts with (the counters); create_schema inserts them.
 void insert_initial_rows(Database& db);
 
