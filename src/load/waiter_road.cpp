@@ -59,9 +59,17 @@ void WaiterRoad::work_tables(int count, PaperTrail& paper)
         // Every print is followed by a statement (the deletion of what it printed)
         // before the next print to the same printer: the paper is collected there.
         paper_->collect();
+        if (!sql.startsWith(QLatin1String("DELETE FROM Q_master_delete")))
+            return;
+        // A correction deletes its row when it takes back all the queue still
+        // holds (which the list it was picked from may not show).
+        if (!corrected_tag_.isEmpty() && sql.contains(QLatin1String("sil = ?"))) {
+            paper_->withdrawn(corrected_tag_);
+            return;
+        }
         // A closing empties the queue under the table's lock, printed or not: what
         // it finds there was never sent, and goes with the closed bill.
-        if (!closing_ || !sql.startsWith(QLatin1String("DELETE FROM Q_master_delete")))
+        if (!closing_)
             return;
         closing_ = false;
         for (const Row& row : t_.db.select(QStringLiteral("SELECT ozellik FROM Q_master_delete "
@@ -124,11 +132,9 @@ void WaiterRoad::order(OrderEntry& entry)
     }
     if (!entry.queue().isEmpty() && chance(25)) {
         const int index = pick(int(entry.queue().size()));
-        // A queue row of one takes the correction whole: it leaves the queue unprinted.
-        const Row& queued = entry.queue()[index];
-        if (paper_ && queued.text(QStringLiteral("adet")) == QLatin1String("1"))
-            paper_->withdrawn(queued.text(QStringLiteral("ozellik")).trimmed());
+        corrected_tag_ = entry.queue()[index].text(QStringLiteral("ozellik")).trimmed();
         entry.correct(index);
+        corrected_tag_.clear();
         count(QStringLiteral("correct"));
     }
     entry.send();

@@ -46,7 +46,8 @@ private:
     QStringList payment_types_;
     QHash<QString, int> actions_;
     PaperTrail* paper_ = nullptr;
-    bool closing_ = false; // a closing of the selected table runs
+    bool closing_ = false;  // a closing of the selected table runs
+    QString corrected_tag_; // the tag of the queue row a correction under way takes back
 };
 
 } // namespace quil

@@ -21,16 +21,24 @@ const Row* find_line(const Rows& lines, double line_code)
 }
 
 // The queue row alone, when its order line is gone: never touch another line.
-void correct_queue_row_only(Terminal& t, const Row& queued, double quantity)
+void correct_queue_row_only(Terminal& t, double queued_quantity, const QVariant& line_code, double quantity)
 {
-    const QString remaining = num::general(queued.number(QStringLiteral("adet")) - quantity);
-    const QVariant line_code = queued.number(QStringLiteral("sil"));
+    const QString remaining = num::general(queued_quantity - quantity);
     if (remaining == QLatin1String("0"))
         t.db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE Masa = ? AND hall_name = ? AND sil = ?"),
                   {t.selection.table, t.selection.hall, line_code});
     else
         t.db.exec(QStringLiteral("UPDATE Q_master_delete SET adet = ? WHERE Masa = ? AND hall_name = ? AND sil = ?"),
                   {num::parse(remaining), t.selection.table, t.selection.hall, line_code});
+}
+
+// The quantity the queue holds now for the line code; 0 when the row is gone.
+double queued_quantity(Terminal& t, const QVariant& line_code)
+{
+    const Row row =
+        t.db.first(QStringLiteral("SELECT adet FROM Q_master_delete WHERE Masa = ? AND hall_name = ? AND sil = ?"),
+                   {t.selection.table, t.selection.hall, line_code});
+    return row.empty() ? 0 : row.number(QStringLiteral("adet"));
 }
 
 void give_back_count(Terminal& t, const QString& item_code, double quantity)
@@ -80,26 +88,37 @@ void correct_line(Terminal& t, const Row& queued, const Row& line, double quanti
 }
 
 // Takes the quantity off the queue row, its order line and the table, and gives
-// it back to the item's remaining count.
-void take_back(Terminal& t, const Row& queued, double quantity)
+// it back to the item's remaining count. The list the waiter picked from may be
+// old: another terminal may have sent the row to the kitchen or taken some of it
+// back since. Under the table's lock the queue must still hold the quantity, or
+// nothing changes and false is returned: a line the kitchen has is never taken
+// off the bill here, and no quantity goes below nothing.
+bool take_back(Terminal& t, const Row& queued, double quantity)
 {
+    const QVariant line_code = queued.number(QStringLiteral("sil"));
     QString item_code;
     bool line_found = false;
+    bool taken = false;
     t.db.transaction([&] {
         lock_table_row(t);
-        const Row* line = find_line(load_order_lines(t), queued.number(QStringLiteral("sil")));
+        const double still_queued = queued_quantity(t, line_code);
+        if (quantity > still_queued)
+            return;
+        const Row* line = find_line(load_order_lines(t), line_code.toDouble());
         line_found = line != nullptr;
         if (line) {
             item_code = line->text(QStringLiteral("ReceteKodu"));
             correct_line(t, queued, *line, quantity);
         } else {
-            correct_queue_row_only(t, queued, quantity);
+            correct_queue_row_only(t, still_queued, line_code, quantity);
         }
+        taken = true;
     });
     // The count is given back on its own: when that fails (error log), the
     // correction stands and goes on.
     if (line_found)
         guard(t.log, [&] { give_back_count(t, item_code, quantity); });
+    return taken;
 }
 
 } // namespace
@@ -113,12 +132,10 @@ void correct_queued_line(Terminal& t, const Row& queued, const std::function<voi
         const std::optional<QString> answer = t.ui.run_prompt(PromptMode::ReturnQuantity);
         quantity = answer ? num::parse(*answer) : 0;
     }
-    if (quantity > queued.number(QStringLiteral("adet"))) {
+    if (quantity > queued.number(QStringLiteral("adet")) || (quantity > 0 && !take_back(t, queued, quantity))) {
         t.ui.message(QStringLiteral("Silinecek Miktar Fazla  !"), kWarningTitle, Ui::Icon::Warning);
         return;
     }
-    if (quantity > 0)
-        take_back(t, queued, quantity);
 
     if (HallSettings::load(t).auto_print)
         kitchen_send(t);

@@ -178,3 +178,54 @@ TEST(OrderConsistency, TwoTablesCountingOneItemAtOnce)
     EXPECT_EQ(o.lines().size(), 2 * kEach);
     EXPECT_EQ(o.remaining("K1"), 250 - 2 * 2 * kEach);
 }
+
+// The queue list on a screen is read when the screen shows it: another terminal
+// may send a row or take some of it back before this waiter's correction. The
+// correction takes back only what the queue still holds, or changes nothing.
+TEST(OrderConsistency, CorrectionFromAnOldListTakesOnlyWhatIsStillQueued)
+{
+    struct Case {
+        const char* meanwhile; // "sent": another terminal sent the row; "taken": it took back 1
+        const char* answer;    // the quantity this waiter takes back of the 2 the list shows
+        bool refused;
+        int queued_left;       // rows in the queue afterwards
+        const char* line_left; // the order line's quantity; "" when it is gone
+        const char* table_total;
+    };
+    const Case cases[] = {
+        {"sent", "1", true, 0, "2", "25"},    // the kitchen has both: the bill keeps both
+        {"taken", "2", true, 1, "1", "12.5"}, // only 1 left: never below nothing
+        {"taken", "1", false, 0, "", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.meanwhile) + " " + c.answer);
+        OrderTable o;
+        o.item({.name = "Köfte", .price = 12.5});
+        ASSERT_TRUE(o.add("Köfte", "2"));
+        ASSERT_EQ(o.entry.queue()[0].text("adet"), "2");
+        if (QString(c.meanwhile) == "sent") {
+            o.tt.sql("DELETE FROM Q_master_delete");
+            o.tt.sql("UPDATE Q_master_detay SET yaz = 1");
+        } else {
+            OtherTerminal other(o.tt.database);
+            other.ui.prompt_answers = {"1"};
+            other.entry.correct(0);
+            ASSERT_EQ(o.queue()[0].text("adet"), "1");
+        }
+        o.ui.prompt_answers = {c.answer};
+        o.entry.correct(0);
+
+        EXPECT_EQ(o.ui.messages.size() == 1 ? o.ui.messages[0].text : QString(),
+                  c.refused ? "Silinecek Miktar Fazla  !" : "");
+        EXPECT_EQ(o.queue().size(), c.queued_left);
+        const Rows lines = o.lines();
+        if (*c.line_left == 0) {
+            EXPECT_TRUE(lines.isEmpty());
+        } else {
+            ASSERT_EQ(lines.size(), 1);
+            EXPECT_EQ(lines[0].text("adet"), c.line_left);
+        }
+        EXPECT_EQ(o.table_row().text("total"), c.table_total);
+        EXPECT_EQ(o.entry.queue().size(), c.queued_left) << "the list shows the queue as it is now";
+    }
+}
