@@ -1,7 +1,7 @@
 #include "kitchen/course_firing.h"
 
 #include "kitchen/kitchen_queue.h"
-#include "store/print_lock.h"
+#include "printing/print_channel.h"
 #include "terminal/hall_settings.h"
 #include "terminal/table_queries.h"
 #include "terminal/terminal.h"
@@ -58,7 +58,8 @@ void CourseFiring::fire(Terminal& t)
     const Row& row = rows_[selected_];
     // The row is read again under the table's print lock: a course fired meanwhile
     // on another terminal is gone and prints no second ticket.
-    const PrintLock printing(t.db, row.text(QStringLiteral("hall_name")), row.text(QStringLiteral("Masa")));
+    const PrintLock printing =
+        table_print_lock(t, row.text(QStringLiteral("hall_name")), row.text(QStringLiteral("Masa")));
     if (t.db.first(QStringLiteral("SELECT MDY_ID FROM Q_Mars WHERE MDY_ID = ?"), {row.value(QStringLiteral("MDY_ID"))})
             .empty())
         return;

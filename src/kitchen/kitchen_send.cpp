@@ -3,7 +3,7 @@
 #include "core/error.h"
 #include "kitchen/food_ticket.h"
 #include "kitchen/kitchen_queue.h"
-#include "store/print_lock.h"
+#include "printing/print_channel.h"
 #include "tables/grid.h"
 #include "tables/table_selection.h"
 #include "terminal/table_queries.h"
@@ -85,7 +85,7 @@ void send_to_kitchen(Terminal& t)
 {
     // Held from the first read of the queue to the deletion of what was printed:
     // a send of this table on another terminal waits, then finds only what is new.
-    const PrintLock printing(t.db, t.selection.hall, t.selection.table);
+    const PrintLock printing = table_print_lock(t, t.selection.hall, t.selection.table);
     if (food_ticket_on(t.station))
         print_food_ticket(t);
     KitchenQueue queue;

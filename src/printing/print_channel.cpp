@@ -311,4 +311,14 @@ bool send_print_job(Terminal& t, const PrintJob& job, const QString& spool_file,
     return ok;
 }
 
+PrintLock table_print_lock(Terminal& t, const QString& hall, const QString& table)
+{
+    std::optional<PrintingScope> waiting;
+    return PrintLock(t.db, hall, table, [&] {
+        if (!waiting)
+            waiting.emplace(t.ui);
+        t.ui.keep_painting();
+    });
+}
+
 } // namespace quil

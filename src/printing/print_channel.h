@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/printer_port.h"
+#include "store/print_lock.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,11 @@ QString turkish_to_ascii(const QString& text);
 
 // Waits 0.2592 s on the terminal's monotonic clock.
 void print_pause(Clock& clock);
+
+// The print lock of one table (store/print_lock.h), taken for a send of that
+// table: while another terminal prints it, the screen keeps painting and shows
+// that it is printing.
+PrintLock table_print_lock(Terminal& t, const QString& hall, const QString& table);
 
 // The printers of a run of sends that do not check the pending error (the
 // tickets of one kitchen send), opened all at the same time before the first

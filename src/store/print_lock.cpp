@@ -23,7 +23,9 @@ QString lock_key(const QString& hall, const QString& table)
 
 } // namespace
 
-PrintLock::PrintLock(Database& db, const QString& hall, const QString& table) : db_(db), key_(lock_key(hall, table))
+PrintLock::PrintLock(Database& db, const QString& hall, const QString& table,
+                     const std::function<void()>& while_waiting)
+    : db_(db), key_(lock_key(hall, table))
 {
     const Database::BackendSpecific worded_per_backend(db_);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(db.query_timeout_seconds());
@@ -33,6 +35,8 @@ PrintLock::PrintLock(Database& db, const QString& hall, const QString& table) : 
                             .arg(table, hall)
                             .arg(db.query_timeout_seconds()));
         std::this_thread::sleep_for(kRetry);
+        if (while_waiting)
+            while_waiting();
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace quil {
 
 class Database;
@@ -14,9 +16,10 @@ class Database;
 // entry and the cash desk never wait for it.
 class PrintLock {
 public:
-    // Waits at most the statement time limit; throws Error when another send
-    // still holds the lock then.
-    PrintLock(Database& db, const QString& hall, const QString& table);
+    // Waits at most the statement time limit, calling `while_waiting` between
+    // tries (the screen keeps painting); throws Error when another send still
+    // holds the lock then.
+    PrintLock(Database& db, const QString& hall, const QString& table, const std::function<void()>& while_waiting = {});
     ~PrintLock();
     PrintLock(const PrintLock&) = delete;
     PrintLock& operator=(const PrintLock&) = delete;

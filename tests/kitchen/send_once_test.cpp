@@ -2,10 +2,14 @@
 #include "kitchen/course_firing.h"
 #include "kitchen/kitchen_send.h"
 #include "kitchen_fixture.h"
+#include "store/print_lock.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
+#include <atomic>
 #include <chrono>
 #include <latch>
+#include <optional>
 #include <thread>
 
 using namespace quil;
@@ -129,4 +133,39 @@ TEST_F(KitchenSendOnce, ACourseFiredOnTwoTerminalsAtOncePrintsOnce)
         EXPECT_EQ(paper.count(name.toLatin1()), 1) << "round " << round;
         EXPECT_TRUE(db().select("SELECT * FROM Q_Mars").isEmpty());
     }
+}
+
+// A send that finds the table printing on another terminal waits with its screen
+// painting and showing that it prints, then prints what the other left.
+TEST_F(KitchenSendOnce, ASendWaitingForAnotherTerminalsPrintKeepsPainting)
+{
+    add({.name = "Corba", .category = "Yiyecek"});
+    struct WaitingUi : ScriptedUi {
+        std::atomic<int> waits{0};
+        std::atomic<int> printing{0};
+        void keep_painting() override { ++waits; }
+        void set_printing(bool on) override { printing += on ? 1 : -1; }
+    } ui;
+    auto other = tt.database.connect();
+    std::optional<PrintLock> printing_elsewhere(std::in_place, *other, "Salon", "7");
+    std::thread send([&] { // a connection belongs to the thread that opened it
+        auto connection = tt.database.connect();
+        Terminal terminal(*connection, tt.t().station, tt.t().settings, tt.clock, ui,
+                          ErrorLog(tt.database.path("waiting.error.log"), tt.clock));
+        terminal.selection.hall = "Salon";
+        terminal.selection.table = "7";
+        load_table_row(terminal);
+        EXPECT_TRUE(terminal.handle([&] { send_to_kitchen(terminal); }));
+    });
+    const QDeadlineTimer limit(std::chrono::seconds(tt.t().db.query_timeout_seconds()));
+    while (ui.waits == 0 && !limit.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GT(ui.waits, 0) << "the screen froze while the send waited";
+    EXPECT_EQ(ui.printing, 1) << "the screen shows that it prints";
+    printing_elsewhere.reset();
+    send.join();
+
+    EXPECT_EQ(ui.printing, 0);
+    EXPECT_TRUE(read(printers.filePath("mutfak.prn")).contains("Corba"));
+    EXPECT_TRUE(queued_names().isEmpty());
 }
