@@ -1,6 +1,6 @@
 // The discount, the covers and the cover price of the selected table.
+#include "core/keypad.h"
 #include "core/numbers.h"
-#include "payment/amount_entry.h"
 #include "payment/main_buttons.h"
 #include "store/journal.h"
 #include "tables/grid.h"
@@ -76,18 +76,13 @@ std::optional<SelectedTable> enter_discount(Terminal& t)
     const bool refreshing = t.refresh_timer_on;
     t.refresh_timer_on = false;
     const bool ask_manager = HallSettings::load(t).ask_disc;
-    t.indt_value = kKeypadRest;
-    t.indt_mode = AmountEntry::kDiscountMode;
-    // The manager's prompt shows the amount entry itself once the password passed;
-    // cancelling it leaves the value "0".
-    if (ask_manager)
-        t.ui.run_prompt(PromptMode::AdminDiscount);
-    else
-        t.ui.show_screen(Screen::indt_frm);
+    // The manager's prompt shows the amount entry itself once the password passed.
+    const std::optional<QString> answer =
+        ask_manager ? t.ui.run_prompt(PromptMode::AdminDiscount) : t.ui.run_amount_entry();
     t.refresh_timer_on = refreshing;
 
-    const QString value = t.indt_value;
-    // "Vazgeç" and a cancelled password both leave "0": the table's discount goes.
+    // "Vazgeç" and a cancelled password both mean "0": the table's discount goes.
+    const QString value = answer.value_or(kKeypadRest);
     t.db.transaction([&] {
         if (num::parse(value) > 0)
             apply_discount(t, value, ask_manager ? t.prompt_user.username : t.station.gar);
