@@ -104,9 +104,13 @@ void KitchenSendToThreeDeadPrinters(benchmark::State& state)
     for (int i = 0; i < 3; ++i) {
         scene.tt.sql("INSERT INTO Q_Admin_Details (hall_name, DEPARTMENT, PRNT_PATH) VALUES ('Salon', ?, ?)",
                      {departments[i], printers[i].address()});
-        scene.tt.sql("INSERT INTO Q_master_delete (hall_name, masa, ReceteAdi, adet, category, department, gndr, iade)"
-                     " VALUES ('Salon', '7', ?, 1, 'Yiyecek', ?, 'gonder', 0)",
-                     {"Item " + departments[i], departments[i]});
+        // Each queue row and its order line share a line code; the ticket names the line's waiter.
+        scene.tt.sql("INSERT INTO Q_master_detay (hall_name, masa, ReceteKodu, ReceteAdi, adet, total, sil, waiter,"
+                     " department) VALUES ('Salon', '7', 'X', ?, 1, 10, ?, 'Ali', ?)",
+                     {"Item " + departments[i], i + 1, departments[i]});
+        scene.tt.sql("INSERT INTO Q_master_delete (hall_name, masa, ReceteAdi, adet, sil, category, department, gndr,"
+                     " iade) VALUES ('Salon', '7', ?, 1, ?, 'Yiyecek', ?, 'gonder', 0)",
+                     {"Item " + departments[i], i + 1, departments[i]});
     }
     t.selection.hall = "Salon";
     t.selection.table = "7";
