@@ -30,7 +30,7 @@ bool exhausted(double remaining, double quantity) { return remaining == 1 || qua
 // In a prepaid-credit hall the subtotal holds the credit as a negative amount.
 bool within_credit(const Row& bill, const QString& amount)
 {
-    return num::parse(amount) + bill.number(QStringLiteral("subtotal")) <= 0;
+    return Money(num::parse(amount)) + bill.money(QStringLiteral("subtotal")) <= Money();
 }
 
 Ui::TaskDialog task(const QString& instruction, const QString& content, const QString& expanded,
@@ -111,13 +111,13 @@ void store_line(Terminal& t, const LineDraft& line)
         // Provisional totals; the cover charge comes with the first money on the table.
         const QString subtotal = bill.text(QStringLiteral("subtotal"));
         const bool first_money = subtotal.isEmpty() || subtotal == QLatin1String("0");
-        const double cover = first_money ? bill.number(QStringLiteral("kuv_tut")) : 0;
-        const double amount = num::parse(line.amount);
-        const QString new_total = num::general(amount + bill.number(QStringLiteral("total")) + cover);
-        const QString new_subtotal = num::general(amount + bill.number(QStringLiteral("subtotal")) + cover);
+        const Money cover = first_money ? bill.money(QStringLiteral("kuv_tut")) : Money();
+        const Money amount(num::parse(line.amount));
+        const Money new_total = (amount + bill.money(QStringLiteral("total")) + cover).in_general_form();
+        const Money new_subtotal = (amount + bill.money(QStringLiteral("subtotal")) + cover).in_general_form();
         t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = ?, subtotal = ?, total = ?, waiter = ?, "
                                  "waipwd = ?, gelissaat = ?, today = ? WHERE masa = ? AND hall_name = ?"),
-                  {0, num::parse(new_subtotal), num::parse(new_total), line.table_waiter, line.table_waiter_code,
+                  {0, new_subtotal.value(), new_total.value(), line.table_waiter, line.table_waiter_code,
                    line.arrival_time, t.db.date_value(line.date), table, hall});
 
         write_journal_row(t.db, {.gun = line.date,
@@ -203,7 +203,7 @@ void OrderEntry::select_item(int index)
         return;
     item_code_ = item.text(QStringLiteral("KODU"));
     if (!item.text(QStringLiteral("SFIYAT")).isEmpty())
-        price_ = num::money(item.number(QStringLiteral("SFIYAT")));
+        price_ = item.money(QStringLiteral("SFIYAT")).grouped();
 }
 
 void OrderEntry::clear_item()
