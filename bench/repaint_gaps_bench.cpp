@@ -69,12 +69,15 @@ template <typename Print> Figures measure(PaintingWindow& window, Print print)
     return figures;
 }
 
-// A terminal on a real clock and the Qt screen, over a fresh test database.
+// A terminal on a real clock and the Qt screen, over a fresh test database, with
+// the station waiter the bills name as their cashier.
 struct Scene {
     explicit Scene(Settings settings = {})
     {
         ui.set_parent(&window);
-        tt.terminal = std::make_unique<Terminal>(tt.database.db(), TestTerminal::default_station(), settings, clock, ui,
+        StationConfig station = TestTerminal::default_station();
+        station.gar = QStringLiteral("Kasa 1");
+        tt.terminal = std::make_unique<Terminal>(tt.database.db(), station, settings, clock, ui,
                                                  ErrorLog(tt.database.path("quil.error.log"), clock));
     }
     Terminal& t() { return tt.t(); }
