@@ -69,12 +69,15 @@ template <typename Print> Figures measure(PaintingWindow& window, Print print)
     return figures;
 }
 
-// A terminal on a real clock and the Qt screen, over a fresh test database.
+// A terminal on a real clock and the Qt screen, over a fresh test database, with
+// the station waiter the bills name as their cashier.
 struct Scene {
     explicit Scene(Settings settings = {})
     {
         ui.set_parent(&window);
-        tt.terminal = std::make_unique<Terminal>(tt.database.db(), TestTerminal::default_station(), settings, clock, ui,
+        StationConfig station = TestTerminal::default_station();
+        station.gar = QStringLiteral("Kasa 1");
+        tt.terminal = std::make_unique<Terminal>(tt.database.db(), station, settings, clock, ui,
                                                  ErrorLog(tt.database.path("quil.error.log"), clock));
     }
     Terminal& t() { return tt.t(); }
@@ -104,9 +107,13 @@ void KitchenSendToThreeDeadPrinters(benchmark::State& state)
     for (int i = 0; i < 3; ++i) {
         scene.tt.sql("INSERT INTO Q_Admin_Details (hall_name, DEPARTMENT, PRNT_PATH) VALUES ('Salon', ?, ?)",
                      {departments[i], printers[i].address()});
-        scene.tt.sql("INSERT INTO Q_master_delete (hall_name, masa, ReceteAdi, adet, category, department, gndr, iade)"
-                     " VALUES ('Salon', '7', ?, 1, 'Yiyecek', ?, 'gonder', 0)",
-                     {"Item " + departments[i], departments[i]});
+        // Each queue row and its order line share a line code; the ticket names the line's waiter.
+        scene.tt.sql("INSERT INTO Q_master_detay (hall_name, masa, ReceteKodu, ReceteAdi, adet, total, sil, waiter,"
+                     " department) VALUES ('Salon', '7', 'X', ?, 1, 10, ?, 'Ali', ?)",
+                     {"Item " + departments[i], i + 1, departments[i]});
+        scene.tt.sql("INSERT INTO Q_master_delete (hall_name, masa, ReceteAdi, adet, sil, category, department, gndr,"
+                     " iade) VALUES ('Salon', '7', ?, 1, ?, 'Yiyecek', ?, 'gonder', 0)",
+                     {"Item " + departments[i], i + 1, departments[i]});
     }
     t.selection.hall = "Salon";
     t.selection.table = "7";

@@ -1,6 +1,5 @@
 #include "bill_printing/bill_layouts.h"
 
-#include "core/numbers.h"
 #include "kitchen/kitchen_queue.h"
 #include "tables/grid.h"
 #include "tables/table_selection.h"
@@ -52,11 +51,11 @@ int sheet_counter_start(const Selection& selection)
 void add_items(PrintJob& job, Terminal& t, const BillLayout& layout)
 {
     int counter = layout.sheet ? sheet_counter_start(t.selection) : 0;
-    double page_sum = 0;
+    Money page_sum;
     for (const Row& item : load_items(t)) {
         job << item_line(item, layout.name_chars, layout.name_width, layout.item_pattern);
         ++counter;
-        page_sum += number_of(item, QStringLiteral("Tutar"));
+        page_sum = page_sum + money_of(item, QStringLiteral("Tutar"));
     }
     if (!layout.sheet) {
         job << layout.rule;
@@ -96,10 +95,10 @@ PrintJob bill_job(Terminal& t, const BillLayout& layout, const HallSettings& hal
     const HallSettings settings = layout.reread_hall_settings ? HallSettings::load(t) : hall;
     const QString deposit = table.text(QStringLiteral("on_odeme"));
     if (layout.deposit && settings.onodeme && !deposit.isEmpty() && deposit != QLatin1String("0")) {
-        const double paid = number_of(table, QStringLiteral("on_odeme"));
-        const double balance = number_of(table, QStringLiteral("subtotal")) - paid;
-        job << esc_mode(0x14) << fill(QStringLiteral("   KAPORA  : %18s"), {num::money(paid)})
-            << fill(QStringLiteral("   BAKIYE  : %18s"), {num::money(balance)}) << esc_mode(0x0E);
+        const Money paid = money_of(table, QStringLiteral("on_odeme"));
+        const Money balance = money_of(table, QStringLiteral("subtotal")) - paid;
+        job << esc_mode(0x14) << fill(QStringLiteral("   KAPORA  : %18s"), {paid.grouped()})
+            << fill(QStringLiteral("   BAKIYE  : %18s"), {balance.grouped()}) << esc_mode(0x0E);
     }
     if (layout.currency_width > 0 && settings.DVZ)
         add_currency(job, t, table, layout.currency_width, layout.currency_rate_itself, layout.currency_rule);

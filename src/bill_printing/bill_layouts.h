@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bill_printing/bill_layouts_blocks.h"
+#include "core/money.h"
 #include "printing/print_channel.h"
 
 #include <QList>
@@ -20,7 +21,7 @@ struct SheetRules {
     int overflow_at;
     int fill_to;
     // Adds the overflow block; `page_sum` is the sum of the items printed so far.
-    void (*overflow)(PrintJob& job, Terminal& t, const Row& table, double page_sum);
+    void (*overflow)(PrintJob& job, Terminal& t, const Row& table, Money page_sum);
 };
 
 // What one printer model prints, from top to bottom. Every bill is this frame;

@@ -57,6 +57,8 @@ double number_of(const Row& row, const QString& column)
     return value;
 }
 
+Money money_of(const Row& row, const QString& column) { return Money(number_of(row, column)); }
+
 void add_caption(PrintJob& job, const HallSettings& hall, int open_mode, const QList<int>& close_modes)
 {
     const QString caption1 = hall.caption1;
@@ -101,7 +103,7 @@ QString item_line(const Row& item, int name_chars, int name_width, const QString
 {
     const QString name = T(item.text(QStringLiteral("ReceteAdi")).left(name_chars)).leftJustified(name_width, ' ');
     return name +
-           fill(pattern, {item.text(QStringLiteral("Miktar")), num::money(number_of(item, QStringLiteral("Tutar")))});
+           fill(pattern, {item.text(QStringLiteral("Miktar")), money_of(item, QStringLiteral("Tutar")).grouped()});
 }
 
 namespace {
@@ -110,52 +112,54 @@ namespace {
 QString total_text(const Row& table, const TotalLine& line)
 {
     const auto n = [&](const char* column) { return number_of(table, QString::fromLatin1(column)); };
+    const auto m = [&](const char* column) { return money_of(table, QString::fromLatin1(column)); };
     const auto amount = [&](const QString& value) { return num::field(value, line.width); };
     const auto percent_and = [&](const QString& caption, double percent, const QString& value) {
         return caption + num::field(num::fixed2(percent), 5) + QStringLiteral(" :  ") + amount(value);
     };
     switch (line.kind) {
     case Total::Subtotal:
-        if (n("total") == n("subtotal"))
+        if (m("total") == m("subtotal"))
             return {};
-        return QStringLiteral("  Ara Toplam     :  ") + amount(num::money(n("total")));
+        return QStringLiteral("  Ara Toplam     :  ") + amount(m("total").grouped());
     case Total::SubtotalAlways:
-        return QStringLiteral("  Toplam        :  ") + amount(num::money(n("total")));
+        return QStringLiteral("  Toplam        :  ") + amount(m("total").grouped());
     case Total::Discount:
-        if (n("indtotal") <= 0)
+        if (m("indtotal") <= Money())
             return {};
-        return percent_and(QStringLiteral("  Indirim %"), n("indpercent"), num::money(n("indtotal")));
+        return percent_and(QStringLiteral("  Indirim %"), n("indpercent"), m("indtotal").grouped());
     case Total::DiscountShowingPercent:
-        if (n("indtotal") <= 0)
+        if (m("indtotal") <= Money())
             return {};
         return percent_and(QStringLiteral("  Indirim %"), n("indpercent"), num::grouped_upto2(n("indpercent")));
     case Total::DiscountOnPercent:
         if (n("indpercent") <= 0)
             return {};
-        return percent_and(QStringLiteral("  Indirim %"), n("indpercent"), num::money(n("indtotal")));
+        return percent_and(QStringLiteral("  Indirim %"), n("indpercent"), m("indtotal").grouped());
     case Total::ManualDiscount:
-        if (n("manindyuz") <= 0)
+        // The fixed amount stands in the percent's place too.
+        if (m("manindyuz") <= Money())
             return {};
-        return percent_and(QStringLiteral("  Indirim "), n("manindyuz"), num::money(n("manindyuz")));
+        return percent_and(QStringLiteral("  Indirim "), n("manindyuz"), m("manindyuz").grouped());
     case Total::Service:
         if (n("servpercent") <= 0)
             return {};
         return QStringLiteral("  Servis %       :  ") + amount(table.text(QStringLiteral("servpercent")));
     case Total::ManualService: {
-        if (n("manser") <= 0)
+        if (m("manser") <= Money())
             return {};
-        const QString value = num::money(n("manser"));
+        const QString value = m("manser").grouped();
         return QStringLiteral("  Servis     : ") + (line.width > 0 ? ' ' + amount(value) : value);
     }
     case Total::CoverWithPax:
-        if (n("kuv_tut") <= 0)
+        if (m("kuv_tut") <= Money())
             return {};
         return QStringLiteral("  Kuver  :") + num::field(num::upto2(n("pax")), 5) + QStringLiteral(" :  ") +
-               amount(num::money(n("kuv_tut")));
+               amount(m("kuv_tut").grouped());
     case Total::Cover:
-        if (n("kuv_tut") <= 0)
+        if (m("kuv_tut") <= Money())
             return {};
-        return QStringLiteral("  Kuver        :  ") + amount(num::grouped_upto2(n("kuv_tut")));
+        return QStringLiteral("  Kuver        :  ") + amount(m("kuv_tut").grouped_upto2());
     }
     return {};
 }
@@ -173,7 +177,7 @@ void add_totals(PrintJob& job, const Row& table, const QList<TotalLine>& lines)
 
 void add_grand_total(PrintJob& job, const Row& table, const GrandTotal& grand)
 {
-    job << esc_mode(grand.open_mode) << fill(grand.pattern, {num::money(number_of(table, QStringLiteral("subtotal")))})
+    job << esc_mode(grand.open_mode) << fill(grand.pattern, {money_of(table, QStringLiteral("subtotal")).grouped()})
         << esc_mode(grand.close_mode);
 }
 
@@ -187,14 +191,14 @@ void add_currency(PrintJob& job, Terminal& t, const Row& table, int width, bool 
         });
         if (row == rates.end())
             continue;
-        const double rate = number_of(*row, QStringLiteral("tlsat"));
-        double value = rate;
+        const double rate = number_of(*row, QStringLiteral("tlsat")); // lira per unit of the currency
+        Money value(rate);
         if (!rate_itself) {
             if (rate == 0)
                 throw ConversionError(QStringLiteral("Division by zero (exchange rate of %1)").arg(code));
-            value = number_of(table, QStringLiteral("subtotal")) / rate;
+            value = money_of(table, QStringLiteral("subtotal")) / rate;
         }
-        job << QStringLiteral("  %1       :  ").arg(QLatin1String(code)) + num::field(num::grouped_upto2(value), width);
+        job << QStringLiteral("  %1       :  ").arg(QLatin1String(code)) + num::field(value.grouped_upto2(), width);
         if (!rule.isEmpty())
             job << rule;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/money.h"
 #include "printing/print_channel.h"
 #include "store/row.h"
 
@@ -37,6 +38,8 @@ QString fill(const QString& pattern, const QStringList& values);
 // is not a number throws ConversionError naming the column: the print ends before
 // anything is sent.
 double number_of(const Row& row, const QString& column);
+// The same for a column that holds an amount of money.
+Money money_of(const Row& row, const QString& column);
 
 // Mode line, caption1, caption2 when set, closing mode lines; nothing when the
 // hall has no caption1.

@@ -1,6 +1,5 @@
 #include "bill_printing/bill_layouts.h"
 #include "core/error.h"
-#include "core/numbers.h"
 #include "terminal/terminal.h"
 
 namespace quil {
@@ -16,10 +15,9 @@ const QString kPageChange = QStringLiteral("0x030");
 
 // Model 2: page total, change of sheet, then a new sheet head with cashier,
 // waiter and table.
-void starsp298_overflow(PrintJob& job, Terminal& t, const Row& table, double page_sum)
+void starsp298_overflow(PrintJob& job, Terminal& t, const Row& table, Money page_sum)
 {
-    job << S35 << fill(QStringLiteral("   Sayfa Toplam  : %12s"), {num::money(page_sum)}) << kPageChange
-        << blank_lines(4)
+    job << S35 << fill(QStringLiteral("   Sayfa Toplam  : %12s"), {page_sum.grouped()}) << kPageChange << blank_lines(4)
         << QStringLiteral("Tarih/Saat   : ") + t.clock.date_text() + QStringLiteral("  / ") + t.clock.time_text()
         << QStringLiteral("Kasiyer : ") + turkish_to_ascii(t.station.gar)
         << QStringLiteral("Garson  : ") + turkish_to_ascii(table.text(QStringLiteral("waiter"))) +
@@ -29,9 +27,9 @@ void starsp298_overflow(PrintJob& job, Terminal& t, const Row& table, double pag
 }
 
 // Model 4: running total, change of sheet, then a new sheet head with the cashier.
-void epsonyazici_overflow(PrintJob& job, Terminal& t, const Row&, double page_sum)
+void epsonyazici_overflow(PrintJob& job, Terminal& t, const Row&, Money page_sum)
 {
-    job << S35 << fill(QStringLiteral("   Ara Toplam  : %12s"), {num::money(page_sum)}) << kPageChange << blank_lines(6)
+    job << S35 << fill(QStringLiteral("   Ara Toplam  : %12s"), {page_sum.grouped()}) << kPageChange << blank_lines(6)
         << QStringLiteral("Tarih/Saat   : ") + t.clock.date_text() + QStringLiteral("/") + t.clock.time_text()
         << QStringLiteral("Kasiyer Ismi : ") + turkish_to_ascii(t.station.gar) << QString() << H35 << S35;
 }

@@ -4,6 +4,8 @@
 
 namespace quil {
 
+Money Money::in_general_form() const { return Money(num::in_general_form(value_)); }
+
 QString Money::grouped() const { return num::money(value_); }
 QString Money::fixed2() const { return num::fixed2(value_); }
 QString Money::upto2() const { return num::upto2(value_); }

@@ -31,6 +31,10 @@ public:
 
     constexpr auto operator<=>(const Money&) const = default;
 
+    // The amount its general number text reads back as (15 significant digits):
+    // a computed amount once it has been written as a number text and read again.
+    Money in_general_form() const;
+
     QString grouped() const;       // "#,##0.00": 1,125.00
     QString fixed2() const;        // "#0.00": 1125.00
     QString upto2() const;         // "#0.##": 1125, 12.5

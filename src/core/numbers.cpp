@@ -71,6 +71,8 @@ QString general(double value)
     return mantissa + 'E' + (exponent < 0 ? "-" : "") + QString::number(std::abs(exponent));
 }
 
+double in_general_form(double value) { return parse(general(value)); }
+
 bool try_parse(const QString& text, double* value)
 {
     static const QRegularExpression form(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));

@@ -11,6 +11,10 @@ namespace quil::num {
 // or with more than 15 integer digits.
 QString general(double value);
 
+// The number its general form reads back as: a computed value once it has been
+// written as a number text and read again.
+double in_general_form(double value);
+
 // Reads a number text written in the general form (blanks around it allowed).
 // Throws ConversionError for the empty text or anything that is not a number.
 double parse(const QString& text);

@@ -12,7 +12,6 @@ namespace quil {
 enum class Screen {
     ekle_frm,        // order entry
     oz_ekle_frm,     // item options
-    indt_frm,        // amount entry (discount)
     mars_frm,        // course firing
     detayfrm,        // table detail
     hizlihesap_frm,  // payment
@@ -24,7 +23,7 @@ enum class Screen {
 enum class PromptMode {
     WaiterCode,     // a waiter code to open a free table; goes on to the covers where the hall asks them
     Covers,         // the number of covers, a whole number of at least 1
-    AdminDiscount,  // an administrator code, then the discount's amount entry
+    AdminDiscount,  // an administrator code, then the discount's amount entry, whose answer is the prompt's
     AdminTransfer,  // an administrator code before a bill transfer
     ItemPrice,      // the price of an open-price item, at most 5 000 000 000
     ReturnQuantity, // how many of a sent line to take back, more than 0
@@ -34,7 +33,7 @@ enum class PromptMode {
 };
 
 // Everything logic needs from the screen: message boxes, task dialogs, the busy
-// cursor, the code prompt and modal screens. QtUi shows real widgets; tests use
+// cursor, the code prompt, the amount entry and modal screens. QtUi shows real widgets; tests use
 // ScriptedUi (tests/support), which answers from a script and records what was shown.
 class Ui {
 public:
@@ -62,6 +61,10 @@ public:
     // Shows the code prompt in `mode` modally and returns the accepted display text,
     // nothing when "Vazgeç" cancelled it.
     virtual std::optional<QString> run_prompt(PromptMode mode) = 0;
+    // Shows the amount entry (indt_frm) for a discount percentage modally and
+    // returns the accepted display text, a percentage from 0 to below 100;
+    // nothing when "Vazgeç" cancelled it.
+    virtual std::optional<QString> run_amount_entry() = 0;
     virtual void show_screen(Screen screen) = 0;
     // The grid model was rebuilt (rebuild_grid); the main screen repaints it.
     virtual void grid_changed() = 0;

@@ -17,6 +17,8 @@ public:
     std::map<PromptMode, QString> prompt_answers;
     // Called for the waiter-code modes, which name the waiter of the lines to come.
     std::function<void()> on_waiter_code;
+    // Answers the amount entry; cancelled when not set.
+    std::function<std::optional<QString>()> on_amount_entry;
 
     int messages = 0;
 
@@ -28,12 +30,13 @@ public:
         if ((mode == PromptMode::WaiterCode || mode == PromptMode::WaiterReopen) && on_waiter_code)
             on_waiter_code();
         if (mode == PromptMode::AdminDiscount) // the manager's code passed: the prompt shows the amount entry
-            show_screen(Screen::indt_frm);
+            return run_amount_entry();
         const auto it = prompt_answers.find(mode);
         if (it == prompt_answers.end())
             return std::nullopt;
         return it->second;
     }
+    std::optional<QString> run_amount_entry() override { return on_amount_entry ? on_amount_entry() : std::nullopt; }
     void show_screen(Screen screen) override
     {
         if (const auto it = on_screen.find(screen); it != on_screen.end())

@@ -38,9 +38,10 @@ WaiterRoad::WaiterRoad(Terminal& t, LoadUi& ui, QString hall, unsigned seed)
         OrderEntry entry(t_);
         order(entry);
     };
-    ui_.on_screen[Screen::indt_frm] = [this] {
-        t_.indt_value = QString::number(pick(4) * 5); // 0 removes the discount
+    ui_.on_amount_entry = [this] {
+        const QString percent = QString::number(pick(4) * 5); // 0 removes the discount
         count(QStringLiteral("discount"));
+        return std::optional<QString>(percent);
     };
     ui_.on_screen[Screen::hizlihesap_frm] = [this] {
         closing_ = true;

@@ -1,6 +1,5 @@
 #include "orders/ekle_frm.h"
 
-#include "core/numbers.h"
 #include "terminal/terminal.h"
 #include "widgets/keypad_panel.h"
 #include "widgets/screen_frame.h"
@@ -206,7 +205,7 @@ void ekle_frm::show_items()
                   if (column == 0)
                       return row.text(QStringLiteral("ADI"));
                   const QString price = row.text(QStringLiteral("SFIYAT"));
-                  return price.isEmpty() ? price : num::money(row.number(QStringLiteral("SFIYAT")));
+                  return price.isEmpty() ? price : row.money(QStringLiteral("SFIYAT")).grouped();
               },
               {1});
 }

@@ -49,9 +49,9 @@ void give_back_count(Terminal& t, const QString& item_code, double quantity)
                    {item_code});
     if (item.empty() || item.number(QStringLiteral("bgnsat")) == 0)
         return;
-    t.db.exec(QStringLiteral("UPDATE Q_ITEMS SET bgnsat = ? WHERE kodu = ?"),
-              {num::parse(num::general(item.number(QStringLiteral("bgnsat")) + quantity)),
-               item.text(QStringLiteral("KODU"))});
+    t.db.exec(
+        QStringLiteral("UPDATE Q_ITEMS SET bgnsat = ? WHERE kodu = ?"),
+        {num::in_general_form(item.number(QStringLiteral("bgnsat")) + quantity), item.text(QStringLiteral("KODU"))});
 }
 
 void correct_line(Terminal& t, const Row& queued, const Row& line, double quantity)
@@ -60,15 +60,15 @@ void correct_line(Terminal& t, const Row& queued, const Row& line, double quanti
     const QString& table = t.selection.table;
     const Row& bill = t.selection.row;
 
-    const double unit_price = line.number(QStringLiteral("bfiyat"));
-    const double cost = line.number(QStringLiteral("mal"));
+    const Money unit_price = line.money(QStringLiteral("bfiyat"));
+    const Money cost = line.money(QStringLiteral("mal"));
     const double line_quantity = line.number(QStringLiteral("adet"));
-    const double amount = unit_price * quantity;
-    const QString table_total = num::amount(bill.number(QStringLiteral("total")) - amount);
-    const QString table_subtotal = num::general(bill.number(QStringLiteral("subtotal")) - amount);
-    const QString new_cost = num::amount(cost - (cost / line_quantity) * quantity);
+    const Money amount = unit_price * quantity;
+    const QString table_total = (bill.money(QStringLiteral("total")) - amount).five_decimals();
+    const QString table_subtotal = (bill.money(QStringLiteral("subtotal")) - amount).general();
+    const QString new_cost = (cost - (cost / line_quantity) * quantity).five_decimals();
     const QString new_quantity = num::general(line_quantity - quantity);
-    const QString line_total = num::amount(line.number(QStringLiteral("total")) - unit_price * quantity);
+    const QString line_total = (line.money(QStringLiteral("total")) - unit_price * quantity).five_decimals();
     const QVariant line_id = line.value(QStringLiteral("QD_ID"));
     const QVariant line_code = queued.number(QStringLiteral("sil"));
 

@@ -16,7 +16,7 @@ namespace quil {
 namespace {
 
 constexpr double kLargeQuantity = 10;
-constexpr double kOpenPrice = -1;
+constexpr Money kOpenPrice(-1);
 constexpr double kFreeFirstLine = -1;
 
 const QString kReserved = QStringLiteral("RESERVE");
@@ -28,10 +28,7 @@ qlonglong stored_int(const QString& text) { return text.isEmpty() ? 0 : qlonglon
 bool exhausted(double remaining, double quantity) { return remaining == 1 || quantity >= remaining; }
 
 // In a prepaid-credit hall the subtotal holds the credit as a negative amount.
-bool within_credit(const Row& bill, const QString& amount)
-{
-    return num::parse(amount) + bill.number(QStringLiteral("subtotal")) <= 0;
-}
+bool within_credit(const Row& bill, Money amount) { return amount + bill.money(QStringLiteral("subtotal")) <= Money(); }
 
 Ui::TaskDialog task(const QString& instruction, const QString& content, const QString& expanded,
                     QStringList buttons = {QStringLiteral("Tamam")})
@@ -51,8 +48,8 @@ struct LineDraft {
     QString articel_id;
     QString item_name;
     QString quantity;
-    QString unit_price;
-    QString amount;
+    Money unit_price;
+    QString amount; // unit price times quantity in the five-decimal form, as the journal keeps it
     QString options_text;
     QString department;
     QString category;
@@ -66,6 +63,8 @@ struct LineDraft {
     bool counted = false;
     bool credit_hall = false;
     bool reservation = false;
+
+    Money amount_value() const { return Money(num::parse(amount)); }
 };
 
 // Why a line was refused inside its transaction, after the checks had let it through
@@ -88,7 +87,7 @@ void store_line(Terminal& t, const LineDraft& line)
     const QString item_code = line.item.text(QStringLiteral("KODU"));
     t.db.transaction([&] {
         const Row& bill = lock_table_row(t);
-        if (line.credit_hall && !within_credit(bill, line.amount))
+        if (line.credit_hall && !within_credit(bill, line.amount_value()))
             throw Refusal{Refusal::NoCredit};
         if (line.counted) {
             const double remaining =
@@ -111,13 +110,13 @@ void store_line(Terminal& t, const LineDraft& line)
         // Provisional totals; the cover charge comes with the first money on the table.
         const QString subtotal = bill.text(QStringLiteral("subtotal"));
         const bool first_money = subtotal.isEmpty() || subtotal == QLatin1String("0");
-        const double cover = first_money ? bill.number(QStringLiteral("kuv_tut")) : 0;
-        const double amount = num::parse(line.amount);
-        const QString new_total = num::general(amount + bill.number(QStringLiteral("total")) + cover);
-        const QString new_subtotal = num::general(amount + bill.number(QStringLiteral("subtotal")) + cover);
+        const Money cover = first_money ? bill.money(QStringLiteral("kuv_tut")) : Money();
+        const Money amount = line.amount_value();
+        const Money new_total = (amount + bill.money(QStringLiteral("total")) + cover).in_general_form();
+        const Money new_subtotal = (amount + bill.money(QStringLiteral("subtotal")) + cover).in_general_form();
         t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = ?, subtotal = ?, total = ?, waiter = ?, "
                                  "waipwd = ?, gelissaat = ?, today = ? WHERE masa = ? AND hall_name = ?"),
-                  {0, num::parse(new_subtotal), num::parse(new_total), line.table_waiter, line.table_waiter_code,
+                  {0, new_subtotal.value(), new_total.value(), line.table_waiter, line.table_waiter_code,
                    line.arrival_time, t.db.date_value(line.date), table, hall});
 
         write_journal_row(t.db, {.gun = line.date,
@@ -143,13 +142,13 @@ void store_line(Terminal& t, const LineDraft& line)
                   {line_code, QStringLiteral("gonder"), line.options_text, hall, table, item_code, line.item_name,
                    quantity, line.category, line.department, stored_int(line.articel_id)});
 
-        const QString cost = num::general(line.item.number(QStringLiteral("MALIYET")) * quantity);
+        const Money cost = (line.item.money(QStringLiteral("MALIYET")) * quantity).in_general_form();
         t.db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, masa, ozellik, ReceteKodu, ReceteAdi, "
                                  "categori, Department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   {line_code, hall, table, line.options_text, item_code, line.item_name, line.category, line.department,
-                   num::parse(cost), num::parse(line.unit_price), quantity, num::parse(line.amount), 0,
-                   t.clock.time_text(), line.invoice_class, line.line_waiter});
+                   cost.value(), line.unit_price.value(), quantity, line.amount_value().value(), 0, t.clock.time_text(),
+                   line.invoice_class, line.line_waiter});
     });
 }
 
@@ -203,7 +202,7 @@ void OrderEntry::select_item(int index)
         return;
     item_code_ = item.text(QStringLiteral("KODU"));
     if (!item.text(QStringLiteral("SFIYAT")).isEmpty())
-        price_ = num::money(item.number(QStringLiteral("SFIYAT")));
+        price_ = item.money(QStringLiteral("SFIYAT")).grouped();
 }
 
 void OrderEntry::clear_item()
@@ -337,20 +336,21 @@ bool OrderEntry::add_line(LineKind kind)
         show_options();
 
     // The options' extra price stays with the options text until a line takes both.
-    line.unit_price = QStringLiteral("0");
-    const double sale_price = line.item.number(QStringLiteral("SFIYAT"));
+    line.unit_price = Money();
+    const Money extra_price(num::parse(t_.options.extra_price));
+    const Money sale_price = line.item.money(QStringLiteral("SFIYAT"));
     if (sale_price == kOpenPrice) {
         const std::optional<QString> answer = t_.ui.run_prompt(PromptMode::ItemPrice);
         if (!answer)
             return false;
-        const double open_price = num::parse(*answer);
-        if (open_price <= 0)
+        const Money open_price(num::parse(*answer));
+        if (open_price <= Money())
             return false;
-        line.unit_price = num::general(open_price + num::parse(t_.options.extra_price));
-    } else if (sale_price > 0) {
-        line.unit_price = num::general(sale_price + num::parse(t_.options.extra_price));
+        line.unit_price = (open_price + extra_price).in_general_form();
+    } else if (sale_price > Money()) {
+        line.unit_price = (sale_price + extra_price).in_general_form();
     }
-    if (line.unit_price == QLatin1String("0") && price_ != QLatin1String("0.00"))
+    if (line.unit_price.is_zero() && price_ != QLatin1String("0.00"))
         return false;
 
     line.options_text = t_.options.flag != QLatin1String("0") ? t_.options.text : QString();
@@ -360,20 +360,20 @@ bool OrderEntry::add_line(LineKind kind)
     line.invoice_class = line.item.text(QStringLiteral("fatura"));
 
     if (line.item.flag(QStringLiteral("fixmenu")))
-        line.unit_price = QStringLiteral("0");
+        line.unit_price = Money();
 
     if (line.item.number(QStringLiteral("table_lines")) == 0) {
         const double rule = line.item.number(QStringLiteral("first_line_rule"));
         if (rule > 0)
-            line.unit_price = line.item.text(QStringLiteral("first_line_rule"));
+            line.unit_price = Money(num::parse(line.item.text(QStringLiteral("first_line_rule"))));
         else if (rule == kFreeFirstLine)
-            line.unit_price = QStringLiteral("0");
+            line.unit_price = Money();
     }
 
-    line.amount = num::amount(num::parse(line.unit_price) * quantity);
+    line.amount = (line.unit_price * quantity).five_decimals();
 
     line.credit_hall = line.item.flag(QStringLiteral("aqua"));
-    if (line.credit_hall && !within_credit(load_table_row(t_), line.amount)) {
+    if (line.credit_hall && !within_credit(load_table_row(t_), line.amount_value())) {
         credit_dialog(t_.ui);
         return false;
     }

@@ -8,7 +8,6 @@ namespace quil {
 AmountEntry::AmountEntry(Terminal& t) : t_(t), caption_(QStringLiteral("İndirim Tutarı"))
 {
     display_.on_changed = [this] {
-        t_.indt_value = display_.text();
         if (on_value_changed)
             on_value_changed();
     };
@@ -17,25 +16,22 @@ AmountEntry::AmountEntry(Terminal& t) : t_(t), caption_(QStringLiteral("İndirim
 void AmountEntry::show()
 {
     closed_ = false;
+    cancelled_ = false;
     display_.set_text(kKeypadRest);
-    t_.indt_value = display_.text();
-    if (t_.indt_mode == kDiscountMode)
-        caption_ = QStringLiteral("indirim Oranını Giriniz");
+    caption_ = QStringLiteral("indirim Oranını Giriniz");
 }
 
 void AmountEntry::ok()
 {
-    if (t_.indt_mode == kDiscountMode) {
-        // A text that is no number ends here with a conversion error; the screen stays.
-        const double value = num::parse(t_.indt_value);
-        if (value < 0) {
-            refuse(QStringLiteral("Oran 0 ve 0 dan Küçük Olamaz "));
-            return;
-        }
-        if (value >= 100) {
-            refuse(QStringLiteral("Oran  100 ve 100 den Büyük Olamaz "));
-            return;
-        }
+    // A text that is no number ends here with a conversion error; the screen stays.
+    const double value = num::parse(display_.text());
+    if (value < 0) {
+        refuse(QStringLiteral("Oran 0 ve 0 dan Küçük Olamaz "));
+        return;
+    }
+    if (value >= 100) {
+        refuse(QStringLiteral("Oran  100 ve 100 den Büyük Olamaz "));
+        return;
     }
     close();
 }
@@ -43,8 +39,15 @@ void AmountEntry::ok()
 void AmountEntry::cancel()
 {
     display_.set_text(kKeypadRest);
-    t_.indt_value = display_.text();
+    cancelled_ = true;
     close();
+}
+
+std::optional<QString> AmountEntry::answer() const
+{
+    if (cancelled_)
+        return std::nullopt;
+    return display_.text();
 }
 
 void AmountEntry::refuse(const QString& instruction)

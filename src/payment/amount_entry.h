@@ -4,26 +4,25 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace quil {
 
 class Terminal;
 
-// The amount-entry screen (indt_frm) without its widgets. Its mode (t.indt_mode)
-// and value (t.indt_value) live in the Terminal: the caller sets the mode, shows
-// the screen and reads the value once it has closed ("0" after "Vazgeç").
+// The amount-entry screen (indt_frm) without its widgets: a discount percentage
+// typed on the keypad. Whoever shows it reads its answer once it has closed.
 class AmountEntry {
 public:
-    // The discount percentage: refused below 0 and from 100 on.
-    static constexpr int kDiscountMode = 11;
-
     explicit AmountEntry(Terminal& t);
 
-    void show();   // FormShow: value "0", caption of the mode
-    void ok();     // btnGirisClick: closes when the value passes the mode's checks
+    void show();   // FormShow: value "0", the percentage's caption
+    void ok();     // btnGirisClick: closes when the value is from 0 to below 100
     void cancel(); // btnIptalClick ("Vazgeç"): value "0", closes
 
     KeypadDisplay& display() { return display_; }
+    // The accepted display text; nothing when "Vazgeç" closed the entry.
+    std::optional<QString> answer() const;
     const QString& caption() const { return caption_; }
     bool closed() const { return closed_; }
 
@@ -38,8 +37,9 @@ private:
 
     Terminal& t_;
     KeypadDisplay display_{KeypadKind::Amount};
-    QString caption_;
+    QString caption_; // the screen's own title until its first showing
     bool closed_ = false;
+    bool cancelled_ = false;
 };
 
 } // namespace quil

@@ -1,6 +1,6 @@
 // The discount, the covers and the cover price of the selected table.
+#include "core/keypad.h"
 #include "core/numbers.h"
-#include "payment/amount_entry.h"
 #include "payment/main_buttons.h"
 #include "store/journal.h"
 #include "tables/grid.h"
@@ -15,10 +15,6 @@
 namespace quil {
 
 namespace {
-
-// A step of a computation turned into number text and read back, as the stored
-// texts would give it.
-double step(double value) { return num::parse(num::general(value)); }
 
 // The journal's item text of a discount act: the table it concerns.
 QString discount_item_text(const Terminal& t)
@@ -41,10 +37,10 @@ void apply_discount(Terminal& t, const QString& value, const QString& granted_by
         if (bill.empty())
             return;
         const double percent = num::parse(value);
-        const double amount = step(bill.number(QStringLiteral("total")) / 100 * percent);
+        const Money amount = (bill.money(QStringLiteral("total")) / 100 * percent).in_general_form();
         t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = ?, indpercent = ?, indtotal = ? "
                                  "WHERE Masa = ? AND hall_name = ?"),
-                  {0, percent, amount, t.selection.table, t.selection.hall});
+                  {0, percent, amount.value(), t.selection.table, t.selection.hall});
         t.journal = {QStringLiteral("indirim yüzde"), discount_item_text(t), value, QString()};
         gunluk(t);
         delete_discount_marker(t);
@@ -76,18 +72,13 @@ std::optional<SelectedTable> enter_discount(Terminal& t)
     const bool refreshing = t.refresh_timer_on;
     t.refresh_timer_on = false;
     const bool ask_manager = HallSettings::load(t).ask_disc;
-    t.indt_value = kKeypadRest;
-    t.indt_mode = AmountEntry::kDiscountMode;
-    // The manager's prompt shows the amount entry itself once the password passed;
-    // cancelling it leaves the value "0".
-    if (ask_manager)
-        t.ui.run_prompt(PromptMode::AdminDiscount);
-    else
-        t.ui.show_screen(Screen::indt_frm);
+    // The manager's prompt shows the amount entry itself once the password passed.
+    const std::optional<QString> answer =
+        ask_manager ? t.ui.run_prompt(PromptMode::AdminDiscount) : t.ui.run_amount_entry();
     t.refresh_timer_on = refreshing;
 
-    const QString value = t.indt_value;
-    // "Vazgeç" and a cancelled password both leave "0": the table's discount goes.
+    // "Vazgeç" and a cancelled password both mean "0": the table's discount goes.
+    const QString value = answer.value_or(kKeypadRest);
     t.db.transaction([&] {
         if (num::parse(value) > 0)
             apply_discount(t, value, ask_manager ? t.prompt_user.username : t.station.gar);
@@ -114,15 +105,16 @@ std::optional<SelectedTable> enter_covers(Terminal& t)
         if (bill.empty())
             return;
         // The hall's price per cover, else the table's own one.
-        double price = hall.kuverfiyat;
-        if (price == 0)
-            price = bill.number(QStringLiteral("harici_kuv_tut"));
-        const double cover = step(price * num::parse(count));
-        const double due =
-            step(step(bill.number(QStringLiteral("subtotal")) - bill.number(QStringLiteral("kuv_tut"))) + cover);
+        Money price = hall.kuverfiyat;
+        if (price.is_zero())
+            price = bill.money(QStringLiteral("harici_kuv_tut"));
+        const Money cover = (price * num::parse(count)).in_general_form();
+        const Money due =
+            ((bill.money(QStringLiteral("subtotal")) - bill.money(QStringLiteral("kuv_tut"))).in_general_form() + cover)
+                .in_general_form();
         t.db.exec(QStringLiteral("UPDATE Q_master_table SET subtotal = ?, kuv_tut = ?, pax = ? "
                                  "WHERE Masa = ? AND hall_name = ?"),
-                  {due, cover, num::parse(count), t.selection.table, t.selection.hall});
+                  {due.value(), cover.value(), num::parse(count), t.selection.table, t.selection.hall});
     });
     const SelectedTable table = reload_selected_table(t);
     rebuild_grid(t);
@@ -135,15 +127,15 @@ std::optional<SelectedTable> enter_cover_price(Terminal& t)
         return std::nullopt;
     // Cancelling sets the table's own price and its cover charge back to 0.
     const std::optional<QString> price = t.ui.run_prompt(PromptMode::CoverPrice);
-    const double per_cover = !price || price->isEmpty() ? 0.0 : num::parse(*price);
+    const Money per_cover = !price || price->isEmpty() ? Money() : Money(num::parse(*price));
     t.db.transaction([&] {
         const Row& bill = lock_table_row(t);
         if (bill.empty())
             return;
-        const double cover = step(bill.number(QStringLiteral("pax")) * per_cover);
+        const Money cover = (per_cover * bill.number(QStringLiteral("pax"))).in_general_form();
         t.db.exec(QStringLiteral("UPDATE Q_master_table SET kuv_tut = ?, harici_kuv_tut = ? "
                                  "WHERE Masa = ? AND hall_name = ?"),
-                  {cover, per_cover, t.selection.table, t.selection.hall});
+                  {cover.value(), per_cover.value(), t.selection.table, t.selection.hall});
         recalculate_totals(t);
     });
     const SelectedTable table = reload_selected_table(t);

@@ -26,8 +26,6 @@ constexpr int kStockAccountLength = 20;
 const QString kWalkInName = QStringLiteral("Günlük Müsteri");
 const QString kCashGroup = QStringLiteral("Kasa");
 
-double step(double value) { return num::parse(num::general(value)); }
-
 // The customer the bill is charged to; an empty row for a walk-in guest, and for
 // a name no longer among the customers (the bill is then posted as a walk-in's).
 Row charged_customer(Database& db, const QString& account)
@@ -39,37 +37,37 @@ Row charged_customer(Database& db, const QString& account)
 
 // The amount paid: with advance payments the balance after the deposit (0 without
 // one), otherwise the amount due.
-double amount_paid(const HallSettings& hall, const Row& bill)
+Money amount_paid(const HallSettings& hall, const Row& bill)
 {
     if (!hall.onodeme)
-        return bill.number(QStringLiteral("subtotal"));
+        return bill.money(QStringLiteral("subtotal"));
     const QString deposit = bill.text(QStringLiteral("on_odeme"));
     if (deposit.isEmpty() || deposit == QLatin1String("0"))
-        return 0;
-    return step(bill.number(QStringLiteral("subtotal")) - bill.number(QStringLiteral("on_odeme")));
+        return Money();
+    return (bill.money(QStringLiteral("subtotal")) - bill.money(QStringLiteral("on_odeme"))).in_general_form();
 }
 
 // The service recorded on the bill: the manual amount when there is one, else the
 // percentage of the order lines.
-double service_amount(Terminal& t, const Row& bill)
+Money service_amount(Terminal& t, const Row& bill)
 {
     const double percent = bill.number(QStringLiteral("servpercent"));
-    const double manual = bill.number(QStringLiteral("manser"));
-    if (manual > 0)
+    const Money manual = bill.money(QStringLiteral("manser"));
+    if (manual > Money())
         return manual;
     if (percent <= 0)
-        return 0;
+        return Money();
     const Row sum =
         t.db.first(QStringLiteral("SELECT SUM(total) AS toplam FROM Q_master_detay WHERE masa = ? AND hall_name = ?"),
                    {t.selection.table, t.selection.hall});
-    return step(sum.number(QStringLiteral("toplam")) / 100 * percent);
+    return (sum.money(QStringLiteral("toplam")) / 100 * percent).in_general_form();
 }
 
 struct Posting {
     const Row& bill;
     QString bill_number;
     QString payment_type;
-    double paid = 0;
+    Money paid;
     QString date; // the day and the time the closing started
     QString time;
 };
@@ -78,17 +76,17 @@ void cash_desk_line(Terminal& t, const Posting& p)
 {
     t.db.exec(QStringLiteral("INSERT INTO Q_kasa_detay (HESADI, saat, Tarih, detay, Q_odemetipi, Alacak, AADI, ADEGIS) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-              {t.station.gar, p.time, p.date, p.bill_number + QStringLiteral(".Adisyon"), p.payment_type, p.paid,
-               t.selection.hall, p.bill_number});
+              {t.station.gar, p.time, p.date, p.bill_number + QStringLiteral(".Adisyon"), p.payment_type,
+               p.paid.value(), t.selection.hall, p.bill_number});
 }
 
-void account_line(Terminal& t, const Posting& p, const ClosingAccount& account, double debit, double credit)
+void account_line(Terminal& t, const Posting& p, const ClosingAccount& account, Money debit, Money credit)
 {
     t.db.exec(QStringLiteral("INSERT INTO Q_Customer_details (pax, Saat, Tarih, HESNO, HESADI, Grup, ads, Detay, "
                              "Q_odemetipi, Borc, Alacak, Garson, Salon, indirim) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {p.bill.text(QStringLiteral("pax")), p.time, p.date, account.number, account.name, account.group,
-               p.bill_number, QStringLiteral("Pos Ödeme"), p.payment_type, debit, credit,
+               p.bill_number, QStringLiteral("Pos Ödeme"), p.payment_type, debit.value(), credit.value(),
                p.bill.text(QStringLiteral("waiter")), t.selection.hall, p.bill.number(QStringLiteral("indtotal"))});
 }
 
@@ -101,8 +99,8 @@ void bill_record(Terminal& t, const Posting& p)
               {bill.number(QStringLiteral("pax")), bill.number(QStringLiteral("kuv_tut")), QStringLiteral("0"),
                p.payment_type, p.date, p.time, t.station.gar, bill.text(QStringLiteral("waiter")),
                bill.text(QStringLiteral("HESADI")), bill.number(QStringLiteral("subtotal")),
-               bill.number(QStringLiteral("indtotal")), service_amount(t, bill), t.selection.hall, t.selection.table,
-               num::parse(p.bill_number)});
+               bill.number(QStringLiteral("indtotal")), service_amount(t, bill).value(), t.selection.hall,
+               t.selection.table, num::parse(p.bill_number)});
 }
 
 void empty_table(Terminal& t)
@@ -154,7 +152,7 @@ bool post_closing(Terminal& t, const QString& payment_type)
         const Row customer = charged_customer(t.db, t.selection.customer);
         ClosingAccount stock_account{hall.left(kStockAccountLength), kWalkInName, kCashGroup};
         if (customer.empty()) {
-            account_line(t, posting, cash_account, posting.paid, 0);
+            account_line(t, posting, cash_account, posting.paid, Money());
         } else {
             stock_account = {customer.text(QStringLiteral("HESNO")), customer.text(QStringLiteral("HESADI")),
                              customer.text(QStringLiteral("Grup"))};

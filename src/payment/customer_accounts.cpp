@@ -78,12 +78,12 @@ void CustomerSelection::cancel_account()
     t_.db.transaction([&] {
         // The gross total as stored now, not as it was when the table was selected.
         const Row& bill = lock_table_row(t_);
-        const double total = bill.empty() ? 0.0 : bill.number(QStringLiteral("total"));
+        const Money total = bill.empty() ? Money() : bill.money(QStringLiteral("total"));
         t_.db.exec(QStringLiteral("UPDATE Q_master_table SET HESADI = ? WHERE Masa = ? AND hall_name = ?"),
                    {QString(), t_.selection.table, t_.selection.hall});
         t_.db.exec(QStringLiteral("UPDATE Q_master_table SET indpercent = ?, indtotal = ?, subtotal = ?, "
                                   "servtotal = ?, servpercent = ?, total = ? WHERE Masa = ? AND hall_name = ?"),
-                   {0, 0, total, 0, 0, total, t_.selection.table, t_.selection.hall});
+                   {0, 0, total.value(), 0, 0, total.value(), t_.selection.table, t_.selection.hall});
         recalculate_totals(t_);
     });
     t_.selection.customer.clear();

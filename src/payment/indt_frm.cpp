@@ -89,6 +89,12 @@ void indt_frm::showEvent(QShowEvent* event)
     display_->setText(entry_.display().text());
 }
 
+std::optional<QString> indt_frm::run()
+{
+    exec();
+    return entry_.answer();
+}
+
 void indt_frm::handle(const std::function<void()>& work) { t_.handle(work); }
 
 void indt_frm::keyPressEvent(QKeyEvent* event)

@@ -11,13 +11,15 @@ namespace quil {
 class KeypadPanel;
 class Terminal;
 
-// The amount-entry screen: caption, display pnlSonuc and keypad. The caller sets
-// t.indt_mode, shows it modally and reads t.indt_value afterwards.
-class indt_frm : public QDialog {
+// The amount-entry screen: caption, display pnlSonuc and keypad.
+class indt_frm final : public QDialog {
     Q_OBJECT
 
 public:
     explicit indt_frm(Terminal& t, QWidget* parent = nullptr);
+
+    // Shows the screen modally and returns its answer (nothing: "Vazgeç").
+    std::optional<QString> run();
 
     AmountEntry& entry() { return entry_; }
 

@@ -13,8 +13,6 @@ namespace {
 const QString kSale = QStringLiteral("Satış");
 const QString kWaste = QStringLiteral("Zayi");
 
-double step(double value) { return num::parse(num::general(value)); }
-
 // One Q_Items_mov row.
 struct Movement {
     QString kind;  // Islem
@@ -27,22 +25,22 @@ struct Movement {
     double unit_quantity = 0;      // BIRIMMIK
     double count = 0;              // Adet
     double out = 0;                // Cikan
-    double price = 0;              // Fiyat
-    double amount = 0;             // Tutar
+    Money price;                   // Fiyat
+    Money amount;                  // Tutar
     double vat = 0;                // Kdv
     QString product;               // urun: "1" item, "0" ingredient
-    double cost = 0;               // Maliyet
+    Money cost;                    // Maliyet
     std::optional<QString> waiter; // ack: items only
 };
 
 void insert_movement(Database& db, const ClosingStock& c, const Movement& m)
 {
-    QVariantList values{c.account.name, c.time,    c.bill_number,   m.kind,
-                        c.date,         m.code,    m.name,          m.group,
-                        m.department,   m.measure, m.unit,          m.unit_quantity,
-                        m.count,        0,         m.out,           m.price,
-                        m.amount,       m.vat,     c.account.group, c.account.number,
-                        m.product,      c.hall,    m.cost,          num::general(c.discount_percent * -1)};
+    QVariantList values{c.account.name,   c.time,    c.bill_number,   m.kind,
+                        c.date,           m.code,    m.name,          m.group,
+                        m.department,     m.measure, m.unit,          m.unit_quantity,
+                        m.count,          0,         m.out,           m.price.value(),
+                        m.amount.value(), m.vat,     c.account.group, c.account.number,
+                        m.product,        c.hall,    m.cost.value(),  num::general(c.discount_percent * -1)};
     QString columns = QStringLiteral("HESADI, Saat, adsno, Islem, tarih, StokKodu, StokAdi, Grup, department, Olcu, "
                                      "Birim, BIRIMMIK, Adet, Giren, Cikan, Fiyat, Tutar, Kdv, hesgrup, HESNO, urun, "
                                      "hall_name, Maliyet, Vade");
@@ -57,12 +55,12 @@ void insert_movement(Database& db, const ClosingStock& c, const Movement& m)
 }
 
 // The line's amount after the table's percentage discount.
-double discounted_amount(const Row& line, double percent)
+Money discounted_amount(const Row& line, double percent)
 {
-    const double total = line.number(QStringLiteral("total"));
+    const Money total = line.money(QStringLiteral("total"));
     if (percent == 0)
         return total;
-    return step(total - step(total / 100 * percent));
+    return (total - (total / 100 * percent).in_general_form()).in_general_form();
 }
 
 // The first row of each key, keyed by the text of `column`, in result order.
@@ -121,7 +119,7 @@ void post_recipe(Database& db, const Row& line, const Rows& recipe, const Closin
     for (const Row& part : recipe) {
         const QString code = part.text(QStringLiteral("StokKodu"));
         // An empty recipe price counts as 0.
-        const double price = part.number(QStringLiteral("Tutar"));
+        const Money price = part.money(QStringLiteral("Tutar"));
         Movement sale{.kind = kSale,
                       .code = code,
                       .name = part.text(QStringLiteral("StokAdi")),
@@ -131,9 +129,9 @@ void post_recipe(Database& db, const Row& line, const Rows& recipe, const Closin
                       .unit = part.text(QStringLiteral("ingredient_unit")),
                       .unit_quantity = part.number(QStringLiteral("Miktar")),
                       .count = count,
-                      .out = step(part.number(QStringLiteral("Miktar")) * count),
+                      .out = num::in_general_form(part.number(QStringLiteral("Miktar")) * count),
                       .price = price,
-                      .amount = step(price * count),
+                      .amount = (price * count).in_general_form(),
                       .vat = 0,
                       .product = QStringLiteral("0"),
                       .cost = price,
@@ -143,7 +141,7 @@ void post_recipe(Database& db, const Row& line, const Rows& recipe, const Closin
         // The waste as the recipe states it, whatever the line's quantity.
         const double waste = part.number(QStringLiteral("firemik"));
         if (waste > 0) {
-            const double waste_value = part.number(QStringLiteral("firetut"));
+            const Money waste_value = part.money(QStringLiteral("firetut"));
             Movement loss = sale;
             loss.kind = kWaste;
             loss.unit_quantity = waste;
@@ -182,11 +180,11 @@ void post_stock_movements(Database& db, const Rows& lines, const ClosingStock& c
              .unit_quantity = 0,
              .count = count,
              .out = count,
-             .price = item_number(item, QStringLiteral("SFIYAT")),
+             .price = item.empty() ? Money() : item.money(QStringLiteral("SFIYAT")),
              .amount = discounted_amount(line, closing.discount_percent),
              .vat = item_number(item, QStringLiteral("KDV")),
              .product = QStringLiteral("1"),
-             .cost = line.number(QStringLiteral("mal")),
+             .cost = line.money(QStringLiteral("mal")),
              .waiter = line.text(QStringLiteral("waiter"))});
         if (!item.empty())
             post_recipe(db, line, recipes.value(item.text(QStringLiteral("URUN_ID"))), closing);

@@ -64,6 +64,7 @@ void CodePrompt::show()
 {
     closed_ = false;
     cancelled_ = false;
+    discount_.reset();
     opening_table_ = mode_ == PromptMode::WaiterCode;
     display_.set_text(kKeypadRest);
     const ModeView& view = mode_view(mode_);
@@ -110,7 +111,8 @@ void CodePrompt::ok()
     case PromptMode::AdminDiscount:
         if (!check_code(kAdminRole, kAdminFailure, OrderWaiter::Kept))
             return;
-        t_.ui.show_screen(Screen::indt_frm);
+        // The amount entry opens over the prompt, which closes after it.
+        discount_ = t_.ui.run_amount_entry();
         close();
         return;
     case PromptMode::AdminTransfer:
@@ -167,6 +169,8 @@ std::optional<QString> CodePrompt::answer() const
 {
     if (cancelled_)
         return std::nullopt;
+    if (mode_ == PromptMode::AdminDiscount)
+        return discount_;
     return display_.text();
 }
 

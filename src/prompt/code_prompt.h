@@ -42,7 +42,8 @@ public:
 
     KeypadDisplay& display() { return display_; }
     QString result() const { return display_.text(); }
-    // The accepted display text; nothing when "Vazgeç" closed the prompt.
+    // The accepted display text, for AdminDiscount the amount entry's answer;
+    // nothing when "Vazgeç" closed the prompt.
     std::optional<QString> answer() const;
     const QString& caption() const { return caption_; }
     bool password_echo() const { return password_echo_; }
@@ -70,7 +71,8 @@ private:
     bool password_echo_ = false;
     bool closed_ = false;
     bool cancelled_ = false;
-    bool opening_table_ = false; // shown for a free table, even after going on to the covers
+    bool opening_table_ = false;      // shown for a free table, even after going on to the covers
+    std::optional<QString> discount_; // what the amount entry opened by AdminDiscount answered
 };
 
 } // namespace quil

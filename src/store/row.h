@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -48,6 +50,8 @@ public:
     QString text(const QString& column) const;
     // NULL reads as 0; a text must hold a number (ConversionError otherwise).
     double number(const QString& column) const;
+    // The amount of money a column holds, read as number() reads it.
+    Money money(const QString& column) const { return Money(number(column)); }
     // NULL reads as false; 1, "1" and "true" read as true.
     bool flag(const QString& column) const;
 

@@ -45,26 +45,32 @@ bool confirmed(Terminal& t, const TableKey& source, const TableKey& target)
                 {QStringLiteral("Devam Et Onaylıyorum"), QStringLiteral("İşlemi İptal Et")}}) == 0;
 }
 
-// Cover count and charge of both tables; "1" each when a value is missing.
-std::pair<double, double> merged_covers(const Row& source, const Row& target)
+// Cover count and charge of both tables; 1 each when a value is missing.
+struct MergedCovers {
+    double count;
+    Money charge;
+};
+
+MergedCovers merged_covers(const Row& source, const Row& target)
 {
     double values[4];
     const QString texts[4] = {source.text(QStringLiteral("pax")), target.text(QStringLiteral("pax")),
                               source.text(QStringLiteral("kuv_tut")), target.text(QStringLiteral("kuv_tut"))};
     for (int i = 0; i < 4; ++i)
         if (!num::try_parse(texts[i], &values[i]))
-            return {1, 1};
-    return {num::parse(num::general(values[0] + values[1])), num::parse(num::general(values[2] + values[3]))};
+            return {1, Money(1)};
+    return {num::in_general_form(values[0] + values[1]), (Money(values[2]) + Money(values[3])).in_general_form()};
 }
 
-double sum_of(const Row& source, const Row& target, const QString& column)
+// The two tables' amounts in a money column, added.
+Money sum_of(const Row& source, const Row& target, const QString& column)
 {
-    return num::parse(num::general(source.number(column) + target.number(column)));
+    return (source.money(column) + target.money(column)).in_general_form();
 }
 
 void update_target(Terminal& t, const TableKey& target, const Row& source, const Row& receiving)
 {
-    const auto [covers, cover_charge] = merged_covers(source, receiving);
+    const MergedCovers covers = merged_covers(source, receiving);
     // The hall's automatic service percentage, 0 where it has none.
     const QString service = HallSettings::load(t, target.hall).add_service_percent;
     const double service_percent = service.isEmpty() ? 0.0 : num::parse(service);
@@ -75,13 +81,14 @@ void update_target(Terminal& t, const TableKey& target, const Row& source, const
                              "manser = ?, adisyaz = ?, subtotal = ?, adsno = ?, servpercent = ?, waiter = ?, "
                              "waipwd = ?, HESADI = ?, indpercent = ?, indtotal = ?, pax = ?, total = ? "
                              "WHERE masa = ? AND hall_name = ?"),
-              {source.number(QStringLiteral("on_odeme")), source.number(QStringLiteral("harici_kuv_tut")), cover_charge,
-               source.number(QStringLiteral("manindyuz")), source.number(QStringLiteral("manser")), 0,
-               sum_of(source, receiving, QStringLiteral("subtotal")), bill_number, service_percent,
+              {source.number(QStringLiteral("on_odeme")), source.number(QStringLiteral("harici_kuv_tut")),
+               covers.charge.value(), source.number(QStringLiteral("manindyuz")),
+               source.number(QStringLiteral("manser")), 0,
+               sum_of(source, receiving, QStringLiteral("subtotal")).value(), bill_number, service_percent,
                source.text(QStringLiteral("waiter")), source.text(QStringLiteral("waipwd")),
                source.text(QStringLiteral("HESADI")), source.number(QStringLiteral("indpercent")),
-               sum_of(source, receiving, QStringLiteral("indtotal")), covers,
-               sum_of(source, receiving, QStringLiteral("total")), target.table, target.hall});
+               sum_of(source, receiving, QStringLiteral("indtotal")).value(), covers.count,
+               sum_of(source, receiving, QStringLiteral("total")).value(), target.table, target.hall});
 }
 
 void copy_lines(Database& db, const TableKey& source, const TableKey& target)

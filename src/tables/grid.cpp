@@ -82,7 +82,7 @@ GridCell table_cell(const Row& table, const HallView& hall, int now)
         const QString account = table.text(QStringLiteral("HESADI"));
         const bool shows_account = hall.view_table && !account.isEmpty() && account != kWalkInAccount;
         cell.text = number + kLineBreak + (shows_account ? account : waiter).left(kNameLength) + kLineBreak +
-                    num::money(table.number(QStringLiteral("subtotal")));
+                    table.money(QStringLiteral("subtotal")).grouped();
         cell.colour = table.flag(QStringLiteral("adisyaz")) ? kPrintedColour : kOpenColour;
     }
     if (table.number(QStringLiteral("waiting_lines")) > 0)

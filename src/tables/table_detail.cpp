@@ -1,6 +1,5 @@
 #include "tables/table_detail.h"
 
-#include "core/numbers.h"
 #include "terminal/table_queries.h"
 #include "terminal/terminal.h"
 
@@ -12,11 +11,10 @@ TableDetail load_table_detail(Terminal& t)
     const Row& table = load_table_row(t);
     if (!table.empty())
         detail.table.append({table.text(QStringLiteral("hall_name")), table.text(QStringLiteral("Masa")),
-                             table.text(QStringLiteral("HESADI")),
-                             num::money(table.number(QStringLiteral("subtotal")))});
+                             table.text(QStringLiteral("HESADI")), table.money(QStringLiteral("subtotal")).grouped()});
     for (const Row& line : load_order_lines(t))
         detail.lines.append({line.text(QStringLiteral("ReceteAdi")), line.text(QStringLiteral("ozellik")),
-                             line.text(QStringLiteral("adet")), num::money(line.number(QStringLiteral("total"))),
+                             line.text(QStringLiteral("adet")), line.money(QStringLiteral("total")).grouped(),
                              line.text(QStringLiteral("sip_time")), line.text(QStringLiteral("waiter"))});
     return detail;
 }

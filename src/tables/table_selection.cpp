@@ -43,14 +43,14 @@ void open_free_table(Terminal& t)
         return;
     }
     const HallSettings hall = HallSettings::load(t);
-    const double price = hall.kuverfiyat;
     // Without the covers question the table gets one cover at the price of one.
     QString covers = QStringLiteral("1");
     if (hall.kuversor)
         covers = *answer;
     const double cover_count = num::parse(covers);
+    const Money cover_charge = hall.kuverfiyat * cover_count;
     t.db.exec(QStringLiteral("UPDATE Q_master_table SET kuv_tut = ?, pax = ? WHERE Masa = ? AND hall_name = ?"),
-              {price * cover_count, cover_count, t.selection.table, t.selection.hall});
+              {cover_charge.value(), cover_count, t.selection.table, t.selection.hall});
     t.ui.show_screen(Screen::ekle_frm);
 }
 

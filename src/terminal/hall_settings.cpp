@@ -56,6 +56,8 @@ HallSettings read_settings(const Row& row)
                     value = row.flag(name);
                 else if constexpr (std::is_same_v<Value, double>)
                     value = row.number(name);
+                else if constexpr (std::is_same_v<Value, Money>)
+                    value = row.money(name);
                 else
                     value = row.text(name);
             },

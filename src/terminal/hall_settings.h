@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/money.h"
+
 #include <QString>
 #include <span>
 #include <variant>
@@ -12,7 +14,7 @@ class Terminal;
 // qryportbul), one member each. Load them before every use, read what is needed,
 // drop them: the row is read once per touch (Terminal::handle) and before every
 // use outside one. A hall without a row reads as flags false, texts empty and
-// numbers 0.
+// numbers and amounts 0.
 struct HallSettings {
     bool view_table = false;       // table cells show the customer account instead of the waiter
     bool auto_print = false;       // order entry's send and corrections run the kitchen send at once
@@ -34,8 +36,8 @@ struct HallSettings {
     bool aqua = false;             // prepaid-credit hall
     bool quilhesapkapat = false;   // bills may be closed on the terminal
     double sure = 0;               // minutes after which a table turns to the overtime colour; 0: never
-    double kuverfiyat = 0;         // price of one cover
-    double serviskota = 0;         // subtotal above which the automatic service charge applies
+    Money kuverfiyat;              // price of one cover
+    Money serviskota;              // subtotal above which the automatic service charge applies
     QString caption1;              // header lines of the printed bill
     QString caption2;
     QString caption3;
@@ -50,10 +52,10 @@ struct HallSettings {
 };
 
 // A Q_Admin column and the member that holds it; the member's type says how the
-// column is read (flag, number or text).
+// column is read (flag, number, amount of money or text).
 struct HallColumn {
     const char* name;
-    std::variant<bool HallSettings::*, double HallSettings::*, QString HallSettings::*> member;
+    std::variant<bool HallSettings::*, double HallSettings::*, Money HallSettings::*, QString HallSettings::*> member;
 };
 
 // Every Q_Admin column the terminal reads.

@@ -11,9 +11,9 @@ SelectedTable selected_table_of(const QString& number, const Row& row)
     table.bill_number = row.text(QStringLiteral("Adsno"));
     table.customer = row.text(QStringLiteral("HESADI"));
     table.service_percent = row.text(QStringLiteral("servpercent"));
-    table.discount = Money(row.number(QStringLiteral("indtotal")));
-    table.subtotal = Money(row.number(QStringLiteral("subtotal")));
-    table.advance = Money(row.number(QStringLiteral("on_odeme")));
+    table.discount = row.money(QStringLiteral("indtotal"));
+    table.subtotal = row.money(QStringLiteral("subtotal"));
+    table.advance = row.money(QStringLiteral("on_odeme"));
     table.lines_waiting = row.number(QStringLiteral("waiting_lines")) > 0;
     return table;
 }

@@ -60,10 +60,6 @@ public:
     GridModel grid;
     bool refresh_timer_on = false;
 
-    // The amount-entry screen (indt_frm) keeps its mode and value between showings.
-    int indt_mode = 0;
-    QString indt_value = QStringLiteral("0");
-
     // Pending printer output error (0: none), see the printer channel, and what
     // failed (for the error log line when it is raised).
     int pending_output_error = 0;

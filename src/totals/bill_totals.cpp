@@ -11,7 +11,6 @@ namespace quil {
 
 namespace {
 
-using num::general;
 using num::parse;
 
 // The customer's automatic discount percentage, "" when none applies.
@@ -44,7 +43,10 @@ OrderLinesSum order_lines_sum(Database& db, const QString& hall, const QString& 
     const Row sum = db.first(QStringLiteral("SELECT SUM(total) AS toplat, hall_name, masa FROM Q_master_detay "
                                             "WHERE hall_name = ? AND masa = ? GROUP BY hall_name, masa"),
                              {hall, table});
-    return {!sum.empty(), sum.empty() ? QString() : sum.text(QStringLiteral("toplat"))};
+    if (sum.empty())
+        return {};
+    const QString toplat = sum.text(QStringLiteral("toplat"));
+    return {true, toplat.isEmpty() ? std::nullopt : std::optional<Money>(Money(parse(toplat)))};
 }
 
 BillTotals compute_totals(Terminal& t, const QString& hall, const QString& table)
@@ -65,29 +67,27 @@ BillTotals compute_totals(Terminal& t, const Row& bill, const OrderLinesSum& lin
     const HallSettings settings = HallSettings::load(t, hall);
 
     // The gross total from the order lines; a table without lines keeps its stored one.
-    const QString& toplat = lines.toplat;
-    result.from_lines = !toplat.isEmpty();
-    const double total = result.from_lines ? parse(toplat) : bill.number(QStringLiteral("total"));
-    const double subtotal = result.from_lines ? parse(toplat) : bill.number(QStringLiteral("subtotal"));
-    result.total = Money(total);
-    result.subtotal = Money(subtotal);
+    result.from_lines = lines.toplat.has_value();
+    const Money total = lines.toplat ? *lines.toplat : bill.money(QStringLiteral("total"));
+    const Money subtotal = lines.toplat ? *lines.toplat : bill.money(QStringLiteral("subtotal"));
+    result.total = total;
+    result.subtotal = subtotal;
 
-    const double manindyuz = bill.number(QStringLiteral("manindyuz"));
-    const double manser = bill.number(QStringLiteral("manser"));
+    const Money manindyuz = bill.money(QStringLiteral("manindyuz"));
+    const Money manser = bill.money(QStringLiteral("manser"));
 
+    // The percentages stay the texts the hall and the row hold; each amount is
+    // kept as its number text would read back.
     QString service_percentage = QStringLiteral("0");
-    QString service_amount = QStringLiteral("0");
+    Money service_amount;
     QString customer;
-    QString discount_amount = QStringLiteral("0");
-    QString amount_due = QStringLiteral("0");
+    Money discount_amount;
+    Money amount_due;
     bool changed = false;
-
-    const QString kuv_tut = bill.text(QStringLiteral("kuv_tut"));
-    const QString cover = kuv_tut == QLatin1String("0") ? QStringLiteral("0") : kuv_tut;
 
     if (settings.servisac && settings.serviskota < subtotal) {
         service_percentage = settings.add_service_percent;
-        service_amount = general(total / 100 * parse(service_percentage));
+        service_amount = (total / 100 * parse(service_percentage)).in_general_form();
         changed = true;
     }
 
@@ -105,30 +105,32 @@ BillTotals compute_totals(Terminal& t, const Row& bill, const OrderLinesSum& lin
 
     if (bill.number(QStringLiteral("servpercent")) > 0) {
         service_percentage = bill.text(QStringLiteral("servpercent"));
-        service_amount = general(total / 100 * parse(service_percentage));
+        service_amount = (total / 100 * parse(service_percentage)).in_general_form();
         changed = true;
     }
 
-    if (discount_percentage != QLatin1String("0") || manindyuz >= 0 || manser >= 0 || parse(service_amount) != 0 ||
-        parse(cover) != 0) {
-        discount_amount = general(total / 100 * parse(discount_percentage) + manindyuz);
-        amount_due = general(total - parse(discount_amount) + manser + parse(cover) + parse(service_amount));
+    // The cover charge as its text reads: a NULL one fails the conversion here.
+    const Money cover(parse(bill.text(QStringLiteral("kuv_tut"))));
+    if (discount_percentage != QLatin1String("0") || manindyuz >= Money() || manser >= Money() ||
+        !service_amount.is_zero() || !cover.is_zero()) {
+        discount_amount = (total / 100 * parse(discount_percentage) + manindyuz).in_general_form();
+        amount_due = (total - discount_amount + manser + cover + service_amount).in_general_form();
         changed = true;
     }
 
     // Discount on the lines that take one only; the others are charged in full.
-    if (settings.urunind && discount_amount != QLatin1String("0")) {
+    if (settings.urunind && !discount_amount.is_zero()) {
         const Row discounted = db.first(
             QStringLiteral("SELECT * FROM Q_master_detay_w_n WHERE hall_name = ? AND masa = ?"), {hall, table});
         const Row undiscounted = db.first(
             QStringLiteral("SELECT SUM(total) AS total FROM Q_master_detay_w_y WHERE hall_name = ? AND masa = ?"),
             {hall, table});
-        const double discounted_total = discounted.empty() ? 0 : discounted.number(QStringLiteral("total"));
-        const double undiscounted_total = undiscounted.empty() ? 0 : undiscounted.number(QStringLiteral("total"));
-        discount_amount = general(discounted_total / 100 * parse(discount_percentage) + manindyuz);
-        amount_due = general(discounted_total - parse(discount_amount) + undiscounted_total + manser + parse(cover) +
-                             parse(service_amount));
-        if (parse(amount_due) < 0)
+        const Money discounted_total = discounted.empty() ? Money() : discounted.money(QStringLiteral("total"));
+        const Money undiscounted_total = undiscounted.empty() ? Money() : undiscounted.money(QStringLiteral("total"));
+        discount_amount = (discounted_total / 100 * parse(discount_percentage) + manindyuz).in_general_form();
+        amount_due = (discounted_total - discount_amount + undiscounted_total + manser + cover + service_amount)
+                         .in_general_form();
+        if (amount_due < Money())
             return result;
         changed = true;
     }
@@ -136,8 +138,8 @@ BillTotals compute_totals(Terminal& t, const Row& bill, const OrderLinesSum& lin
     if (changed) {
         result.adjusted = true;
         result.servpercent = parse(service_percentage);
-        result.subtotal = Money(parse(amount_due));
-        result.indtotal = Money(parse(discount_amount));
+        result.subtotal = amount_due;
+        result.indtotal = discount_amount;
     }
     return result;
 }

@@ -4,6 +4,7 @@
 #include "totals/table_row_update.h"
 
 #include <QString>
+#include <optional>
 
 namespace quil {
 
@@ -24,10 +25,10 @@ struct BillTotals {
 };
 
 // The sum of a table's order lines: `any` when it has lines, `toplat` their summed
-// total ("" when it is NULL).
+// total as its number text reads (none when it is NULL).
 struct OrderLinesSum {
     bool any = false;
-    QString toplat;
+    std::optional<Money> toplat;
 };
 OrderLinesSum order_lines_sum(Database& db, const QString& hall, const QString& table);
 

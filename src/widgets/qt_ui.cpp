@@ -123,6 +123,8 @@ std::optional<QString> QtUi::run_prompt(PromptMode mode)
     return prompt_runner_ ? prompt_runner_(mode) : std::nullopt;
 }
 
+std::optional<QString> QtUi::run_amount_entry() { return amount_entry_runner_ ? amount_entry_runner_() : std::nullopt; }
+
 void QtUi::show_screen(Screen screen)
 {
     const auto it = screens_.constFind(screen);

@@ -24,6 +24,7 @@ class PrintGuard;
 class QtUi : public Ui {
 public:
     using PromptRunner = std::function<std::optional<QString>(PromptMode mode)>;
+    using AmountEntryRunner = std::function<std::optional<QString>()>;
     using GridListener = std::function<void()>;
 
     enum class Sizing {
@@ -39,6 +40,7 @@ public:
         screens_.insert(screen, {dialog, sizing});
     }
     void set_prompt_runner(PromptRunner runner) { prompt_runner_ = std::move(runner); }
+    void set_amount_entry_runner(AmountEntryRunner runner) { amount_entry_runner_ = std::move(runner); }
     void set_grid_listener(GridListener listener) { grid_listener_ = std::move(listener); }
     // Parent of message boxes and dialogs (the active screen when null).
     void set_parent(QWidget* parent) { parent_ = parent; }
@@ -47,6 +49,7 @@ public:
     int task_dialog(const TaskDialog& dialog) override;
     void set_busy(bool busy) override;
     std::optional<QString> run_prompt(PromptMode mode) override;
+    std::optional<QString> run_amount_entry() override;
     void show_screen(Screen screen) override;
     void grid_changed() override;
     void set_printing(bool printing) override;
@@ -59,6 +62,7 @@ private:
     };
     QHash<Screen, Registered> screens_;
     PromptRunner prompt_runner_;
+    AmountEntryRunner amount_entry_runner_;
     GridListener grid_listener_;
     QWidget* parent_ = nullptr;
     // While a print runs: how deep, since when, the guard that holds input and

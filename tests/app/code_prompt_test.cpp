@@ -129,16 +129,27 @@ TEST_F(PromptTest, MatchedUserRowIsPublished)
 TEST_F(PromptTest, AdministratorCodeForDiscountOpensAmountEntryBeforeClosing)
 {
     bool open_while_amount_entry_shows = false;
-    tt.ui.on_screen[Screen::indt_frm] = [&] { open_while_amount_entry_shows = !prompt.closed(); };
+    std::optional<QString> typed = "12.5";
+    tt.ui.on_amount_entry = [&] {
+        open_while_amount_entry_shows = !prompt.closed();
+        return typed;
+    };
     show(PromptMode::AdminDiscount);
     enter({"1111", "OK"});
-    EXPECT_TRUE(tt.ui.screens.empty());
+    EXPECT_EQ(tt.ui.amount_entries, 0);
     enter({"9999", "OK"});
-    ASSERT_EQ(tt.ui.screens.size(), 1u);
-    EXPECT_EQ(tt.ui.screens[0], Screen::indt_frm);
+    EXPECT_EQ(tt.ui.amount_entries, 1);
     EXPECT_TRUE(open_while_amount_entry_shows);
     EXPECT_TRUE(prompt.closed());
     EXPECT_EQ(prompt.result(), "9999");
+    EXPECT_EQ(prompt.answer(), "12.5") << "the prompt answers what the amount entry answered";
+
+    // "Vazgeç" on the amount entry leaves the prompt without an answer.
+    typed = std::nullopt;
+    show(PromptMode::AdminDiscount);
+    enter({"9999", "OK"});
+    EXPECT_TRUE(prompt.closed());
+    EXPECT_EQ(prompt.answer(), std::nullopt);
 }
 
 TEST_F(PromptTest, NumberChecks)

@@ -1,6 +1,7 @@
 #include "core/money.h"
 
 #include <gtest/gtest.h>
+#include <type_traits>
 
 using namespace quil;
 
@@ -37,3 +38,38 @@ TEST(Money, FormsAndArithmeticKeepTheStoredValues)
     EXPECT_TRUE(Money().is_zero());
     EXPECT_LT(Money(2), Money(3));
 }
+
+// A computed amount once written as a number text and read again: what the
+// recalculation stores and reads back between its steps.
+TEST(Money, InGeneralFormIsWhatItsTextReadsBack)
+{
+    const Money sum = Money(0.1) + Money(0.2);
+    EXPECT_NE(sum, Money(0.3));
+    EXPECT_EQ(sum.in_general_form(), Money(0.3));
+    EXPECT_EQ((Money(100) / 3).in_general_form(), Money(33.3333333333333));
+    EXPECT_EQ(Money(12.5).in_general_form(), Money(12.5));
+}
+
+// Money and plain numbers (quantities, percentages) do not mix without saying so:
+// an amount scales by a number, and adds to and compares with amounts only.
+template <typename A, typename B>
+concept Adds = requires(A a, B b)
+{
+    a + b;
+};
+template <typename A, typename B>
+concept Compares = requires(A a, B b)
+{
+    a < b;
+};
+template <typename A, typename B>
+concept Scales = requires(A a, B b)
+{
+    a* b;
+    a / b;
+};
+static_assert(!std::is_convertible_v<double, Money>);
+static_assert(!std::is_convertible_v<Money, double>);
+static_assert(!Adds<Money, double> && !Adds<double, Money> && Adds<Money, Money>);
+static_assert(!Compares<Money, double> && Compares<Money, Money>);
+static_assert(Scales<Money, double> && !Scales<Money, Money>);

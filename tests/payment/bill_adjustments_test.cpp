@@ -27,7 +27,7 @@ struct Adjustments : BillingFixture {
     // keys of `typed`, then OK, or "Vazgeç" when `cancel`.
     void amount_entry_answers(const QString& typed, bool cancel = false)
     {
-        tt.ui.on_screen[Screen::indt_frm] = [this, typed, cancel] {
+        tt.ui.on_amount_entry = [this, typed, cancel] {
             AmountEntry entry(t());
             entry.show();
             EXPECT_EQ(entry.caption(), QStringLiteral("indirim Oranını Giriniz"));
@@ -38,6 +38,7 @@ struct Adjustments : BillingFixture {
             else
                 entry.ok();
             EXPECT_TRUE(entry.closed());
+            return entry.answer();
         };
     }
 
@@ -62,9 +63,9 @@ TEST(BillAdjustments, DiscountOnTheTableReplacesItsMarkerAndJournalsTheTable)
     f.t().journal.item_text = "Ayran"; // an earlier act's item
     f.t().refresh_timer_on = true;
     f.amount_entry_answers("10");
-    f.tt.ui.on_screen[Screen::indt_frm] = [&f, play = f.tt.ui.on_screen[Screen::indt_frm]] {
+    f.tt.ui.on_amount_entry = [&f, play = f.tt.ui.on_amount_entry] {
         EXPECT_FALSE(f.t().refresh_timer_on) << "the grid rests while the amount is typed";
-        play();
+        return play();
     };
 
     enter_discount(f.t());
@@ -124,7 +125,7 @@ TEST(BillAdjustments, ManagerPasswordGuardsTheDiscount)
 
         enter_discount(f.t());
 
-        EXPECT_EQ(f.tt.ui.screens.size(), c.entry_shown ? 1u : 0u);
+        EXPECT_EQ(f.tt.ui.amount_entries, c.entry_shown ? 1 : 0);
         EXPECT_EQ(f.table_text("5", "indpercent"), c.indpercent);
         EXPECT_EQ(f.markers(), c.marker ? QStringList{c.marker} : QStringList{});
         ASSERT_EQ(f.journal().size(), 1);
@@ -148,13 +149,12 @@ TEST(BillAdjustments, AmountEntryChecksThePercentage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.toStdString());
         TestTerminal tt;
-        tt.t().indt_mode = AmountEntry::kDiscountMode;
         AmountEntry entry(tt.t());
         entry.show();
         entry.display().set_text(c.value);
         entry.ok();
         EXPECT_EQ(entry.closed(), c.refusal == nullptr);
-        EXPECT_EQ(tt.t().indt_value, c.value);
+        EXPECT_EQ(entry.answer(), c.value);
         if (!c.refusal) {
             EXPECT_TRUE(tt.ui.dialogs.empty());
             continue;
@@ -172,23 +172,25 @@ TEST(BillAdjustments, AmountEntryChecksThePercentage)
 TEST(BillAdjustments, AmountEntryKeysShowAndLimit)
 {
     Adjustments f;
-    f.t().indt_mode = 0;
     AmountEntry entry(f.t());
-    f.t().indt_value = "42";
+    EXPECT_EQ(entry.caption(), QStringLiteral("İndirim Tutarı")) << "the screen's title before it is shown";
+    entry.display().set_text("42");
     entry.show();
-    EXPECT_EQ(f.t().indt_value, "0") << "each showing starts from 0";
-    EXPECT_EQ(entry.caption(), QStringLiteral("İndirim Tutarı"));
+    EXPECT_EQ(entry.display().text(), "0") << "each showing starts from 0";
+    EXPECT_EQ(entry.caption(), QStringLiteral("indirim Oranını Giriniz"));
     for (const char* key : {"1", "2", ".", "5", "00", "3", "4", "5", "6", "7", "8"})
         entry.display().press(key);
-    EXPECT_EQ(f.t().indt_value, "12.5003456") << "ten characters at most";
+    EXPECT_EQ(entry.display().text(), "12.5003456") << "ten characters at most";
     entry.display().back();
-    EXPECT_EQ(f.t().indt_value, "12.500345");
+    EXPECT_EQ(entry.display().text(), "12.500345");
     entry.ok();
-    EXPECT_TRUE(entry.closed()) << "other modes take any value";
+    EXPECT_TRUE(entry.closed());
+    EXPECT_EQ(entry.answer(), "12.500345") << "the typed text, as the journal keeps it";
     entry.show();
     entry.display().press("7");
     entry.cancel();
-    EXPECT_EQ(f.t().indt_value, "0");
+    EXPECT_EQ(entry.display().text(), "0");
+    EXPECT_EQ(entry.answer(), std::nullopt);
 }
 
 TEST(BillAdjustments, CancellingTheAmountEntryRemovesTheDiscount)
@@ -225,7 +227,7 @@ TEST(BillAdjustments, NothingHappensWithoutATableWithLines)
     f.t().selection.table.clear();
     enter_cover_price(f.t());
 
-    EXPECT_TRUE(f.tt.ui.screens.empty());
+    EXPECT_EQ(f.tt.ui.amount_entries, 0);
     EXPECT_TRUE(f.tt.ui.prompts.empty());
     EXPECT_EQ(f.snapshot(), before);
 }

@@ -1,12 +1,14 @@
 // The billing screens driven through their named controls.
 #include "app/anamenu_frm.h"
 #include "billing_fixture.h"
+#include "payment/billing_screens.h"
 #include "payment/carisec_frm.h"
 #include "payment/hizlihesap_frm.h"
 #include "payment/indt_frm.h"
 #include "payment/yenimusteri_frm.h"
 #include "screen_driver.h"
 #include "widget_app.h"
+#include "widgets/qt_ui.h"
 #include "widgets/touch_keyboard.h"
 
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace quil;
 using namespace quil::test;
@@ -26,20 +29,18 @@ TEST(BillingScreens, AmountEntryScreen)
     widget_app();
     BillingFixture f;
     indt_frm frm(f.t());
-    f.t().indt_mode = 11;
-    f.t().indt_value = "5";
+    frm.entry().display().set_text("5");
     frm.show();
     auto* display = control<QLabel>(frm, "pnlSonuc");
     EXPECT_EQ(frm.windowTitle(), QStringLiteral("indirim Oranını Giriniz"));
     EXPECT_EQ(display->text(), "0");
-    EXPECT_EQ(f.t().indt_value, "0");
 
     click_all(frm, {"btnDokuz", "btnDokuz", "btnNokta", "btnDokuz", "btnDokuz"});
     EXPECT_EQ(display->text(), "99.99");
     click(frm, "btnGiris");
     EXPECT_FALSE(frm.isVisible());
     EXPECT_EQ(frm.result(), QDialog::Accepted);
-    EXPECT_EQ(f.t().indt_value, "99.99");
+    EXPECT_EQ(frm.entry().answer(), "99.99");
 
     frm.show();
     EXPECT_EQ(display->text(), "0") << "each showing starts from 0";
@@ -57,7 +58,36 @@ TEST(BillingScreens, AmountEntryScreen)
     EXPECT_EQ(display->text(), "23456780");
     click(frm, "btnIptal");
     EXPECT_FALSE(frm.isVisible());
-    EXPECT_EQ(f.t().indt_value, "0");
+    EXPECT_EQ(display->text(), "0");
+    EXPECT_EQ(frm.entry().answer(), std::nullopt);
+}
+
+TEST(BillingScreens, TheAmountEntryAnswersWhoeverOpenedIt)
+{
+    widget_app();
+    BillingFixture f;
+    QWidget main_screen;
+    QtUi ui;
+    create_billing_screens(f.t(), ui, &main_screen);
+    auto* screen = main_screen.findChild<QDialog*>("indt_frm");
+    ASSERT_TRUE(screen);
+    struct Case {
+        QStringList keys;
+        std::optional<QString> answer;
+    };
+    const Case cases[] = {
+        {{"btnBir", "btnSifir", "btnNokta", "btnBes", "btnGiris"}, QString("10.5")},
+        {{"btnDokuz", "btnIptal"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.join(' ').toStdString());
+        QTimer::singleShot(0, screen, [&] {
+            EXPECT_TRUE(screen->isVisible());
+            click_all(*screen, c.keys);
+        });
+        EXPECT_EQ(ui.run_amount_entry(), c.answer);
+        EXPECT_FALSE(screen->isVisible());
+    }
 }
 
 TEST(BillingScreens, PaymentScreenClosesTheBillWithTheTappedCard)

@@ -26,10 +26,14 @@ public:
     std::map<Screen, std::function<void()>> on_screen;
     // Called when a prompt is shown, before its answer is taken.
     std::function<void(PromptMode mode)> on_prompt;
+    // Plays the user's part on the amount entry and returns its answer; an
+    // unscripted amount entry is cancelled.
+    std::function<std::optional<QString>()> on_amount_entry;
 
     std::vector<Shown> messages;
     std::vector<TaskDialog> dialogs;
     std::vector<PromptMode> prompts;
+    int amount_entries = 0; // times the amount entry was shown
     std::vector<Screen> screens;
     int grid_refreshes = 0;
     int busy_depth = 0;
@@ -60,6 +64,11 @@ public:
         const std::optional<QString> answer = prompt_answers.front();
         prompt_answers.pop_front();
         return answer;
+    }
+    std::optional<QString> run_amount_entry() override
+    {
+        ++amount_entries;
+        return on_amount_entry ? on_amount_entry() : std::nullopt;
     }
     void show_screen(Screen screen) override
     {

@@ -57,7 +57,8 @@ TEST(HallSettings, ColumnsAreTheSchemas)
         if (std::holds_alternative<bool HallSettings::*>(column.member)) {
             EXPECT_EQ(def->type, ColumnType::Bit);
         }
-        if (std::holds_alternative<double HallSettings::*>(column.member)) {
+        if (std::holds_alternative<double HallSettings::*>(column.member) ||
+            std::holds_alternative<Money HallSettings::*>(column.member)) {
             EXPECT_EQ(def->type, ColumnType::Float);
         }
     }
@@ -67,13 +68,15 @@ TEST(HallSettings, ColumnsAreTheSchemas)
 TEST(HallSettings, HallWithoutARow)
 {
     TestTerminal tt;
-    add_hall(tt, "Salon", {{"kuversor", 1}, {"which_port", "LPT1"}, {"sure", 30}});
+    add_hall(tt, "Salon", {{"kuversor", 1}, {"which_port", "LPT1"}, {"sure", 30}, {"kuverfiyat", 2.5}});
     const HallSettings salon = HallSettings::load(tt.t(), "Salon");
     EXPECT_TRUE(salon.kuversor);
     EXPECT_EQ(salon.which_port, "LPT1");
     EXPECT_EQ(salon.sure, 30);
+    EXPECT_EQ(salon.kuverfiyat, Money(2.5));
     const HallSettings none = HallSettings::load(tt.t(), "Teras");
     EXPECT_FALSE(none.kuversor);
     EXPECT_EQ(none.which_port, "");
     EXPECT_EQ(none.sure, 0);
+    EXPECT_EQ(none.kuverfiyat, Money(0));
 }

@@ -194,7 +194,7 @@ TEST(MainScreenWidget, AdvanceAndBalanceFollowADiscountAndAClosing)
     EXPECT_EQ(odet2->text(), "1,150.00");
 
     // 10% off: the balance is what remains of the discounted bill after the advance.
-    tt.ui.on_screen[Screen::indt_frm] = [&] { tt.t().indt_value = "10"; };
+    tt.ui.on_amount_entry = [] { return std::optional<QString>("10"); };
     QTest::mouseClick(frm.findChild<QPushButton*>("btn13"), Qt::LeftButton);
     EXPECT_EQ(odet1->text(), "100.00");
     EXPECT_EQ(odet2->text(), "1,025.00");
