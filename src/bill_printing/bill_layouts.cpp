@@ -2,7 +2,6 @@
 
 #include "core/numbers.h"
 #include "kitchen/kitchen_queue.h"
-#include "tables/grid.h"
 #include "tables/table_selection.h"
 #include "terminal/hall_settings.h"
 #include "terminal/table_queries.h"
@@ -126,12 +125,10 @@ void print_bill(Terminal& t, const BillLayout& layout, TableRow row)
         report_unprinted_bill(t, hall.which_port);
         return;
     }
-    // One statement that writes the table's own row takes that row's lock itself.
-    t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = ? WHERE masa = ? AND hall_name = ?"),
-              {1, t.selection.table, t.selection.hall});
-    t.selection.lines_loaded = false;
-    reload_selected_table(t);
-    rebuild_grid(t);
+    // One statement that writes the table's own row takes that row's lock itself;
+    // the table and the grid are read in the same batch, after it.
+    reload_table_and_grid(t, {{QStringLiteral("UPDATE Q_master_table SET adisyaz = ? WHERE masa = ? AND hall_name = ?"),
+                               {1, t.selection.table, t.selection.hall}}});
 }
 
 } // namespace quil

@@ -65,11 +65,13 @@ QList<TicketItem> ticket_items(const QueueRows& rows)
     return items;
 }
 
-KitchenQueue read_kitchen_queue(Terminal& t)
+Statement kitchen_queue_statement(Terminal& t) { return {kSendRows, {kToSend, t.selection.table, t.selection.hall}}; }
+
+KitchenQueue kitchen_queue_of(const Rows& answer)
 {
     KitchenQueue queue;
     QVariant department_key;
-    for (const Row& row : t.db.select(kSendRows, {kToSend, t.selection.table, t.selection.hall})) {
+    for (const Row& row : answer) {
         const bool returned = row.flag(QStringLiteral("returned"));
         if (row.number(QStringLiteral("routes")) == 0) {
             queue.unroutable_returns = queue.unroutable_returns || returned;
@@ -141,10 +143,9 @@ void delete_queue_rows(Terminal& t, const QueueRows& rows)
     }
     // The table's lock first, as every writer of the table takes it: two actions
     // on one table wait on each other instead of locking rows in crossing orders.
-    t.db.transaction([&] {
-        lock_table(t, t.selection.hall, t.selection.table);
-        t.db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE QT_ID IN (%1)").arg(marks.join(',')), ids);
-    });
+    // The batch is one transaction.
+    t.db.batch({lock_selected_table_statement(t),
+                {QStringLiteral("DELETE FROM Q_master_delete WHERE QT_ID IN (%1)").arg(marks.join(',')), ids}});
 }
 
 TicketHead table_head(Terminal& t)
