@@ -23,7 +23,6 @@ QList<Statement> table_row_update(const QString& hall, const QString& table, con
              params}};
 }
 
-
 Row with_values(const Row& row, const ColumnValues& values)
 {
     if (row.empty())
