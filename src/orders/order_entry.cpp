@@ -431,7 +431,6 @@ void OrderEntry::send()
         kitchen_send(t_);
     t_.order_waiter.clear();
     // The grid is read in the recalculation's last batch, with the totals it stored.
-    t_.refresh_timer_on = false;
     rebuild_grid_from(t_, recalculate_totals(t_, {grid_statement(t_)}).last());
     queue_.clear();
 }

@@ -99,6 +99,7 @@ TEST_F(KitchenSendRace, LineAddedWhileTheSendMarksTheLinesWaitsForTheSend)
 
     const qint64 send_session = TestDatabase::server_session(db());
     std::atomic<bool> sent = false;
+    std::atomic<qint64> other_session = 0;
     std::atomic<bool> added = false;
     std::atomic<bool> add_waited = false;
     std::thread other([&] {
@@ -108,7 +109,6 @@ TEST_F(KitchenSendRace, LineAddedWhileTheSendMarksTheLinesWaitsForTheSend)
             release = true;
             return;
         }
-        std::atomic<qint64> other_session = 0;
         std::thread adding([&] {
             auto connection = tt.database.connect();
             other_session = TestDatabase::server_session(*connection);
@@ -133,7 +133,16 @@ TEST_F(KitchenSendRace, LineAddedWhileTheSendMarksTheLinesWaitsForTheSend)
         adding.join();
     });
 
+    // A queue read that comes after an add began waits until the add is done or
+    // waits for the table: a send that read its queue after letting the table go
+    // would find the added line.
+    auto watcher = tt.database.connect();
+    db().set_statement_hook([&](const QString& sql) {
+        if (sql.startsWith("SELECT d.QT_ID, d.ReceteAdi") && other_session != 0)
+            waits_for_lock(*watcher, other_session, added);
+    });
     const bool done = t().handle([&] { btnGonderClick(t()); });
+    db().set_statement_hook({});
     sent = true;
     other.join();
     holder.join();
