@@ -10,13 +10,16 @@ namespace {
 
 const QString kInsert = QStringLiteral("INSERT INTO Q_Customer (HESNO, HESADI, Grup) VALUES (?, ?, ?)");
 const QString kRename = QStringLiteral("UPDATE Q_Customer SET HESADI = ? WHERE HESNO = ?");
-const QString kList = QStringLiteral("SELECT HESNO, HESADI, Grup FROM Q_Customer WHERE HESNO <> ? ORDER BY HESNO");
+const QString kList =
+    QStringLiteral("SELECT HESNO, HESADI, Grup, Borc FROM Q_Customer WHERE HESNO <> ? ORDER BY HESNO");
+const QString kDebit = QStringLiteral("UPDATE Q_Customer SET Borc = ? WHERE HESNO = ?");
 
 } // namespace
 
 // Each statement of a batch sees what the ones before it wrote, a select's rows come
 // back in its place, and every value is stored as it was bound: quotes, semicolons
-// and markers inside a text, a NULL, Turkish letters.
+// and markers inside a text, a NULL, Turkish letters, and a number as one statement
+// alone stores it.
 TEST(Batch, StatementsRunInTurnWithTheirOwnValues)
 {
     TestDatabase t;
@@ -26,23 +29,27 @@ TEST(Batch, StatementsRunInTurnWithTheirOwnValues)
         results = t.db().batch({{kInsert, {"1", "Kasa", "Grup A"}},
                                 {kInsert, {"2", tricky, QVariant()}},
                                 {kRename, {"İzmir şiş", "1"}},
+                                {kDebit, {1234.5678901234567, "1"}},
                                 {kList, {"9"}},
                                 {kList, {"1"}}});
     });
-    ASSERT_EQ(results.size(), 5);
+    ASSERT_EQ(results.size(), 6);
     EXPECT_TRUE(results[0].isEmpty());
     EXPECT_TRUE(results[2].isEmpty());
-    ASSERT_EQ(results[3].size(), 2);
-    EXPECT_EQ(results[3][0].text("HESADI"), "İzmir şiş");
-    EXPECT_EQ(results[3][0].text("Grup"), "Grup A");
-    EXPECT_EQ(results[3][1].text("HESADI"), tricky);
-    EXPECT_TRUE(results[3][1].value("Grup").isNull());
-    ASSERT_EQ(results[4].size(), 1);
-    EXPECT_EQ(results[4][0].text("HESNO"), "2");
+    ASSERT_EQ(results[4].size(), 2);
+    EXPECT_EQ(results[4][0].text("HESADI"), "İzmir şiş");
+    EXPECT_EQ(results[4][0].text("Grup"), "Grup A");
+    EXPECT_EQ(results[4][1].text("HESADI"), tricky);
+    EXPECT_TRUE(results[4][1].value("Grup").isNull());
+    ASSERT_EQ(results[5].size(), 1);
+    EXPECT_EQ(results[5][0].text("HESNO"), "2");
 
+    t.db().exec(kDebit, {1234.5678901234567, "2"});
     const Rows stored = t.db().select(kList, {"9"});
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[0].text("HESADI"), "İzmir şiş");
+    EXPECT_NEAR(stored[0].value("Borc").toDouble(), 1234.5678901234567, 1e-9);
+    EXPECT_EQ(stored[0].value("Borc").toDouble(), stored[1].value("Borc").toDouble());
     EXPECT_EQ(stored[1].text("HESADI"), tricky);
     EXPECT_TRUE(stored[1].value("Grup").isNull());
 }
