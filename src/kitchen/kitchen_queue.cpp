@@ -96,13 +96,18 @@ KitchenQueue kitchen_queue_of(const Rows& answer)
     return queue;
 }
 
+Statement kitchen_items_waiting_statement(Terminal& t)
+{
+    return {QStringLiteral("SELECT d.QT_ID FROM Q_master_delete d"
+                           " WHERE d.masa = ? AND d.hall_name = ? AND d.gndr = ? AND d.iade = ?") +
+                kRouted,
+            {t.selection.table, t.selection.hall, kToSend, 0}};
+}
+
 bool kitchen_items_waiting(Terminal& t)
 {
-    return !t.db.first(QStringLiteral("SELECT d.QT_ID FROM Q_master_delete d"
-                                      " WHERE d.masa = ? AND d.hall_name = ? AND d.gndr = ? AND d.iade = ?") +
-                           kRouted,
-                       {t.selection.table, t.selection.hall, kToSend, 0})
-                .empty();
+    const Statement read = kitchen_items_waiting_statement(t);
+    return !t.db.first(read.sql, read.params).empty();
 }
 
 QueueRows food_items(Terminal& t)

@@ -42,6 +42,8 @@ KitchenQueue kitchen_queue_of(const Rows& answer);
 // Whether the current table has new items waiting for a kitchen printer, in any
 // of its departments (the bill is refused while there are).
 bool kitchen_items_waiting(Terminal& t);
+// Its read, for a batch: a row when items wait.
+Statement kitchen_items_waiting_statement(Terminal& t);
 
 // New food items of the table whose department has printer routing.
 QueueRows food_items(Terminal& t);
