@@ -1,7 +1,6 @@
 #include "bill_printing/bill_layouts.h"
 
 #include "kitchen/kitchen_queue.h"
-#include "tables/grid.h"
 #include "tables/table_selection.h"
 #include "terminal/hall_settings.h"
 #include "terminal/table_queries.h"
@@ -13,7 +12,7 @@ namespace {
 
 using namespace bill;
 
-void add_header(PrintJob& job, Terminal& t, const BillLayout& layout, const HallSettings& hall)
+void add_header(PrintJob& job, Terminal& t, const BillLayout& layout, const HallSettings& hall, const Row& customer)
 {
     const Row& table = t.selection.row;
     if (layout.caption_open != 0)
@@ -33,7 +32,7 @@ void add_header(PrintJob& job, Terminal& t, const BillLayout& layout, const Hall
     if (layout.covers_on_waiter_line)
         waiter += QStringLiteral(" Kuver: ") + table.text(QStringLiteral("pax"));
     job << waiter;
-    if (const Row customer = find_customer(t); !customer.empty())
+    if (!customer.empty())
         add_customer(job, customer, layout.customer_contact && hall.cariadres);
     job << layout.column_heading;
 }
@@ -48,11 +47,11 @@ int sheet_counter_start(const Selection& selection)
     return counter;
 }
 
-void add_items(PrintJob& job, Terminal& t, const BillLayout& layout)
+void add_items(PrintJob& job, Terminal& t, const BillLayout& layout, const Rows& items)
 {
     int counter = layout.sheet ? sheet_counter_start(t.selection) : 0;
     Money page_sum;
-    for (const Row& item : load_items(t)) {
+    for (const Row& item : items) {
         job << item_line(item, layout.name_chars, layout.name_width, layout.item_pattern);
         ++counter;
         page_sum = page_sum + money_of(item, QStringLiteral("Tutar"));
@@ -84,10 +83,15 @@ void report_unprinted_bill(Terminal& t, const QString& printer)
 
 PrintJob bill_job(Terminal& t, const BillLayout& layout, const HallSettings& hall)
 {
+    return bill_job(t, layout, hall, read_bill(t));
+}
+
+PrintJob bill_job(Terminal& t, const BillLayout& layout, const HallSettings& hall, const bill::BillReads& reads)
+{
     const Row& table = t.selection.row;
     PrintJob job;
-    add_header(job, t, layout, hall);
-    add_items(job, t, layout);
+    add_header(job, t, layout, hall, reads.customer);
+    add_items(job, t, layout, reads.items);
     add_totals(job, table, layout.totals);
     add_grand_total(job, table, layout.grand_total);
     job << layout.after_grand_total;
@@ -113,24 +117,26 @@ PrintJob bill_job(Terminal& t, const BillLayout& layout, const HallSettings& hal
 
 void print_bill(Terminal& t, const BillLayout& layout, TableRow row)
 {
-    if (kitchen_items_waiting(t)) { // any department of the table, not only the first
+    // The check for waiting kitchen items and what the bill reads, in one batch.
+    QList<Statement> reads{kitchen_items_waiting_statement(t)};
+    reads.append(bill_read_statements(t));
+    const QList<Rows> answers = t.db.batch(reads);
+    if (!answers[0].isEmpty()) { // any department of the table, not only the first
         t.ui.message(QStringLiteral("Gönderilmeyi Bekleyen Sparişler Var  !"), kWarningTitle, Ui::Icon::Warning);
         return;
     }
     if (row == TableRow::Reload)
         load_table_row(t);
     const HallSettings hall = HallSettings::load(t);
-    const PrintJob job = bill_job(t, layout, hall);
+    const PrintJob job = bill_job(t, layout, hall, bill_reads_of(t, answers.mid(1)));
     if (!send_print_job(t, job, layout.spool_file, hall.which_port, PendingError::Check, layout.mode)) {
         report_unprinted_bill(t, hall.which_port);
         return;
     }
-    // One statement that writes the table's own row takes that row's lock itself.
-    t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = ? WHERE masa = ? AND hall_name = ?"),
-              {1, t.selection.table, t.selection.hall});
-    t.selection.lines_loaded = false;
-    reload_selected_table(t);
-    rebuild_grid(t);
+    // One statement that writes the table's own row takes that row's lock itself;
+    // the table and the grid are read in the same batch, after it.
+    reload_table_and_grid(t, {{QStringLiteral("UPDATE Q_master_table SET adisyaz = ? WHERE masa = ? AND hall_name = ?"),
+                               {1, t.selection.table, t.selection.hall}}});
 }
 
 } // namespace quil

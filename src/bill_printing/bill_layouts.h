@@ -71,6 +71,8 @@ const BillLayout& bill_layout(int model);
 // The bill of the selected table as the layout prints it. Needs the table's row
 // loaded (t.selection.row); `hall` is the hall-settings read of the print.
 PrintJob bill_job(Terminal& t, const BillLayout& layout, const HallSettings& hall);
+// The same from the customer and items the caller read (bill_read_statements).
+PrintJob bill_job(Terminal& t, const BillLayout& layout, const HallSettings& hall, const bill::BillReads& reads);
 
 // Where the bill's table row comes from: read afresh, or the row t.selection.row holds
 // because the caller has just stored it under the table's lock.

@@ -77,7 +77,21 @@ QString date_line(Terminal& t, const QString& label)
     return label + t.clock.date_text() + QStringLiteral("   ") + t.clock.time_text();
 }
 
-Row find_customer(Terminal& t) { return customer_named(t.db, t.selection.customer); }
+QList<Statement> bill_read_statements(Terminal& t)
+{
+    return {customer_named_statement(t.selection.customer),
+            {QStringLiteral("SELECT hall_name, Masa, ReceteAdi, SUM(adet) AS Miktar, SUM(total) AS Tutar "
+                            "FROM Q_master_detay WHERE hall_name = ? AND Masa = ? "
+                            "GROUP BY hall_name, Masa, ReceteAdi"),
+             {t.selection.hall, t.selection.table}}};
+}
+
+BillReads bill_reads_of(Terminal& t, const QList<Rows>& answers)
+{
+    return {customer_named_in(answers[0], t.selection.customer), answers[1]};
+}
+
+BillReads read_bill(Terminal& t) { return bill_reads_of(t, t.db.batch(bill_read_statements(t))); }
 
 void add_customer(PrintJob& job, const Row& customer, bool contact)
 {
@@ -89,14 +103,6 @@ void add_customer(PrintJob& job, const Row& customer, bool contact)
     const QString address = customer.text(QStringLiteral("Adres"));
     for (int piece = 0; piece < kAddressPieces && piece * kAddressPiece < address.size(); ++piece)
         job << QStringLiteral("+ ") + T(address.mid(piece * kAddressPiece, kAddressPiece));
-}
-
-Rows load_items(Terminal& t)
-{
-    return t.db.select(QStringLiteral("SELECT hall_name, Masa, ReceteAdi, SUM(adet) AS Miktar, SUM(total) AS Tutar "
-                                      "FROM Q_master_detay WHERE hall_name = ? AND Masa = ? "
-                                      "GROUP BY hall_name, Masa, ReceteAdi"),
-                       {t.selection.hall, t.selection.table});
 }
 
 QString item_line(const Row& item, int name_chars, int name_width, const QString& pattern)

@@ -11,6 +11,7 @@
 namespace quil {
 
 struct HallSettings;
+struct Statement;
 class Terminal;
 
 // The pieces every bill layout and the closing receipt are made of.
@@ -48,17 +49,23 @@ void add_caption(PrintJob& job, const HallSettings& hall, int open_mode, const Q
 // label + today's date + "   " + the current time.
 QString date_line(Terminal& t, const QString& label);
 
-// The customer of the table (t.selection.customer), or an empty row. Only an exact match of
-// the name counts.
-Row find_customer(Terminal& t);
+// What a bill and a closing receipt read besides the table's row: the customer of
+// the table (t.selection.customer; an exact match of the name only, else an empty
+// row) and the table's order lines summed per item name (ReceteAdi, Miktar, Tutar),
+// in the order the server returns them.
+struct BillReads {
+    Row customer;
+    Rows items;
+};
+// Their statements, for a batch, and what their answers hold.
+QList<Statement> bill_read_statements(Terminal& t);
+BillReads bill_reads_of(Terminal& t, const QList<Rows>& answers);
+// Both, read in one batch.
+BillReads read_bill(Terminal& t);
 
 // "Cari Hesap: " + name; with `contact`, "Adres: " + phone and the address in
 // pieces of 33 characters, at most eight.
 void add_customer(PrintJob& job, const Row& customer, bool contact);
-
-// The table's order lines summed per item name (ReceteAdi, Miktar, Tutar), in the
-// order the server returns them.
-Rows load_items(Terminal& t);
 
 // The first `name_chars` characters of the item name, transliterated, padded to
 // `name_width`; then quantity text and amount "#,##0.00" set into `pattern`.

@@ -2,9 +2,12 @@
 
 #include "store/row.h"
 
+#include <functional>
+
 namespace quil {
 
 class Terminal;
+struct Statement;
 
 // Whether a table row still holds a bill: order lines, or covers, an amount or a
 // bill number without lines. A closed table holds none: the closing empties its
@@ -24,7 +27,9 @@ enum class TableWithoutBill {
 // write; t.selection.row then holds the row as stored. The number is drawn on the
 // server in one step, so two terminals never issue the same one, and a number
 // another terminal gave the table meanwhile is kept. The result is false when a
-// table without a bill was left as it is.
-bool ensure_bill_number(Terminal& t, TableWithoutBill without_bill = TableWithoutBill::Numbered);
+// table without a bill was left as it is. `also` gives a statement stored with the
+// number, in its transaction (t.selection's row and number already set for it).
+bool ensure_bill_number(Terminal& t, TableWithoutBill without_bill = TableWithoutBill::Numbered,
+                        const std::function<Statement()>& also = {});
 
 } // namespace quil

@@ -32,12 +32,14 @@ void btnFisClick(Terminal& t)
         return;
     }
     // A reprint recomputes too: the bill shows what the lines make, never a drift.
-    ensure_bill_number(t);
-
-    const QString total =
-        t.selection.row.has(QStringLiteral("total")) ? t.selection.row.text(QStringLiteral("total")) : QString();
-    t.journal = {QStringLiteral("Adisyon Yaz"), QStringLiteral("Ads: ") + t.selection.bill_number, total, QString()};
-    gunluk(t);
+    // The print's journal row is stored with the number.
+    ensure_bill_number(t, TableWithoutBill::Numbered, [&] {
+        const QString total =
+            t.selection.row.has(QStringLiteral("total")) ? t.selection.row.text(QStringLiteral("total")) : QString();
+        t.journal = {QStringLiteral("Adisyon Yaz"), QStringLiteral("Ads: ") + t.selection.bill_number, total,
+                     QString()};
+        return journal_entry_statement(t);
+    });
 
     for (int i = 1; i <= kModels; ++i) {
         if (model == QString::number(i)) {

@@ -21,10 +21,11 @@ PrintJob closing_receipt_job(Terminal& t, const HallSettings& hall, const QStrin
         << QStringLiteral("Garson  : ") + turkish_to_ascii(table.text(QStringLiteral("waiter")));
     if (hall.adisyonyaz)
         job << QStringLiteral("Adisyon Nosu :  ") + t.selection.bill_number;
-    if (const Row customer = find_customer(t); !customer.empty())
-        add_customer(job, customer, hall.cariadres);
+    const BillReads reads = read_bill(t);
+    if (!reads.customer.empty())
+        add_customer(job, reads.customer, hall.cariadres);
     job << H40 << S42;
-    for (const Row& item : load_items(t))
+    for (const Row& item : reads.items)
         job << item_line(item, 20, 21, QStringLiteral("%3s%18s"));
     job << S42;
     using enum Total;

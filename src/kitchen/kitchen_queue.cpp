@@ -65,11 +65,13 @@ QList<TicketItem> ticket_items(const QueueRows& rows)
     return items;
 }
 
-KitchenQueue read_kitchen_queue(Terminal& t)
+Statement kitchen_queue_statement(Terminal& t) { return {kSendRows, {kToSend, t.selection.table, t.selection.hall}}; }
+
+KitchenQueue kitchen_queue_of(const Rows& answer)
 {
     KitchenQueue queue;
     QVariant department_key;
-    for (const Row& row : t.db.select(kSendRows, {kToSend, t.selection.table, t.selection.hall})) {
+    for (const Row& row : answer) {
         const bool returned = row.flag(QStringLiteral("returned"));
         if (row.number(QStringLiteral("routes")) == 0) {
             queue.unroutable_returns = queue.unroutable_returns || returned;
@@ -94,13 +96,18 @@ KitchenQueue read_kitchen_queue(Terminal& t)
     return queue;
 }
 
+Statement kitchen_items_waiting_statement(Terminal& t)
+{
+    return {QStringLiteral("SELECT d.QT_ID FROM Q_master_delete d"
+                           " WHERE d.masa = ? AND d.hall_name = ? AND d.gndr = ? AND d.iade = ?") +
+                kRouted,
+            {t.selection.table, t.selection.hall, kToSend, 0}};
+}
+
 bool kitchen_items_waiting(Terminal& t)
 {
-    return !t.db.first(QStringLiteral("SELECT d.QT_ID FROM Q_master_delete d"
-                                      " WHERE d.masa = ? AND d.hall_name = ? AND d.gndr = ? AND d.iade = ?") +
-                           kRouted,
-                       {t.selection.table, t.selection.hall, kToSend, 0})
-                .empty();
+    const Statement read = kitchen_items_waiting_statement(t);
+    return !t.db.first(read.sql, read.params).empty();
 }
 
 QueueRows food_items(Terminal& t)
@@ -141,10 +148,9 @@ void delete_queue_rows(Terminal& t, const QueueRows& rows)
     }
     // The table's lock first, as every writer of the table takes it: two actions
     // on one table wait on each other instead of locking rows in crossing orders.
-    t.db.transaction([&] {
-        lock_table(t, t.selection.hall, t.selection.table);
-        t.db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE QT_ID IN (%1)").arg(marks.join(',')), ids);
-    });
+    // The batch is one transaction.
+    t.db.batch({lock_selected_table_statement(t),
+                {QStringLiteral("DELETE FROM Q_master_delete WHERE QT_ID IN (%1)").arg(marks.join(',')), ids}});
 }
 
 TicketHead table_head(Terminal& t)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "kitchen/ticket_lines.h"
+#include "store/row.h"
 
 #include <QVariant>
 
 namespace quil {
 
 class Terminal;
+struct Statement;
 
 // A row of the current table's kitchen queue (Q_master_delete).
 struct QueueRow {
@@ -33,11 +35,15 @@ struct KitchenQueue {
     QList<DepartmentQueue> departments; // in the database's order of department names
     bool unroutable_returns = false;    // returns of departments without printer routing
 };
-KitchenQueue read_kitchen_queue(Terminal& t);
+// The statement that reads it, for a batch, and the queue its answer holds.
+Statement kitchen_queue_statement(Terminal& t);
+KitchenQueue kitchen_queue_of(const Rows& answer);
 
 // Whether the current table has new items waiting for a kitchen printer, in any
 // of its departments (the bill is refused while there are).
 bool kitchen_items_waiting(Terminal& t);
+// Its read, for a batch: a row when items wait.
+Statement kitchen_items_waiting_statement(Terminal& t);
 
 // New food items of the table whose department has printer routing.
 QueueRows food_items(Terminal& t);

@@ -88,15 +88,14 @@ void send_to_kitchen(Terminal& t)
     const PrintLock printing = table_print_lock(t, t.selection.hall, t.selection.table);
     if (food_ticket_on(t.station))
         print_food_ticket(t);
-    KitchenQueue queue;
-    t.db.transaction([&] {
-        lock_table(t, t.selection.hall, t.selection.table);
-        t.db.exec(QStringLiteral("UPDATE Q_master_detay SET yaz = ? WHERE hall_name = ? AND masa = ?"),
-                  {1, t.selection.hall, t.selection.table});
-        // Read under the table's lock, with the lines just marked sent: rows queued
-        // later wait for the next send.
-        queue = read_kitchen_queue(t);
-    });
+    // Read under the table's lock, with the lines just marked sent, in one
+    // transaction (the batch's own): rows queued later wait for the next send.
+    const KitchenQueue queue = kitchen_queue_of(
+        t.db.batch({lock_selected_table_statement(t),
+                    {QStringLiteral("UPDATE Q_master_detay SET yaz = ? WHERE hall_name = ? AND masa = ?"),
+                     {1, t.selection.hall, t.selection.table}},
+                    kitchen_queue_statement(t)})
+            .last());
     send_new_items(t, queue);
     send_returns(t, queue);
     reload_selected_table(t);

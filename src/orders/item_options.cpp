@@ -8,9 +8,11 @@ namespace quil {
 void ItemOptions::open(const QString& group, const QString& item_code)
 {
     t_.options.text.clear();
-    common_ = t_.db.select(QStringLiteral("SELECT * FROM Q_ITEMS_ORTAK WHERE ADI = ?"), {group});
-    details_ =
-        t_.db.select(QStringLiteral("SELECT * FROM Q_ITEMS_DETAYX WHERE receno = ? ORDER BY DETAY"), {item_code});
+    const QList<Rows> answers =
+        t_.db.batch({{QStringLiteral("SELECT * FROM Q_ITEMS_ORTAK WHERE ADI = ?"), {group}},
+                     {QStringLiteral("SELECT * FROM Q_ITEMS_DETAYX WHERE receno = ? ORDER BY DETAY"), {item_code}}});
+    common_ = answers[0];
+    details_ = answers[1];
     t_.options.extra_price = QStringLiteral("0");
 }
 

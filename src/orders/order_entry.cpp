@@ -76,17 +76,35 @@ struct Refusal {
     } reason;
 };
 
+// The table's kitchen queue as order entry lists it, newest first.
+Statement queue_statement(const QString& hall, const QString& table)
+{
+    return {QStringLiteral("SELECT * FROM Q_master_delete WHERE hall_name = ? AND masa = ? ORDER BY QT_ID DESC"),
+            {hall, table}};
+}
+
 // Stores one line: count, course request, the table's provisional totals, the
-// journal row, line code, queue row and order line, all in one transaction.
-// Throws Refusal (nothing stored) when the credit or the count ran out meanwhile.
-void store_line(Terminal& t, const LineDraft& line)
+// journal row, line code, queue row and order line, all in one transaction, and
+// returns the table's queue as the transaction leaves it (the rows other terminals
+// queued before it included). Throws Refusal (nothing stored) when the credit or
+// the count ran out meanwhile.
+Rows store_line(Terminal& t, const LineDraft& line)
 {
     const QString& hall = t.selection.hall;
     const QString& table = t.selection.table;
     const double quantity = num::parse(line.quantity);
     const QString item_code = line.item.text(QStringLiteral("KODU"));
+    Rows queue;
     t.db.transaction([&] {
-        const Row& bill = lock_table_row(t);
+        // The line code comes with the table's lock, each lock in its place as in
+        // every writer: the counter row, the most wanted lock of all terminals, is
+        // then held for the batch below and the commit only. A counted item's count
+        // is lowered between the two, as the count's other writers take them.
+        QList<Statement> locks{lock_selected_table_statement(t)};
+        if (!line.counted)
+            locks.append(t.db.line_code_statement());
+        const QList<Rows> answers = t.db.batch(locks);
+        const Row& bill = keep_table_row(t, answers[0]);
         if (line.credit_hall && !within_credit(bill, line.amount_value()))
             throw Refusal{Refusal::NoCredit};
         if (line.counted) {
@@ -104,9 +122,12 @@ void store_line(Terminal& t, const LineDraft& line)
                     throw Refusal{Refusal::Exhausted};
             }
         }
+        const double line_code = double(line.counted ? t.db.next_line_code()
+                                                     : qint64(answers[1].value(0).number(QStringLiteral("SILME_NO"))));
+        QList<Statement> statements;
         if (line.reservation)
-            t.db.exec(QStringLiteral("INSERT INTO Q_Mars (hall_name, Masa, MADI, adet) VALUES (?, ?, ?, ?)"),
-                      {hall, table, line.item_name, quantity});
+            statements.append({QStringLiteral("INSERT INTO Q_Mars (hall_name, Masa, MADI, adet) VALUES (?, ?, ?, ?)"),
+                               {hall, table, line.item_name, quantity}});
         // Provisional totals; the cover charge comes with the first money on the table.
         const QString subtotal = bill.text(QStringLiteral("subtotal"));
         const bool first_money = subtotal.isEmpty() || subtotal == QLatin1String("0");
@@ -114,42 +135,44 @@ void store_line(Terminal& t, const LineDraft& line)
         const Money amount = line.amount_value();
         const Money new_total = (amount + bill.money(QStringLiteral("total")) + cover).in_general_form();
         const Money new_subtotal = (amount + bill.money(QStringLiteral("subtotal")) + cover).in_general_form();
-        t.db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = ?, subtotal = ?, total = ?, waiter = ?, "
-                                 "waipwd = ?, gelissaat = ?, today = ? WHERE masa = ? AND hall_name = ?"),
-                  {0, new_subtotal.value(), new_total.value(), line.table_waiter, line.table_waiter_code,
-                   line.arrival_time, t.db.date_value(line.date), table, hall});
+        statements.append({QStringLiteral("UPDATE Q_master_table SET adisyaz = ?, subtotal = ?, total = ?, waiter = ?, "
+                                          "waipwd = ?, gelissaat = ?, today = ? WHERE masa = ? AND hall_name = ?"),
+                           {0, new_subtotal.value(), new_total.value(), line.table_waiter, line.table_waiter_code,
+                            line.arrival_time, t.db.date_value(line.date), table, hall}});
 
-        write_journal_row(t.db, {.gun = line.date,
-                                 .zaman = t.clock.time_text(),
-                                 .garson = line.line_waiter,
-                                 .sebep = QStringLiteral("Ekle"),
-                                 .urun_adi = line.item_name,
-                                 .adet = line.quantity,
-                                 .hall_name = hall,
-                                 .masa = table,
-                                 .username = line.line_waiter,
-                                 .total = line.amount,
-                                 .adisyon = t.selection.bill_number,
-                                 .item_trans = QString(),
-                                 .bill_trans = QString(),
-                                 .deta = QStringLiteral("Ekle")});
+        statements.append(journal_statement({.gun = line.date,
+                                             .zaman = t.clock.time_text(),
+                                             .garson = line.line_waiter,
+                                             .sebep = QStringLiteral("Ekle"),
+                                             .urun_adi = line.item_name,
+                                             .adet = line.quantity,
+                                             .hall_name = hall,
+                                             .masa = table,
+                                             .username = line.line_waiter,
+                                             .total = line.amount,
+                                             .adisyon = t.selection.bill_number,
+                                             .item_trans = QString(),
+                                             .bill_trans = QString(),
+                                             .deta = QStringLiteral("Ekle")}));
 
-        // The line code last: its counter row is the most wanted lock of all terminals.
-        const double line_code = double(t.db.next_line_code());
-        t.db.exec(QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, "
-                                 "ReceteAdi, adet, category, department, articel_id) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {line_code, QStringLiteral("gonder"), line.options_text, hall, table, item_code, line.item_name,
-                   quantity, line.category, line.department, stored_int(line.articel_id)});
+        statements.append({QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, "
+                                          "ReceteKodu, ReceteAdi, adet, category, department, articel_id) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           {line_code, QStringLiteral("gonder"), line.options_text, hall, table, item_code,
+                            line.item_name, quantity, line.category, line.department, stored_int(line.articel_id)}});
 
         const Money cost = (line.item.money(QStringLiteral("MALIYET")) * quantity).in_general_form();
-        t.db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, masa, ozellik, ReceteKodu, ReceteAdi, "
-                                 "categori, Department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {line_code, hall, table, line.options_text, item_code, line.item_name, line.category, line.department,
-                   cost.value(), line.unit_price.value(), quantity, line.amount_value().value(), 0, t.clock.time_text(),
-                   line.invoice_class, line.line_waiter});
+        statements.append(
+            {QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, masa, ozellik, ReceteKodu, ReceteAdi, "
+                            "categori, Department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {line_code, hall, table, line.options_text, item_code, line.item_name, line.category, line.department,
+              cost.value(), line.unit_price.value(), quantity, line.amount_value().value(), 0, t.clock.time_text(),
+              line.invoice_class, line.line_waiter}});
+        statements.append(queue_statement(hall, table));
+        queue = t.db.batch(statements).last();
     });
+    return queue;
 }
 
 } // namespace
@@ -234,9 +257,8 @@ void OrderEntry::show_options()
 
 void OrderEntry::reload_queue()
 {
-    queue_ = t_.db.select(QStringLiteral("SELECT * FROM Q_master_delete WHERE hall_name = ? AND masa = ? "
-                                         "ORDER BY QT_ID DESC"),
-                          {t_.selection.hall, t_.selection.table});
+    const Statement read = queue_statement(t_.selection.hall, t_.selection.table);
+    queue_ = t_.db.select(read.sql, read.params);
 }
 
 bool OrderEntry::add() { return add_line(LineKind::Order); }
@@ -379,7 +401,7 @@ bool OrderEntry::add_line(LineKind kind)
     }
 
     try {
-        store_line(t_, line);
+        queue_ = store_line(t_, line);
     } catch (const Refusal& refusal) {
         if (refusal.reason == Refusal::Exhausted)
             t_.ui.message(QStringLiteral("Ürün Kalmadı"));
@@ -391,10 +413,9 @@ bool OrderEntry::add_line(LineKind kind)
     t_.options.flag = QStringLiteral("0");
     t_.options.text.clear();
     t_.options.extra_price = QStringLiteral("0");
-    // The queue is read again for rows other terminals added; the main screen's
-    // lines wait until the screen closes, since it is hidden until then.
+    // The main screen's lines wait until the screen closes, since it is hidden
+    // until then.
     lines_changed_ = true;
-    reload_queue();
     clear_item();
     quantity_ = QStringLiteral("0");
     return true;
@@ -409,8 +430,8 @@ void OrderEntry::send()
     if (HallSettings::load(t_).auto_print)
         kitchen_send(t_);
     t_.order_waiter.clear();
-    recalculate_totals(t_);
-    rebuild_grid(t_);
+    // The grid is read in the recalculation's last batch, with the totals it stored.
+    rebuild_grid_from(t_, recalculate_totals(t_, {grid_statement(t_)}).last());
     queue_.clear();
 }
 

@@ -72,70 +72,78 @@ struct Posting {
     QString time;
 };
 
-void cash_desk_line(Terminal& t, const Posting& p)
+Statement cash_desk_line(Terminal& t, const Posting& p)
 {
-    t.db.exec(QStringLiteral("INSERT INTO Q_kasa_detay (HESADI, saat, Tarih, detay, Q_odemetipi, Alacak, AADI, ADEGIS) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-              {t.station.gar, p.time, p.date, p.bill_number + QStringLiteral(".Adisyon"), p.payment_type,
-               p.paid.value(), t.selection.hall, p.bill_number});
+    return {QStringLiteral("INSERT INTO Q_kasa_detay (HESADI, saat, Tarih, detay, Q_odemetipi, Alacak, AADI, ADEGIS) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {t.station.gar, p.time, p.date, p.bill_number + QStringLiteral(".Adisyon"), p.payment_type, p.paid.value(),
+             t.selection.hall, p.bill_number}};
 }
 
-void account_line(Terminal& t, const Posting& p, const ClosingAccount& account, Money debit, Money credit)
+Statement account_line(Terminal& t, const Posting& p, const ClosingAccount& account, Money debit, Money credit)
 {
-    t.db.exec(QStringLiteral("INSERT INTO Q_Customer_details (pax, Saat, Tarih, HESNO, HESADI, Grup, ads, Detay, "
-                             "Q_odemetipi, Borc, Alacak, Garson, Salon, indirim) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {p.bill.text(QStringLiteral("pax")), p.time, p.date, account.number, account.name, account.group,
-               p.bill_number, QStringLiteral("Pos Ödeme"), p.payment_type, debit.value(), credit.value(),
-               p.bill.text(QStringLiteral("waiter")), t.selection.hall, p.bill.number(QStringLiteral("indtotal"))});
+    return {QStringLiteral("INSERT INTO Q_Customer_details (pax, Saat, Tarih, HESNO, HESADI, Grup, ads, Detay, "
+                           "Q_odemetipi, Borc, Alacak, Garson, Salon, indirim) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {p.bill.text(QStringLiteral("pax")), p.time, p.date, account.number, account.name, account.group,
+             p.bill_number, QStringLiteral("Pos Ödeme"), p.payment_type, debit.value(), credit.value(),
+             p.bill.text(QStringLiteral("waiter")), t.selection.hall, p.bill.number(QStringLiteral("indtotal"))}};
 }
 
-void bill_record(Terminal& t, const Posting& p)
+Statement bill_record(Terminal& t, const Posting& p)
 {
     const Row& bill = p.bill;
-    t.db.exec(QStringLiteral("UPDATE Q_adisyon SET pax = ?, kuver = ?, detay = ?, islem = ?, tarih = ?, saat = ?, "
-                             "kasiyer = ?, garson = ?, cari = ?, tutar = ?, ind = ?, servis = ?, hall_name = ?, "
-                             "masa = ? WHERE adisyon = ?"),
-              {bill.number(QStringLiteral("pax")), bill.number(QStringLiteral("kuv_tut")), QStringLiteral("0"),
-               p.payment_type, p.date, p.time, t.station.gar, bill.text(QStringLiteral("waiter")),
-               bill.text(QStringLiteral("HESADI")), bill.number(QStringLiteral("subtotal")),
-               bill.number(QStringLiteral("indtotal")), service_amount(t, bill).value(), t.selection.hall,
-               t.selection.table, num::parse(p.bill_number)});
+    return {QStringLiteral("UPDATE Q_adisyon SET pax = ?, kuver = ?, detay = ?, islem = ?, tarih = ?, saat = ?, "
+                           "kasiyer = ?, garson = ?, cari = ?, tutar = ?, ind = ?, servis = ?, hall_name = ?, "
+                           "masa = ? WHERE adisyon = ?"),
+            {bill.number(QStringLiteral("pax")), bill.number(QStringLiteral("kuv_tut")), QStringLiteral("0"),
+             p.payment_type, p.date, p.time, t.station.gar, bill.text(QStringLiteral("waiter")),
+             bill.text(QStringLiteral("HESADI")), bill.number(QStringLiteral("subtotal")),
+             bill.number(QStringLiteral("indtotal")), service_amount(t, bill).value(), t.selection.hall,
+             t.selection.table, num::parse(p.bill_number)}};
 }
 
-void empty_table(Terminal& t)
+QList<Statement> empty_table(Terminal& t)
 {
     const QVariantList table{t.selection.table, t.selection.hall};
-    t.db.exec(QStringLiteral("DELETE FROM Q_disc_mdy WHERE masa = ? AND hall_name = ?"), table);
-    t.db.exec(QStringLiteral("UPDATE Q_master_table SET on_odeme = 0, harici_kuv_tut = 0, kuv_tut = 0, servtotal = 0, "
-                             "ma_baslik = 0, manser = 0, manindyuz = 0, gelissaat = ?, servpercent = 0, adisyaz = 0, "
-                             "pax = 0, adsno = 0, waiter = ?, waipwd = ?, HESADI = ?, indpercent = 0, subtotal = 0, "
-                             "indtotal = 0, total = 0 WHERE masa = ? AND hall_name = ?"),
-              {QString(), QString(), QString(), QString(), t.selection.table, t.selection.hall});
+    QList<Statement> statements{
+        {QStringLiteral("DELETE FROM Q_disc_mdy WHERE masa = ? AND hall_name = ?"), table},
+        {QStringLiteral("UPDATE Q_master_table SET on_odeme = 0, harici_kuv_tut = 0, kuv_tut = 0, servtotal = 0, "
+                        "ma_baslik = 0, manser = 0, manindyuz = 0, gelissaat = ?, servpercent = 0, adisyaz = 0, "
+                        "pax = 0, adsno = 0, waiter = ?, waipwd = ?, HESADI = ?, indpercent = 0, subtotal = 0, "
+                        "indtotal = 0, total = 0 WHERE masa = ? AND hall_name = ?"),
+         {QString(), QString(), QString(), QString(), t.selection.table, t.selection.hall}}};
     for (const char* lines : {"Q_master_detay", "Q_master_delete", "Q_master_detay_MA", "Q_Mars"})
-        t.db.exec(QStringLiteral("DELETE FROM %1 WHERE masa = ? AND hall_name = ?").arg(QLatin1String(lines)), table);
+        statements.append(
+            {QStringLiteral("DELETE FROM %1 WHERE masa = ? AND hall_name = ?").arg(QLatin1String(lines)), table});
     if (HallSettings::load(t).masaac)
-        t.db.exec(QStringLiteral("DELETE FROM Q_master_table WHERE masa = ? AND hall_name = ?"), table);
+        statements.append({QStringLiteral("DELETE FROM Q_master_table WHERE masa = ? AND hall_name = ?"), table});
+    return statements;
 }
 
 bool selected_table_holds_bill(Terminal& t) { return holds_bill(load_table_row(t), !load_order_lines(t).isEmpty()); }
 
 // Everything the closing stores. The table row is locked first, so a second
-// closing of the same table waits and then finds nothing left to close.
+// closing of the same table waits and then finds nothing left to close. What the
+// closing reads of the table goes in one batch after the lock, what it writes in
+// one batch after that.
 bool post_closing(Terminal& t, const QString& payment_type)
 {
     bool posted = false;
     t.db.transaction([&] {
-        const Row locked = lock_table_row(t);
-        const Rows lines = load_order_lines(t);
+        const QString& hall = t.selection.hall;
+        QList<Statement> reads{lock_selected_table_statement(t), order_lines_statement(hall, t.selection.table),
+                               order_lines_sum_statement(hall, t.selection.table)};
+        reads.append(stock_reads(hall, t.selection.table));
+        const QList<Rows> answers = t.db.batch(reads);
+        const Row locked = keep_table_row(t, answers[0]);
+        const Rows lines = keep_order_lines(t, answers[1]);
         if (!holds_bill(locked, !lines.isEmpty()))
             return;
         // Totals recomputed from the lines under the lock: a drift is never billed.
         // They are posted, not stored: the row is emptied below.
-        t.selection.row =
-            with_values(locked, billing_totals(t, locked, order_lines_sum(t.db, t.selection.hall, t.selection.table)));
+        t.selection.row = with_values(locked, billing_totals(t, locked, order_lines_sum_of(answers[2])));
         const Row& bill = t.selection.row;
-        const QString& hall = t.selection.hall;
         const HallSettings settings = HallSettings::load(t);
 
         // A bill closed before it was printed gets its number now.
@@ -147,29 +155,30 @@ bool post_closing(Terminal& t, const QString& payment_type)
         const Posting posting{
             bill, bill_number, payment_type, amount_paid(settings, bill), t.clock.date_text(), t.clock.time_text()};
 
-        cash_desk_line(t, posting);
+        QList<Statement> writes{cash_desk_line(t, posting)};
         const ClosingAccount cash_account{hall.left(kHallCodeLength), hall, kCashGroup};
         const Row customer = charged_customer(t.db, t.selection.customer);
         ClosingAccount stock_account{hall.left(kStockAccountLength), kWalkInName, kCashGroup};
         if (customer.empty()) {
-            account_line(t, posting, cash_account, posting.paid, Money());
+            writes.append(account_line(t, posting, cash_account, posting.paid, Money()));
         } else {
             stock_account = {customer.text(QStringLiteral("HESNO")), customer.text(QStringLiteral("HESADI")),
                              customer.text(QStringLiteral("Grup"))};
-            account_line(t, posting, stock_account, posting.paid, posting.paid);
-            account_line(t, posting, cash_account, posting.paid, posting.paid);
+            writes.append(account_line(t, posting, stock_account, posting.paid, posting.paid));
+            writes.append(account_line(t, posting, cash_account, posting.paid, posting.paid));
         }
 
         t.journal = {QStringLiteral("HESAP ODEME"),
                      QStringLiteral("P.O.S.: ") + hall + QStringLiteral(" MasaNo:") + t.selection.table, QString(),
                      QStringLiteral("Toplam:") + bill.text(QStringLiteral("subtotal"))};
-        gunluk(t);
+        writes.append(journal_entry_statement(t));
 
-        post_stock_movements(t.db, lines,
-                             {stock_account, hall, t.selection.table, bill_number, posting.date, posting.time,
-                              bill.number(QStringLiteral("indpercent"))});
-        bill_record(t, posting);
-        empty_table(t);
+        writes.append(stock_movements(lines, answers.mid(3),
+                                      {stock_account, hall, t.selection.table, bill_number, posting.date, posting.time,
+                                       bill.number(QStringLiteral("indpercent"))}));
+        writes.append(bill_record(t, posting));
+        writes.append(empty_table(t));
+        t.db.batch(writes);
         posted = true;
     });
     return posted;

@@ -33,7 +33,7 @@ struct Movement {
     std::optional<QString> waiter; // ack: items only
 };
 
-void insert_movement(Database& db, const ClosingStock& c, const Movement& m)
+Statement movement_insert(const ClosingStock& c, const Movement& m)
 {
     QVariantList values{c.account.name,   c.time,    c.bill_number,   m.kind,
                         c.date,           m.code,    m.name,          m.group,
@@ -49,9 +49,9 @@ void insert_movement(Database& db, const ClosingStock& c, const Movement& m)
         values.append(*m.waiter);
     }
     QStringList marks(values.size(), QStringLiteral("?"));
-    db.exec(QStringLiteral("INSERT INTO Q_Items_mov (") + columns + QStringLiteral(") VALUES (") +
+    return {QStringLiteral("INSERT INTO Q_Items_mov (") + columns + QStringLiteral(") VALUES (") +
                 marks.join(QStringLiteral(", ")) + ')',
-            values);
+            values};
 }
 
 // The line's amount after the table's percentage discount.
@@ -76,28 +76,31 @@ QHash<QString, Row> first_by(const Rows& rows, const QString& column)
 // The menu item of each of the table's order lines, by the line's QD_ID: the
 // first Q_ITEMS row whose KODU matches the line's ReceteKodu as the server
 // compares codes. A line whose item is no longer in the menu has none.
-QHash<QString, Row> items_of_lines(Database& db, const ClosingStock& c)
+Statement items_of_lines_statement(const QString& hall, const QString& table)
 {
-    return first_by(db.select(QStringLiteral("SELECT d.QD_ID AS line_id, i.* FROM Q_master_detay d "
-                                             "JOIN Q_ITEMS i ON i.KODU = d.ReceteKodu "
-                                             "WHERE d.masa = ? AND d.hall_name = ?"),
-                              {c.table, c.hall}),
-                    QStringLiteral("line_id"));
+    return {QStringLiteral("SELECT d.QD_ID AS line_id, i.* FROM Q_master_detay d "
+                           "JOIN Q_ITEMS i ON i.KODU = d.ReceteKodu "
+                           "WHERE d.masa = ? AND d.hall_name = ?"),
+            {table, hall}};
 }
 
 // The recipe of every item of the table's lines, by the item's URUN_ID, each
 // ingredient by StokAdi with the group and unit of its own item (the first
 // Q_ITEMS row of its StokKodu; empty when it has none).
-QHash<QString, Rows> recipes_of_lines(Database& db, const ClosingStock& c)
+Statement recipes_of_lines_statement(const QString& hall, const QString& table)
 {
-    const Rows parts = db.select(
+    return {
         QStringLiteral("SELECT i.URUN_ID AS item_id, r.*, g.GRUP AS ingredient_group, g.BIRIMAGR AS ingredient_unit "
                        "FROM Q_ITEMS i JOIN Q_ITEMS_DETAY r ON r.ReceteKodu = i.KODU "
                        "LEFT JOIN Q_ITEMS g ON g.KODU = r.StokKodu "
                        "WHERE i.URUN_ID IN (SELECT x.URUN_ID FROM Q_master_detay d "
                        "JOIN Q_ITEMS x ON x.KODU = d.ReceteKodu WHERE d.masa = ? AND d.hall_name = ?) "
                        "ORDER BY i.URUN_ID, r.StokAdi, r.U_ID"),
-        {c.table, c.hall});
+        {table, hall}};
+}
+
+QHash<QString, Rows> recipes_by_item(const Rows& parts)
+{
     // An ingredient code that several Q_ITEMS rows hold gives its part once per
     // row, one after the other: the first one counts.
     QHash<QString, Rows> recipes;
@@ -112,7 +115,7 @@ QHash<QString, Rows> recipes_of_lines(Database& db, const ClosingStock& c)
 QString item_text(const Row& item, const QString& column) { return item.empty() ? QString() : item.text(column); }
 double item_number(const Row& item, const QString& column) { return item.empty() ? 0.0 : item.number(column); }
 
-void post_recipe(Database& db, const Row& line, const Rows& recipe, const ClosingStock& closing)
+void add_recipe(QList<Statement>& inserts, const Row& line, const Rows& recipe, const ClosingStock& closing)
 {
     const double count = line.number(QStringLiteral("adet"));
     const QString department = line.text(QStringLiteral("department"));
@@ -136,7 +139,7 @@ void post_recipe(Database& db, const Row& line, const Rows& recipe, const Closin
                       .product = QStringLiteral("0"),
                       .cost = price,
                       .waiter = std::nullopt};
-        insert_movement(db, closing, sale);
+        inserts.append(movement_insert(closing, sale));
 
         // The waste as the recipe states it, whatever the line's quantity.
         const double waste = part.number(QStringLiteral("firemik"));
@@ -150,45 +153,49 @@ void post_recipe(Database& db, const Row& line, const Rows& recipe, const Closin
             loss.price = waste_value;
             loss.amount = waste_value;
             loss.cost = waste_value;
-            insert_movement(db, closing, loss);
+            inserts.append(movement_insert(closing, loss));
         }
     }
 }
 
 } // namespace
 
-void post_stock_movements(Database& db, const Rows& lines, const ClosingStock& closing)
+QList<Statement> stock_reads(const QString& hall, const QString& table)
 {
-    if (lines.isEmpty())
-        return;
-    const QHash<QString, Row> items = items_of_lines(db, closing);
-    const QHash<QString, Rows> recipes = recipes_of_lines(db, closing);
+    return {items_of_lines_statement(hall, table), recipes_of_lines_statement(hall, table)};
+}
+
+QList<Statement> stock_movements(const Rows& lines, const QList<Rows>& answers, const ClosingStock& closing)
+{
+    QList<Statement> inserts;
+    const QHash<QString, Row> items = first_by(answers[0], QStringLiteral("line_id"));
+    const QHash<QString, Rows> recipes = recipes_by_item(answers[1]);
     for (const Row& line : lines) {
         // An item no longer in the menu still leaves its sale, under the line's code and name.
         const QString line_code = line.text(QStringLiteral("ReceteKodu"));
         const Row item = items.value(line.text(QStringLiteral("QD_ID")));
         const double count = line.number(QStringLiteral("adet"));
-        insert_movement(
-            db, closing,
-            {.kind = kSale,
-             .code = item.empty() ? line_code : item.text(QStringLiteral("KODU")),
-             .name = item.empty() ? line.text(QStringLiteral("ReceteAdi")) : item.text(QStringLiteral("ADI")),
-             .group = item_text(item, QStringLiteral("GRUP")),
-             .department = line.text(QStringLiteral("department")),
-             .measure = QStringLiteral("0"),
-             .unit = QStringLiteral("0"),
-             .unit_quantity = 0,
-             .count = count,
-             .out = count,
-             .price = item.empty() ? Money() : item.money(QStringLiteral("SFIYAT")),
-             .amount = discounted_amount(line, closing.discount_percent),
-             .vat = item_number(item, QStringLiteral("KDV")),
-             .product = QStringLiteral("1"),
-             .cost = line.money(QStringLiteral("mal")),
-             .waiter = line.text(QStringLiteral("waiter"))});
+        inserts.append(movement_insert(
+            closing, {.kind = kSale,
+                      .code = item.empty() ? line_code : item.text(QStringLiteral("KODU")),
+                      .name = item.empty() ? line.text(QStringLiteral("ReceteAdi")) : item.text(QStringLiteral("ADI")),
+                      .group = item_text(item, QStringLiteral("GRUP")),
+                      .department = line.text(QStringLiteral("department")),
+                      .measure = QStringLiteral("0"),
+                      .unit = QStringLiteral("0"),
+                      .unit_quantity = 0,
+                      .count = count,
+                      .out = count,
+                      .price = item.empty() ? Money() : item.money(QStringLiteral("SFIYAT")),
+                      .amount = discounted_amount(line, closing.discount_percent),
+                      .vat = item_number(item, QStringLiteral("KDV")),
+                      .product = QStringLiteral("1"),
+                      .cost = line.money(QStringLiteral("mal")),
+                      .waiter = line.text(QStringLiteral("waiter"))}));
         if (!item.empty())
-            post_recipe(db, line, recipes.value(item.text(QStringLiteral("URUN_ID"))), closing);
+            add_recipe(inserts, line, recipes.value(item.text(QStringLiteral("URUN_ID"))), closing);
     }
+    return inserts;
 }
 
 } // namespace quil

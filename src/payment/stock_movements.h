@@ -6,7 +6,7 @@
 
 namespace quil {
 
-class Database;
+struct Statement;
 
 // Who a closed bill's stock went to.
 struct ClosingAccount {
@@ -26,10 +26,13 @@ struct ClosingStock {
     double discount_percent = 0; // the table's indpercent
 };
 
-// Writes the stock movements of a closed bill: for each order line the item's
+// The two reads the stock movements of a table's closing need, for the whole table
+// at once: the item of each order line, and the recipes of those items.
+QList<Statement> stock_reads(const QString& hall, const QString& table);
+// The inserts of a closed bill's stock movements: for each order line the item's
 // sale, and for each ingredient of its recipe the ingredient's sale and, where the
 // recipe names one, its waste. `lines` are the table's order lines in QD_ID order;
-// their items and recipes are read for the whole table at once.
-void post_stock_movements(Database& db, const Rows& lines, const ClosingStock& closing);
+// `answers` what the statements of stock_reads answered.
+QList<Statement> stock_movements(const Rows& lines, const QList<Rows>& answers, const ClosingStock& closing);
 
 } // namespace quil

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
+#include <algorithm>
 #include <mutex>
 
 namespace quil {
@@ -39,6 +40,12 @@ constexpr std::chrono::milliseconds kReconnectPause{500};
 // The server's own time limit comes a second before the watchdog's, which ends
 // what the server cannot (a live server keeps the connection).
 constexpr int kServerLimitAhead = 1;
+
+// A statement that only reads: run again after a lost connection, it changes nothing.
+bool reads_only(const Statement& statement)
+{
+    return statement.sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+}
 
 // The server chose the transaction as a deadlock's victim and rolled it back.
 class Deadlocked : public Error {
@@ -167,6 +174,11 @@ PreparedStatement& Database::run_once(const QString& sql, const QVariantList& pa
     reconnect_if_lost();
     if (statement_hook_)
         statement_hook_(sql);
+    return execute(sql, params, 1);
+}
+
+PreparedStatement& Database::execute(const QString& sql, const QVariantList& params, int statements)
+{
     const NullsInText statement =
         dialect_->nulls_in_text() ? with_nulls_in_text(sql, params) : NullsInText{sql, params};
     PreparedStatement* prepared = prepared_.find(statement.sql);
@@ -183,7 +195,7 @@ PreparedStatement& Database::run_once(const QString& sql, const QVariantList& pa
     QSqlQuery* query = &prepared->query;
     for (qsizetype i = 0; i < statement.params.size(); ++i)
         query->bindValue(int(i), bound_value(statement.params[i]));
-    ++statements_;
+    statements_ += quint64(statements);
     if (watchdog_)
         watchdog_->start();
     const bool done = query->exec();
@@ -223,10 +235,17 @@ void Database::fail(const QSqlQuery& query, const QString& sql, Failure failure)
 Rows Database::select(const QString& sql, const QVariantList& params)
 {
     PreparedStatement& prepared = run(sql, params, Access::Read);
+    Rows rows = read_rows(prepared);
+    prepared.query.finish();
+    return rows;
+}
+
+Rows Database::read_rows(PreparedStatement& prepared)
+{
     QSqlQuery& query = prepared.query;
     if (const QSqlRecord record = query.record(); !prepared.columns || !prepared.columns->match(record))
         prepared.columns = std::make_shared<const Columns>(record);
-    const std::shared_ptr<const Columns>& columns = prepared.columns;
+    const std::shared_ptr<const Columns> columns = prepared.columns;
     Rows rows;
     while (query.next()) {
         QVariantList values;
@@ -235,8 +254,88 @@ Rows Database::select(const QString& sql, const QVariantList& params)
             values.append(query.value(i));
         rows.append(Row(columns, std::move(values)));
     }
-    query.finish();
     return rows;
+}
+
+QList<Rows> Database::batch(const QList<Statement>& statements)
+{
+    const bool together = statements.size() > 1 && !statements_only_ && dialect_->runs_batches();
+    // One statement is a transaction of its own anyway.
+    if (transaction_depth_ > 0 || statements_only_ || statements.size() <= 1)
+        return together ? run_together(statements) : run_singly(statements);
+    if (std::all_of(statements.begin(), statements.end(), reads_only)) {
+        if (!together)
+            return run_singly(statements); // each read runs again on a new connection itself
+        try {
+            return run_together(statements);
+        } catch (const NoAnswer&) {
+            throw;
+        } catch (const ConnectionLost&) {
+            return run_together(statements); // it changed nothing
+        }
+    }
+    if (!together) {
+        QList<Rows> results;
+        transaction([&] { results = run_singly(statements); });
+        return results;
+    }
+    // The server runs the statements of one request as one transaction.
+    try {
+        return run_together(statements);
+    } catch (const Deadlocked&) {
+        return run_together(statements); // rolled back whole: it runs once more
+    }
+}
+
+bool Database::sends_batches_together() const { return !statements_only_ && dialect_->runs_batches(); }
+
+QList<Rows> Database::run_singly(const QList<Statement>& statements)
+{
+    QList<Rows> results;
+    for (const Statement& statement : statements) {
+        std::optional<BackendSpecific> worded;
+        if (statement.backend_specific)
+            worded.emplace(*this);
+        PreparedStatement& prepared =
+            run(statement.sql, statement.params, reads_only(statement) ? Access::Read : Access::Write);
+        results.append(prepared.query.isSelect() ? read_rows(prepared) : Rows());
+        prepared.query.finish();
+    }
+    return results;
+}
+
+QList<Rows> Database::run_together(const QList<Statement>& statements)
+{
+    QStringList texts;
+    QVariantList params;
+    for (const Statement& statement : statements) {
+        log_statement(parameters_.backend, backend_specific_ > 0 || statement.backend_specific, statement.sql);
+        texts.append(statement.sql);
+        params.append(statement.params);
+    }
+    reconnect_if_lost();
+    if (statement_hook_)
+        for (const Statement& statement : statements)
+            statement_hook_(statement.sql);
+    const QString sql = texts.join(QStringLiteral("; "));
+    PreparedStatement& prepared = execute(sql, params, int(statements.size()));
+    QSqlQuery& query = prepared.query;
+    QList<Rows> results;
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        // Each statement has a result of its own; the columns differ between them.
+        if (i > 0 && !query.nextResult()) {
+            try {
+                fail(query, sql, Failure::Refused);
+            } catch (...) {
+                prepared_.forget(sql);
+                throw;
+            }
+        }
+        prepared.columns.reset();
+        results.append(query.isSelect() ? read_rows(prepared) : Rows());
+    }
+    query.finish();
+    return results;
 }
 
 Row Database::first(const QString& sql, const QVariantList& params)
@@ -356,10 +455,12 @@ void Database::driver_step(const std::function<void()>& step)
     }
 }
 
+Statement Database::line_code_statement() const { return {dialect_->line_code_sql(), {}, true}; }
+
 qint64 Database::next_line_code()
 {
     const BackendSpecific counter(*this);
-    return dialect_->next_line_code(*this);
+    return qint64(first(dialect_->line_code_sql()).number(QStringLiteral("SILME_NO")));
 }
 
 qint64 Database::next_bill_number()

@@ -17,6 +17,13 @@ namespace quil {
 class Dialect;
 class StatementWatchdog;
 
+// One statement of a batch and the values bound to its "?" markers.
+struct Statement {
+    QString sql;
+    QVariantList params;
+    bool backend_specific = false; // worded for this backend alone (see BackendSpecific)
+};
+
 enum class Backend {
     Sqlite,
     SqlServer,
@@ -55,6 +62,19 @@ public:
     // Runs a statement that changes rows; returns the number of rows affected.
     int exec(const QString& sql, const QVariantList& params = {});
 
+    // Runs statements one after the other and returns each one's rows (none for a
+    // statement that changes rows). Where the backend allows it they reach the
+    // server together, in one round trip: statements whose values do not depend on
+    // each other's answers. A failing statement fails the batch and its transaction;
+    // the statements after it do not run. Outside a transaction the batch is a
+    // transaction of its own (a deadlock's victim runs once more), and one that only
+    // reads runs again on a new connection when it finds the connection lost.
+    QList<Rows> batch(const QList<Statement>& statements);
+    // Whether a batch reaches the server in one request. Where it does not, an
+    // action keeps a write that was a transaction of its own apart from the reads
+    // after it, which a batch would join into one transaction.
+    bool sends_batches_together() const;
+
     // Runs `work` in one transaction: all of it is stored, or nothing when it
     // throws (the exception goes on). Nested calls join the outer transaction.
     // On SQLite it starts with BEGIN IMMEDIATE, so a read followed by a write
@@ -91,6 +111,9 @@ public:
     // Atomic counters: the next line code (Q_SETUP.SILME_NO + 1, stored) and the
     // next bill number (highest Q_adisyon.adisyon + 1, inserted).
     qint64 next_line_code();
+    // The statement next_line_code runs, for a batch: its one row holds the code as
+    // SILME_NO. Inside a transaction.
+    Statement line_code_statement() const;
     qint64 next_bill_number();
 
     Backend backend() const { return parameters_.backend; }
@@ -124,6 +147,14 @@ private:
     // transaction that finds the connection lost runs again on a new one.
     PreparedStatement& run(const QString& sql, const QVariantList& params, Access access);
     PreparedStatement& run_once(const QString& sql, const QVariantList& params);
+    // Prepares (once), binds and runs a text of `statements` statements.
+    PreparedStatement& execute(const QString& sql, const QVariantList& params, int statements);
+    // The rows of the query's current result, whose columns `prepared` keeps.
+    static Rows read_rows(PreparedStatement& prepared);
+    // A batch as one statement text with the values of all its markers.
+    QList<Rows> run_together(const QList<Statement>& statements);
+    // A batch one statement at a time.
+    QList<Rows> run_singly(const QList<Statement>& statements);
     void run_transaction(const std::function<void()>& work);
     void begin();
     void rollback_quietly();

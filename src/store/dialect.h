@@ -39,6 +39,9 @@ public:
     virtual QVariant date_value(const QString& day) const { return day; }
     // Whether null parameters are written into the statement as NULL (see NullsInText).
     virtual bool nulls_in_text() const { return false; }
+    // Whether statements joined by ";" into one text, with their markers in turn,
+    // run as one request whose failure at any statement fails the request.
+    virtual bool runs_batches() const { return false; }
     // Gives a prepared statement its time limit on the server.
     virtual void limit_time(QSqlQuery&, int /*seconds*/) const {}
     // Whether a failed statement failed because the connection is gone.
@@ -55,7 +58,8 @@ public:
     virtual void begin(Database& db) const = 0;
     virtual void commit(Database& db) const = 0;
     virtual void rollback(Database& db) const = 0;
-    virtual qint64 next_line_code(Database& db) const = 0;
+    // Advances the line code (Q_SETUP.SILME_NO) and answers it as SILME_NO.
+    virtual QString line_code_sql() const = 0;
     // "SELECT * FROM `table` WHERE `condition`" that also locks the rows it reads
     // against other writers until the transaction ends.
     virtual QString locking_select(const QString& table, const QString& condition) const = 0;

@@ -84,11 +84,9 @@ public:
     void commit(Database& db) const override { db.exec(QStringLiteral("COMMIT")); }
     void rollback(Database& db) const override { db.exec(QStringLiteral("ROLLBACK")); }
 
-    qint64 next_line_code(Database& db) const override
+    QString line_code_sql() const override
     {
-        return qint64(db.first(QStringLiteral("UPDATE Q_SETUP SET SILME_NO = COALESCE(SILME_NO, 0) + 1 "
-                                              "RETURNING SILME_NO"))
-                          .number("SILME_NO"));
+        return QStringLiteral("UPDATE Q_SETUP SET SILME_NO = COALESCE(SILME_NO, 0) + 1 RETURNING SILME_NO");
     }
     // A writing transaction holds the whole file (BEGIN IMMEDIATE): a plain read.
     QString locking_select(const QString& table, const QString& condition) const override
@@ -303,11 +301,9 @@ public:
                 return true;
         return OdbcDialect::deadlocked(failed);
     }
-    qint64 next_line_code(Database& db) const override
+    QString line_code_sql() const override
     {
-        return qint64(db.first(QStringLiteral("UPDATE Q_SETUP SET SILME_NO = COALESCE(SILME_NO, 0) + 1 "
-                                              "OUTPUT inserted.SILME_NO"))
-                          .number("SILME_NO"));
+        return QStringLiteral("UPDATE Q_SETUP SET SILME_NO = COALESCE(SILME_NO, 0) + 1 OUTPUT inserted.SILME_NO");
     }
     // An update lock: other writers wait, readers do not.
     QString locking_select(const QString& table, const QString& condition) const override
@@ -379,17 +375,20 @@ private:
 // ICU collation; a check stands in for the declared length.
 class PostgresDialect : public OdbcDialect {
 public:
+    // psqlODBC sends statements joined by ";" in one request, with the BEGIN of an
+    // open transaction; the server runs a request outside a transaction as one,
+    // stops at the first statement that fails and the driver fails the execute with
+    // its error, which rolls the transaction back.
+    bool runs_batches() const override { return true; }
     void prepare_schema(Database& db) const override
     {
         db.exec(QStringLiteral("CREATE COLLATION IF NOT EXISTS %1 "
                                "(provider = icu, locale = 'tr-u-ks-level2', deterministic = false)")
                     .arg(QLatin1String(kTextCollation)));
     }
-    qint64 next_line_code(Database& db) const override
+    QString line_code_sql() const override
     {
-        return qint64(db.first(QStringLiteral("UPDATE Q_SETUP SET SILME_NO = COALESCE(SILME_NO, 0) + 1 "
-                                              "RETURNING SILME_NO"))
-                          .number("SILME_NO"));
+        return QStringLiteral("UPDATE Q_SETUP SET SILME_NO = COALESCE(SILME_NO, 0) + 1 RETURNING SILME_NO");
     }
     QString locking_select(const QString& table, const QString& condition) const override
     {
@@ -399,11 +398,12 @@ public:
     {
         qint64 number = 0;
         db.transaction([&] {
-            db.exec(QStringLiteral("LOCK TABLE Q_adisyon IN SHARE ROW EXCLUSIVE MODE"));
-            number = qint64(db.first(QStringLiteral("INSERT INTO Q_adisyon (adisyon) "
-                                                    "SELECT COALESCE(MAX(adisyon), 0) + 1 FROM Q_adisyon "
-                                                    "RETURNING adisyon"))
-                                .number("adisyon"));
+            const QList<Rows> answers =
+                db.batch({{QStringLiteral("LOCK TABLE Q_adisyon IN SHARE ROW EXCLUSIVE MODE"), {}},
+                          {QStringLiteral("INSERT INTO Q_adisyon (adisyon) "
+                                          "SELECT COALESCE(MAX(adisyon), 0) + 1 FROM Q_adisyon RETURNING adisyon"),
+                           {}}});
+            number = qint64(answers[1].value(0).number("adisyon"));
         });
         return number;
     }

@@ -1,16 +1,14 @@
 #include "store/journal.h"
 
-#include "store/database.h"
-
 namespace quil {
 
-void write_journal_row(Database& db, const JournalRow& row)
+Statement journal_statement(const JournalRow& row)
 {
-    db.exec(QStringLiteral("INSERT INTO Q_bugs (GUN, ZAMAN, Garson, sebep, URUN_ADI, ADET, hall_name, masa, "
+    return {QStringLiteral("INSERT INTO Q_bugs (GUN, ZAMAN, Garson, sebep, URUN_ADI, ADET, hall_name, masa, "
                            "username, total, adisyon, item_trans, bill_trans, deta) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {row.gun, row.zaman, row.garson, row.sebep, row.urun_adi, row.adet, row.hall_name, row.masa, row.username,
-             row.total, row.adisyon, row.item_trans, row.bill_trans, row.deta});
+             row.total, row.adisyon, row.item_trans, row.bill_trans, row.deta}};
 }
 
 } // namespace quil

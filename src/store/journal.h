@@ -1,10 +1,10 @@
 #pragma once
 
+#include "store/database.h"
+
 #include <QString>
 
 namespace quil {
-
-class Database;
 
 // One Q_bugs row; every column is stored as the text given here.
 struct JournalRow {
@@ -24,7 +24,7 @@ struct JournalRow {
     QString deta;       // detail
 };
 
-// Inserts one journal row.
-void write_journal_row(Database& db, const JournalRow& row);
+// The insert of one journal row.
+Statement journal_statement(const JournalRow& row);
 
 } // namespace quil

@@ -104,28 +104,23 @@ GridCell table_cell(const Row& table, const HallView& hall, int now)
 //   waiting_lines  its number of rows in the kitchen queue (Q_master_delete),
 //   last_order     with `with_last_order`: the time of its last order
 //                  (Q_table_time.sonsip), NULL when it has none.
-Rows load_grid_tables(Terminal& t, bool with_last_order)
+Statement grid_tables_statement(Terminal& t, bool with_last_order)
 {
     const QString last_order =
         with_last_order ? QStringLiteral(", (SELECT MAX(s.sonsip) FROM Q_table_time s "
                                          "WHERE s.hall_name = m.hall_name AND s.masa = m.Masa) AS last_order")
                         : QString();
-    return t.db.select(QStringLiteral("SELECT m.Masa, m.RNK, m.waiter, m.masaadi, m.HESADI, m.subtotal, m.adisyaz, "
-                                      "CASE WHEN m.Masa <> '0' THEN 1 ELSE 0 END AS grid_shown, "
-                                      "(SELECT COUNT(*) FROM Q_master_delete d "
-                                      "WHERE d.masa = m.Masa AND d.hall_name = m.hall_name) AS waiting_lines") +
-                           last_order + QStringLiteral(" FROM Q_master_table m WHERE m.hall_name = ? ORDER BY m.sira"),
-                       {t.selection.hall});
+    return {QStringLiteral("SELECT m.Masa, m.RNK, m.waiter, m.masaadi, m.HESADI, m.subtotal, m.adisyaz, "
+                           "CASE WHEN m.Masa <> '0' THEN 1 ELSE 0 END AS grid_shown, "
+                           "(SELECT COUNT(*) FROM Q_master_delete d "
+                           "WHERE d.masa = m.Masa AND d.hall_name = m.hall_name) AS waiting_lines") +
+                last_order + QStringLiteral(" FROM Q_master_table m WHERE m.hall_name = ? ORDER BY m.sira"),
+            {t.selection.hall}};
 }
 
-} // namespace
-
-void rebuild_grid(Terminal& t)
+void build_grid(Terminal& t, const HallView& hall, const Rows& tables)
 {
-    const HallView hall = hall_view(HallSettings::load(t));
-    t.refresh_timer_on = false;
     const int columns = grid_columns(t.station.sat);
-    const Rows tables = load_grid_tables(t, hall.overtime_on);
 
     // Every table row of the hall counts for the size, table "0" included, so
     // with six columns the grid has the rows the counter has always given.
@@ -149,6 +144,20 @@ void rebuild_grid(Terminal& t)
     t.refresh_timer_on = true;
     t.ui.grid_changed();
 }
+
+} // namespace
+
+Statement grid_statement(Terminal& t) { return grid_tables_statement(t, hall_view(HallSettings::load(t)).overtime_on); }
+
+void rebuild_grid(Terminal& t)
+{
+    const HallView hall = hall_view(HallSettings::load(t));
+    t.refresh_timer_on = false;
+    const Statement read = grid_tables_statement(t, hall.overtime_on);
+    build_grid(t, hall, t.db.select(read.sql, read.params));
+}
+
+void rebuild_grid_from(Terminal& t, const Rows& tables) { build_grid(t, hall_view(HallSettings::load(t)), tables); }
 
 QString grid_columns_warning(const QString& sat)
 {

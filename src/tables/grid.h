@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/row.h"
 #include "terminal/grid_model.h"
 
 #include <QString>
@@ -7,6 +8,7 @@
 namespace quil {
 
 class Terminal;
+struct Statement;
 
 // Cell colours of the table grid (colour numbers: blue, green, red from the high byte).
 inline constexpr int kPrintedColour = 0x0000FF; // red: bill printed
@@ -16,6 +18,10 @@ inline constexpr int kWaitingColour = 0x00FFFF; // yellow: lines wait for the ki
 // Rebuilds the grid model of the current hall (t.grid) and tells the Ui. The
 // refresh timer is off while it works and on again once it has succeeded.
 void rebuild_grid(Terminal& t);
+// rebuild_grid in two steps, for a batch: the statement that reads the tables it
+// shows, and the rebuild from its answer.
+Statement grid_statement(Terminal& t);
+void rebuild_grid_from(Terminal& t, const Rows& tables);
 
 // More grid columns than a screen shows: a mistyped POS.INI SAT. The grid has at
 // most this many columns, or as many as its hall has tables.

@@ -21,16 +21,46 @@ void reset_figures(Selection& selection)
     selection.customer.clear();
 }
 
-// The one loader of the selected table's figures: its row with its kitchen queue
+// The one keeper of the selected table's figures: its row with its kitchen queue
 // count, copied into the selection where the bills read them.
-SelectedTable load_selected_table(Terminal& t)
+SelectedTable keep_selected_table(Terminal& t, const Rows& row_with_queue)
 {
-    const SelectedTable table = selected_table_of(t.selection.table, load_table_row_with_queue(t));
+    const SelectedTable table = selected_table_of(t.selection.table, keep_table_row(t, row_with_queue));
     t.selection.bill_number = table.bill_number;
     t.selection.customer = table.customer;
     t.selection.service_percent = table.service_percent;
     t.selection.discount = table.discount;
     t.selection.lines_waiting = table.lines_waiting;
+    return table;
+}
+
+// Runs `writes`, then reloads the selected table (and the grid), in one batch.
+SelectedTable reload(Terminal& t, const QList<Statement>& writes, bool with_grid)
+{
+    reset_figures(t.selection);
+    t.selection.lines.clear();
+    t.selection.lines_loaded = false;
+    QList<Statement> statements;
+    if (t.db.sends_batches_together())
+        statements = writes;
+    else if (!writes.isEmpty())
+        t.db.batch(writes);
+    const qsizetype written = statements.size();
+    const bool selected = !t.selection.table.isEmpty();
+    if (selected)
+        statements << order_lines_statement(t.selection.hall, t.selection.table) << table_row_with_queue_statement(t);
+    if (with_grid) {
+        t.refresh_timer_on = false; // on again once the grid is rebuilt
+        statements << grid_statement(t);
+    }
+    const QList<Rows> answers = t.db.batch(statements);
+    SelectedTable table;
+    if (selected) {
+        keep_order_lines(t, answers[written]);
+        table = keep_selected_table(t, answers[written + 1]);
+    }
+    if (with_grid)
+        rebuild_grid_from(t, answers.last());
     return table;
 }
 
@@ -69,21 +99,14 @@ SelectedTable gridClickCell(Terminal& t, int column, int row)
     if (t.selection.table.isEmpty())
         return {};
     if (has_lines)
-        return load_selected_table(t);
+        return keep_selected_table(t, t.db.batch({table_row_with_queue_statement(t)}).first());
     open_free_table(t);
     return {};
 }
 
-SelectedTable reload_selected_table(Terminal& t)
-{
-    reset_figures(t.selection);
-    t.selection.lines.clear();
-    t.selection.lines_loaded = false;
-    if (t.selection.table.isEmpty())
-        return {};
-    load_order_lines(t);
-    return load_selected_table(t);
-}
+SelectedTable reload_selected_table(Terminal& t) { return reload(t, {}, false); }
+
+SelectedTable reload_table_and_grid(Terminal& t, const QList<Statement>& writes) { return reload(t, writes, true); }
 
 void gridDblClickCell(Terminal& t)
 {

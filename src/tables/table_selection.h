@@ -5,6 +5,7 @@
 namespace quil {
 
 class Terminal;
+struct Statement;
 
 // A grid cell was touched: selects its table and returns what the screen shows
 // of it. An occupied table (one with order lines) has its figures loaded; a free
@@ -17,6 +18,9 @@ SelectedTable gridClickCell(Terminal& t, int column, int row);
 // row and the send and bill button states. The caller rebuilds the grid where
 // the change shows there. With no table selected only the figures are reset.
 SelectedTable reload_selected_table(Terminal& t);
+// reload_selected_table and then rebuild_grid, after `writes` (one transaction of
+// their own, as a batch without reads runs), all in one batch.
+SelectedTable reload_table_and_grid(Terminal& t, const QList<Statement>& writes = {});
 
 // A cell was touched twice: order entry for the selected table, after the waiter
 // code where the hall asks for it.

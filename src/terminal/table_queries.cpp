@@ -16,20 +16,36 @@ const Row& load_table_row(Terminal& t)
     return t.selection.row;
 }
 
-const Row& load_table_row_with_queue(Terminal& t)
+Statement table_row_with_queue_statement(Terminal& t)
 {
-    t.selection.row = t.db.first(QStringLiteral("SELECT m.*, (SELECT COUNT(*) FROM Q_master_delete d "
-                                                "WHERE d.masa = m.Masa AND d.hall_name = m.hall_name) AS waiting_lines "
-                                                "FROM Q_master_table m WHERE m.hall_name = ? AND m.masa = ?"),
-                                 {t.selection.hall, t.selection.table});
-    return t.selection.row;
+    return {QStringLiteral("SELECT m.*, (SELECT COUNT(*) FROM Q_master_delete d "
+                           "WHERE d.masa = m.Masa AND d.hall_name = m.hall_name) AS waiting_lines "
+                           "FROM Q_master_table m WHERE m.hall_name = ? AND m.masa = ?"),
+            {t.selection.hall, t.selection.table}};
+}
+
+Statement lock_table_statement(Terminal& t, const QString& hall, const QString& table)
+{
+    return {
+        t.db.dialect().locking_select(QStringLiteral("Q_master_table"), QStringLiteral("masa = ? AND hall_name = ?")),
+        {table, hall}};
 }
 
 Row lock_table(Terminal& t, const QString& hall, const QString& table)
 {
-    return t.db.first(
-        t.db.dialect().locking_select(QStringLiteral("Q_master_table"), QStringLiteral("masa = ? AND hall_name = ?")),
-        {table, hall});
+    const Statement lock = lock_table_statement(t, hall, table);
+    return t.db.first(lock.sql, lock.params);
+}
+
+Statement lock_selected_table_statement(Terminal& t)
+{
+    return lock_table_statement(t, t.selection.hall, t.selection.table);
+}
+
+const Row& keep_table_row(Terminal& t, const Rows& answer)
+{
+    t.selection.row = answer.isEmpty() ? Row() : answer.first();
+    return t.selection.row;
 }
 
 const Row& lock_table_row(Terminal& t)
@@ -38,13 +54,23 @@ const Row& lock_table_row(Terminal& t)
     return t.selection.row;
 }
 
-const Rows& load_order_lines(Terminal& t)
+Statement order_lines_statement(const QString& hall, const QString& table)
 {
-    t.selection.lines =
-        t.db.select(QStringLiteral("SELECT * FROM Q_master_detay WHERE masa = ? AND hall_name = ? ORDER BY QD_ID"),
-                    {t.selection.table, t.selection.hall});
+    return {QStringLiteral("SELECT * FROM Q_master_detay WHERE masa = ? AND hall_name = ? ORDER BY QD_ID"),
+            {table, hall}};
+}
+
+const Rows& keep_order_lines(Terminal& t, Rows lines)
+{
+    t.selection.lines = std::move(lines);
     t.selection.lines_loaded = true;
     return t.selection.lines;
+}
+
+const Rows& load_order_lines(Terminal& t)
+{
+    const Statement read = order_lines_statement(t.selection.hall, t.selection.table);
+    return keep_order_lines(t, t.db.select(read.sql, read.params));
 }
 
 } // namespace quil

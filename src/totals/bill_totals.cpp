@@ -38,15 +38,25 @@ ColumnValues BillTotals::columns() const
     return values;
 }
 
+Statement order_lines_sum_statement(const QString& hall, const QString& table)
+{
+    return {QStringLiteral("SELECT SUM(total) AS toplat, hall_name, masa FROM Q_master_detay "
+                           "WHERE hall_name = ? AND masa = ? GROUP BY hall_name, masa"),
+            {hall, table}};
+}
+
+OrderLinesSum order_lines_sum_of(const Rows& answer)
+{
+    if (answer.isEmpty())
+        return {};
+    const QString toplat = answer.first().text(QStringLiteral("toplat"));
+    return {true, toplat.isEmpty() ? std::nullopt : std::optional<Money>(Money(parse(toplat)))};
+}
+
 OrderLinesSum order_lines_sum(Database& db, const QString& hall, const QString& table)
 {
-    const Row sum = db.first(QStringLiteral("SELECT SUM(total) AS toplat, hall_name, masa FROM Q_master_detay "
-                                            "WHERE hall_name = ? AND masa = ? GROUP BY hall_name, masa"),
-                             {hall, table});
-    if (sum.empty())
-        return {};
-    const QString toplat = sum.text(QStringLiteral("toplat"));
-    return {true, toplat.isEmpty() ? std::nullopt : std::optional<Money>(Money(parse(toplat)))};
+    const Statement read = order_lines_sum_statement(hall, table);
+    return order_lines_sum_of(db.select(read.sql, read.params));
 }
 
 BillTotals compute_totals(Terminal& t, const QString& hall, const QString& table)
@@ -144,7 +154,7 @@ BillTotals compute_totals(Terminal& t, const Row& bill, const OrderLinesSum& lin
     return result;
 }
 
-void recalculate_totals(Terminal& t)
+QList<Rows> recalculate_totals(Terminal& t, const QList<Statement>& then_read)
 {
     Database& db = t.db;
     const QString hall = t.selection.hall;
@@ -153,13 +163,21 @@ void recalculate_totals(Terminal& t)
     // never left out, and in one transaction, so that a lost connection leaves the
     // totals as they were, never half-written. The row the lock reads is the one
     // the totals start from; the main screen's row stays as its caller loaded it.
+    QList<Rows> read;
     db.transaction([&] {
-        const Row bill = lock_table(t, hall, table);
-        if (bill.empty())
-            return;
-        const BillTotals totals = compute_totals(t, bill, order_lines_sum(db, hall, table), hall, table);
-        update_table_row(db, hall, table, totals.columns());
+        const QList<Rows> answers =
+            db.batch({lock_table_statement(t, hall, table), order_lines_sum_statement(hall, table)});
+        QList<Statement> statements;
+        if (!answers[0].isEmpty()) {
+            const BillTotals totals =
+                compute_totals(t, answers[0].first(), order_lines_sum_of(answers[1]), hall, table);
+            statements = table_row_update(hall, table, totals.columns());
+        }
+        const qsizetype writes = statements.size();
+        statements.append(then_read);
+        read = db.batch(statements).mid(writes);
     });
+    return read;
 }
 
 ColumnValues billing_totals(Terminal& t, const Row& bill, const OrderLinesSum& lines)

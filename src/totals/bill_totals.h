@@ -10,6 +10,7 @@ namespace quil {
 
 class Database;
 class Terminal;
+struct Statement;
 
 // What the recalculation makes of a table's order lines and adjustments.
 struct BillTotals {
@@ -31,6 +32,9 @@ struct OrderLinesSum {
     std::optional<Money> toplat;
 };
 OrderLinesSum order_lines_sum(Database& db, const QString& hall, const QString& table);
+// The statement of order_lines_sum, for a batch, and what its answer says.
+Statement order_lines_sum_statement(const QString& hall, const QString& table);
+OrderLinesSum order_lines_sum_of(const Rows& answer);
 
 // Reads only: the totals the recalculation would store for one table, from its row
 // `bill` and the sum of its lines.
@@ -40,8 +44,9 @@ BillTotals compute_totals(Terminal& t, const Row& bill, const OrderLinesSum& lin
 BillTotals compute_totals(Terminal& t, const QString& hall, const QString& table);
 
 // Recomputes the current table's totals from its order lines and adjustments and
-// stores them in its row.
-void recalculate_totals(Terminal& t);
+// stores them in its row. `then_read` run in the same batch as the write, still
+// under the table's lock; their answers are returned.
+QList<Rows> recalculate_totals(Terminal& t, const QList<Statement>& then_read = {});
 
 // The recalculation before a bill is numbered, printed or closed, so that stored
 // totals that drifted from the lines are never billed: the columns to store for

@@ -7,10 +7,10 @@
 
 namespace quil {
 
-void update_table_row(Database& db, const QString& hall, const QString& table, const ColumnValues& values)
+QList<Statement> table_row_update(const QString& hall, const QString& table, const ColumnValues& values)
 {
     if (values.isEmpty())
-        return;
+        return {};
     QStringList assignments;
     QVariantList params;
     for (const auto& [column, value] : values) {
@@ -18,9 +18,9 @@ void update_table_row(Database& db, const QString& hall, const QString& table, c
         params << value;
     }
     params << table << hall;
-    db.exec(QStringLiteral("UPDATE Q_master_table SET ") + assignments.join(QStringLiteral(", ")) +
-                QStringLiteral(" WHERE Masa = ? AND hall_name = ?"),
-            params);
+    return {{QStringLiteral("UPDATE Q_master_table SET ") + assignments.join(QStringLiteral(", ")) +
+                 QStringLiteral(" WHERE Masa = ? AND hall_name = ?"),
+             params}};
 }
 
 Row with_values(const Row& row, const ColumnValues& values)

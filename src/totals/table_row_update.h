@@ -9,14 +9,14 @@
 
 namespace quil {
 
-class Database;
+struct Statement;
 
 // Columns of a table's row and the values an action stores in them, in order.
 using ColumnValues = QList<std::pair<QString, QVariant>>;
 
-// Stores `values` in the table's row with one UPDATE; nothing when there are none.
-// The column names are the program's own; every value is a bound parameter.
-void update_table_row(Database& db, const QString& hall, const QString& table, const ColumnValues& values);
+// The one UPDATE that stores `values` in the table's row; none when there are no
+// values. The column names are the program's own; every value is a bound parameter.
+QList<Statement> table_row_update(const QString& hall, const QString& table, const ColumnValues& values);
 
 // `row` as it reads once `values` are stored: the same columns, those values in
 // place. Lets an action that holds the table's lock go on without reading the row

@@ -50,6 +50,9 @@ TEST_F(KitchenSendRace, LineAddedWhileTheTicketPrintsStaysQueued)
 // The send marks the table's lines sent and reads its queue under the table's lock:
 // a line another terminal adds in between waits for the send, and then stays queued
 // and unsent, instead of reaching the ticket while its order line stays unmarked.
+// "In between" is made at the server, where it happens whether the send's statements
+// travel one by one or together: a third session holds the sent line's row, so the
+// send waits at its mark with the table locked while the other terminal adds.
 TEST_F(KitchenSendRace, LineAddedWhileTheSendMarksTheLinesWaitsForTheSend)
 {
     if (db().backend() != Backend::Postgres)
@@ -60,15 +63,53 @@ TEST_F(KitchenSendRace, LineAddedWhileTheSendMarksTheLinesWaitsForTheSend)
     tt.sql("INSERT INTO Q_ITEMS (KODU, ADI, GRUP, SFIYAT, MALIYET, SIRA, URUN, secenek, bgnsat, fixmenu) "
            "VALUES ('P1', 'Pilav', 'Yemek', 10, 0, 1, 1, 0, 0, 0)");
     add({.name = "Corba"});
-    auto watcher = tt.database.connect();
+    // Until the session waits for a lock, or `done`; on the watcher's own connection.
+    const auto waits_for_lock = [&](Database& watcher, qint64 session, const std::atomic<bool>& done) {
+        const Database::BackendSpecific catalogue(watcher);
+        for (const QDeadlineTimer deadline(20000); !done && !deadline.hasExpired();) {
+            if (session != 0 && watcher.first("SELECT COUNT(*) AS n FROM pg_stat_activity "
+                                              "WHERE pid = ? AND wait_event_type = 'Lock'",
+                                              {session})
+                                        .number("n") > 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+
+    std::atomic<bool> held = false;
+    std::atomic<bool> release = false;
+    std::thread holder([&] {
+        auto connection = tt.database.connect();
+        const Database::BackendSpecific locking(*connection);
+        connection->transaction([&] {
+            connection->first("SELECT QD_ID FROM Q_master_detay WHERE ReceteAdi = 'Corba' FOR UPDATE");
+            held = true;
+            for (const QDeadlineTimer deadline(30000); !release && !deadline.hasExpired();)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+    });
+    for (const QDeadlineTimer deadline(20000); !held && !deadline.hasExpired();)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!held) {
+        release = true;
+        holder.join();
+        FAIL() << "the third session did not take the line's row";
+    }
+
+    const qint64 send_session = TestDatabase::server_session(db());
+    std::atomic<bool> sent = false;
     std::atomic<qint64> other_session = 0;
     std::atomic<bool> added = false;
-    std::thread other;
-    db().set_statement_hook([&](const QString& sql) {
-        if (other.joinable() || !db().in_transaction() || !sql.startsWith("SELECT d.QT_ID, d.ReceteAdi"))
+    std::atomic<bool> add_waited = false;
+    std::thread other([&] {
+        // The send holds the table and waits at its mark: another terminal adds.
+        auto watcher = tt.database.connect();
+        if (!waits_for_lock(*watcher, send_session, sent)) {
+            release = true;
             return;
-        // Between the "sent" mark and the queue read, another terminal adds to the table.
-        other = std::thread([&] {
+        }
+        std::thread adding([&] {
             auto connection = tt.database.connect();
             other_session = TestDatabase::server_session(*connection);
             ScriptedUi ui;
@@ -85,23 +126,29 @@ TEST_F(KitchenSendRace, LineAddedWhileTheSendMarksTheLinesWaitsForTheSend)
             entry.select_item(0);
             added = terminal.handle([&] { entry.add(); });
         });
-        // Until the add waits for a lock, or is done.
-        const Database::BackendSpecific catalogue(*watcher);
-        for (const QDeadlineTimer deadline(20000); !added && !deadline.hasExpired();) {
-            if (other_session != 0 && watcher->first("SELECT COUNT(*) AS n FROM pg_stat_activity "
-                                                     "WHERE pid = ? AND wait_event_type = 'Lock'",
-                                                     {qint64(other_session)})
-                                              .number("n") > 0)
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        for (const QDeadlineTimer deadline(20000); other_session == 0 && !deadline.hasExpired();)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        add_waited = waits_for_lock(*watcher, other_session, added);
+        release = true;
+        adding.join();
     });
 
-    ASSERT_TRUE(t().handle([&] { btnGonderClick(t()); }));
+    // A queue read that comes after an add began waits until the add is done or
+    // waits for the table: a send that read its queue after letting the table go
+    // would find the added line.
+    auto watcher = tt.database.connect();
+    db().set_statement_hook([&](const QString& sql) {
+        if (sql.startsWith("SELECT d.QT_ID, d.ReceteAdi") && other_session != 0)
+            waits_for_lock(*watcher, other_session, added);
+    });
+    const bool done = t().handle([&] { btnGonderClick(t()); });
     db().set_statement_hook({});
-    ASSERT_TRUE(other.joinable());
+    sent = true;
     other.join();
+    holder.join();
+    ASSERT_TRUE(done);
 
+    EXPECT_TRUE(add_waited);
     ASSERT_TRUE(added);
     EXPECT_EQ(queued_names(), QStringList{"Pilav"});
     EXPECT_EQ(db().first("SELECT yaz FROM Q_master_detay WHERE ReceteAdi = 'Pilav'").text("yaz"), "0");

@@ -1,0 +1,92 @@
+#include "core/error.h"
+#include "test_terminal.h"
+
+#include <gtest/gtest.h>
+
+using namespace quil;
+using quil::test::TestDatabase;
+
+namespace {
+
+const QString kInsert = QStringLiteral("INSERT INTO Q_Customer (HESNO, HESADI, Grup) VALUES (?, ?, ?)");
+const QString kRename = QStringLiteral("UPDATE Q_Customer SET HESADI = ? WHERE HESNO = ?");
+const QString kList =
+    QStringLiteral("SELECT HESNO, HESADI, Grup, Borc FROM Q_Customer WHERE HESNO <> ? ORDER BY HESNO");
+const QString kDebit = QStringLiteral("UPDATE Q_Customer SET Borc = ? WHERE HESNO = ?");
+
+} // namespace
+
+// Each statement of a batch sees what the ones before it wrote, a select's rows come
+// back in its place, and every value is stored as it was bound: quotes, semicolons
+// and markers inside a text, a NULL, Turkish letters, and a number as one statement
+// alone stores it.
+TEST(Batch, StatementsRunInTurnWithTheirOwnValues)
+{
+    TestDatabase t;
+    const QString tricky = QStringLiteral("it's; SELECT 1; -- ? \\ 'x'");
+    QList<Rows> results;
+    t.db().transaction([&] {
+        results = t.db().batch({{kInsert, {"1", "Kasa", "Grup A"}},
+                                {kInsert, {"2", tricky, QVariant()}},
+                                {kRename, {"İzmir şiş", "1"}},
+                                {kDebit, {1234.5678901234567, "1"}},
+                                {kList, {"9"}},
+                                {kList, {"1"}}});
+    });
+    ASSERT_EQ(results.size(), 6);
+    EXPECT_TRUE(results[0].isEmpty());
+    EXPECT_TRUE(results[2].isEmpty());
+    ASSERT_EQ(results[4].size(), 2);
+    EXPECT_EQ(results[4][0].text("HESADI"), "İzmir şiş");
+    EXPECT_EQ(results[4][0].text("Grup"), "Grup A");
+    EXPECT_EQ(results[4][1].text("HESADI"), tricky);
+    EXPECT_TRUE(results[4][1].value("Grup").isNull());
+    ASSERT_EQ(results[5].size(), 1);
+    EXPECT_EQ(results[5][0].text("HESNO"), "2");
+
+    t.db().exec(kDebit, {1234.5678901234567, "2"});
+    const Rows stored = t.db().select(kList, {"9"});
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0].text("HESADI"), "İzmir şiş");
+    EXPECT_NEAR(stored[0].value("Borc").toDouble(), 1234.5678901234567, 1e-9);
+    EXPECT_EQ(stored[0].value("Borc").toDouble(), stored[1].value("Borc").toDouble());
+    EXPECT_EQ(stored[1].text("HESADI"), tricky);
+    EXPECT_TRUE(stored[1].value("Grup").isNull());
+}
+
+// A statement that fails fails its batch and the transaction, the batch's own
+// outside a transaction: nothing of the statements before it stays, and those
+// after it never ran. The same batch runs afterwards with good values.
+TEST(Batch, AFailingStatementUndoesTheWholeTransaction)
+{
+    const struct {
+        const char* name;
+        int failing; // which statement gets a text over its column's size
+        bool in_transaction;
+    } cases[] = {{"first", 0, true},        {"middle", 1, true},        {"last", 2, true},
+                 {"first alone", 0, false}, {"middle alone", 1, false}, {"last alone", 2, false}};
+    for (const auto& c : cases) {
+        TestDatabase t;
+        t.db().exec(kInsert, {"0", "Bar", "Grup"});
+        QList<Statement> statements{
+            {kRename, {"Kasa", "0"}}, {kInsert, {"1", "Masa", "Grup"}}, {kInsert, {"2", "Mutfak", "Grup"}}};
+        const QList<Statement> good = statements;
+        QVariantList& params = statements[c.failing].params;
+        params[params.size() == 2 ? 0 : 1] = QString(500, 'x');
+        const auto run = [&](const QList<Statement>& batch) {
+            if (c.in_transaction)
+                t.db().transaction([&] { t.db().batch(batch); });
+            else
+                t.db().batch(batch);
+        };
+        EXPECT_THROW(run(statements), Error) << c.name;
+        Rows rows = t.db().select(kList, {"9"});
+        ASSERT_EQ(rows.size(), 1) << c.name;
+        EXPECT_EQ(rows[0].text("HESADI"), "Bar") << c.name;
+
+        run(good);
+        rows = t.db().select(kList, {"9"});
+        ASSERT_EQ(rows.size(), 3) << c.name;
+        EXPECT_EQ(rows[0].text("HESADI"), "Kasa") << c.name;
+    }
+}
