@@ -33,10 +33,11 @@ run_all() { # runs inside the cluster: QUIL_TEST_ODBC is set
     for build in before after; do
       dir="$before"; [ "$build" = after ] && dir="$after"
       rm -f load.db*
-      "$dir/quil-load" --terminals 0 --file load.db --create > /dev/null
+      # A fresh database of one step: quil-load refuses zero terminals.
+      "$dir/quil-load" --terminals 1 --count 1 --file load.db --create > /dev/null
       /usr/bin/time -f '%U %S' -o "embedded-$build-$pair.cpu" \
         "$dir/quil-load" --terminals 1 --count "$steps" --seed 7 --file load.db > "embedded-$build-$pair.txt" 2>&1
-      "$dir/quil-load" --terminals 0 --odbc "$odbc" --flavour postgres --create > /dev/null
+      "$dir/quil-load" --terminals 1 --count 1 --odbc "$odbc" --flavour postgres --create > /dev/null
       sleep 1 # the set-up's sessions end
       start=$(server_cpu)
       /usr/bin/time -f '%U %S' -o "postgres-$build-$pair.cpu" \
