@@ -21,6 +21,11 @@ QPoint cell_centre(QTableWidget* list, const QString& text)
 
 } // namespace
 
+void click_cell(QTableWidget& table, int row, int column)
+{
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualItemRect(table.item(row, column)).center());
+}
+
 void click(QWidget& screen, const QString& button)
 {
     QTest::mouseClick(control<QPushButton>(screen, button), Qt::LeftButton);

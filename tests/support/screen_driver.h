@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTableWidget>
 #include <QWidget>
 
 #include <stdexcept>
@@ -25,6 +26,8 @@ void click_all(QWidget& screen, const QStringList& buttons);
 // Touches (or touches twice) the row of the named list whose first cell shows `text`.
 void click_row(QWidget& screen, const QString& list, const QString& text);
 void double_click_row(QWidget& screen, const QString& list, const QString& text);
+// Touches the cell of a table (a grid of tables, for one) at `row` and `column`.
+void click_cell(QTableWidget& table, int row, int column);
 // The text of the named line edit.
 QString text_of(QWidget& screen, const QString& line_edit);
 

@@ -1,5 +1,6 @@
 #include "app/anamenu_frm.h"
 #include "payment/bill_closing.h"
+#include "screen_driver.h"
 #include "table_fixture.h"
 #include "tables/detayfrm.h"
 #include "tables/grid.h"
@@ -121,7 +122,7 @@ TEST(MainScreenWidget, ButtonsGridAndSelection)
 
         // Touching the occupied table selects it; its waiting line blocks the bill.
         frm.show();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 0)).center());
+        click_cell(*grid, 0, 0);
         EXPECT_EQ(tt.t().selection.table, "1    ");
         EXPECT_FALSE(frm.findChild<QPushButton*>("btnFis")->isEnabled());
         EXPECT_EQ(grid->currentRow(), 0);
@@ -164,10 +165,10 @@ TEST(MainScreenWidget, AdvanceAndBalanceOfTheTouchedTable)
         EXPECT_EQ(odet1->isVisible(), takes_advances);
 
         GridView* grid = frm.grid();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 0)).center());
+        click_cell(*grid, 0, 0);
         EXPECT_EQ(odet1->text(), "100.00");
         EXPECT_EQ(odet2->text(), "1,150.00");
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
+        click_cell(*grid, 0, 1);
         EXPECT_EQ(odet1->text(), "0.00");
         EXPECT_EQ(odet2->text(), "0");
         frm.hide();
@@ -190,7 +191,7 @@ TEST(MainScreenWidget, AdvanceAndBalanceFollowADiscountAndAClosing)
     auto* odet2 = frm.findChild<QLabel*>("odet2");
     ASSERT_TRUE(odet1 && odet2);
     GridView* grid = frm.grid();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 0)).center());
+    click_cell(*grid, 0, 0);
     EXPECT_EQ(odet2->text(), "1,150.00");
 
     // 10% off: the balance is what remains of the discounted bill after the advance.
