@@ -1,6 +1,7 @@
 #include "store/dialects.h"
 
 #include "core/error.h"
+#include "store/writer_queue.h"
 
 #include <QDate>
 #include <QFile>
@@ -64,9 +65,13 @@ public:
                 SQLITE_OK)
             throw Error(QStringLiteral("Cannot register the text collation"));
         // A time limit of 0 or less waits for no lock, as SQLite's own wait does.
-        if (db.query_timeout_seconds() > 0)
+        if (db.query_timeout_seconds() > 0) {
             sqlite3_busy_handler(connection, wait_for_lock,
                                  reinterpret_cast<void*>(std::intptr_t(db.query_timeout_seconds()) * 1000));
+            const QString file = db.handle().databaseName();
+            if (!writers_ && file != QLatin1String(":memory:"))
+                writers_ = std::make_unique<WriterQueue>(file);
+        }
         db.select(QStringLiteral("PRAGMA journal_mode=WAL"));
         db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     }
@@ -80,9 +85,36 @@ public:
     {
         return failed.lastError().nativeErrorCode() == QLatin1String("5");
     }
-    void begin(Database& db) const override { db.exec(QStringLiteral("BEGIN IMMEDIATE")); }
-    void commit(Database& db) const override { db.exec(QStringLiteral("COMMIT")); }
-    void rollback(Database& db) const override { db.exec(QStringLiteral("ROLLBACK")); }
+    // A writing transaction queues for the file (WriterQueue), then takes its lock.
+    void begin(Database& db) const override
+    {
+        if (writers_ &&
+            writers_->enter(std::chrono::seconds(db.query_timeout_seconds())) == WriterQueue::Entry::TimedOut)
+            throw NoAnswer(QStringLiteral("The database did not answer within %1 s: another connection kept "
+                                          "the database file's write lock")
+                               .arg(db.query_timeout_seconds()));
+        try {
+            db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (...) {
+            leave_queue();
+            throw;
+        }
+    }
+    void commit(Database& db) const override
+    {
+        db.exec(QStringLiteral("COMMIT"));
+        leave_queue();
+    }
+    void rollback(Database& db) const override
+    {
+        try {
+            db.exec(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+            leave_queue();
+            throw;
+        }
+        leave_queue();
+    }
 
     QString line_code_sql() const override
     {
@@ -125,6 +157,15 @@ public:
     }
 
 private:
+    void leave_queue() const
+    {
+        if (writers_)
+            writers_->leave();
+    }
+
+    // Made with the connection's first set-up, kept over reconnects.
+    mutable std::unique_ptr<WriterQueue> writers_;
+
     static QString column_type(const QString& name, ColumnType type, int size)
     {
         // SQLite does not enforce declared lengths; the check makes an over-long

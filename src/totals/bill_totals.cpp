@@ -163,6 +163,9 @@ QList<Rows> recalculate_totals(Terminal& t, const QList<Statement>& then_read)
     // never left out, and in one transaction, so that a lost connection leaves the
     // totals as they were, never half-written. The row the lock reads is the one
     // the totals start from; the main screen's row stays as its caller loaded it.
+    // Where statements travel one by one, the reads wait for the commit instead
+    // of keeping the table's lock (on the embedded file: every writer) meanwhile.
+    const bool read_inside = db.sends_batches_together();
     QList<Rows> read;
     db.transaction([&] {
         const QList<Rows> answers =
@@ -174,9 +177,12 @@ QList<Rows> recalculate_totals(Terminal& t, const QList<Statement>& then_read)
             statements = table_row_update(hall, table, totals.columns());
         }
         const qsizetype writes = statements.size();
-        statements.append(then_read);
+        if (read_inside)
+            statements.append(then_read);
         read = db.batch(statements).mid(writes);
     });
+    if (!read_inside)
+        read = db.batch(then_read);
     return read;
 }
 

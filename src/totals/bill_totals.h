@@ -44,8 +44,8 @@ BillTotals compute_totals(Terminal& t, const Row& bill, const OrderLinesSum& lin
 BillTotals compute_totals(Terminal& t, const QString& hall, const QString& table);
 
 // Recomputes the current table's totals from its order lines and adjustments and
-// stores them in its row. `then_read` run in the same batch as the write, still
-// under the table's lock; their answers are returned.
+// stores them in its row. `then_read` run after the write (in its batch where
+// statements travel together, else after the commit); their answers are returned.
 QList<Rows> recalculate_totals(Terminal& t, const QList<Statement>& then_read = {});
 
 // The recalculation before a bill is numbered, printed or closed, so that stored
