@@ -6,7 +6,7 @@ const QList<IndexDef>& schema_indexes()
 {
     static const QList<IndexDef> indexes = {
         {"ix_master_table_table", "Q_master_table", {"hall_name", "Masa"}},
-        // The last line of a table (Q_table_time, on every grid rebuild) is the
+        // The last line of a table (on every grid rebuild, and Q_table_time) is the
         // index's last entry for that table.
         {"ix_master_detay_table", "Q_master_detay", {"hall_name", "masa", "QD_ID"}},
         {"ix_master_detay_sil", "Q_master_detay", {"sil"}},

@@ -102,13 +102,16 @@ GridCell table_cell(const Row& table, const HallView& hall, int now)
 // each with
 //   grid_shown     1 for a table the grid shows (Masa not "0"), else 0,
 //   waiting_lines  its number of rows in the kitchen queue (Q_master_delete),
-//   last_order     with `with_last_order`: the time of its last order
-//                  (Q_table_time.sonsip), NULL when it has none.
+//   last_order     with `with_last_order`: the time of its last order line
+//                  (as the view Q_table_time gives it), NULL when it has none.
+// The last line is found through the index of each table's lines, one look per
+// table; through the view the server went over every line of every table.
 Statement grid_tables_statement(Terminal& t, bool with_last_order)
 {
     const QString last_order =
-        with_last_order ? QStringLiteral(", (SELECT MAX(s.sonsip) FROM Q_table_time s "
-                                         "WHERE s.hall_name = m.hall_name AND s.masa = m.Masa) AS last_order")
+        with_last_order ? QStringLiteral(", (SELECT l.sip_time FROM Q_master_detay l WHERE l.QD_ID = "
+                                         "(SELECT MAX(x.QD_ID) FROM Q_master_detay x "
+                                         "WHERE x.hall_name = m.hall_name AND x.masa = m.Masa)) AS last_order")
                         : QString();
     return {QStringLiteral("SELECT m.Masa, m.RNK, m.waiter, m.masaadi, m.HESADI, m.subtotal, m.adisyaz, "
                            "CASE WHEN m.Masa <> '0' THEN 1 ELSE 0 END AS grid_shown, "

@@ -49,18 +49,26 @@ SelectedTable reload(Terminal& t, const QList<Statement>& writes, bool with_grid
     const bool selected = !t.selection.table.isEmpty();
     if (selected)
         statements << order_lines_statement(t.selection.hall, t.selection.table) << table_row_with_queue_statement(t);
+    const qsizetype grid_at = statements.size();
     if (with_grid) {
         t.refresh_timer_on = false; // on again once the grid is rebuilt
         statements << grid_statement(t);
     }
+    // What follows a reload (the totals, the grid) reads the hall's settings: where
+    // the reads travel together they come in this request.
+    const qsizetype hall_at = statements.size();
+    if (t.db.sends_batches_together())
+        statements << unread_hall_settings(t, t.selection.hall);
     const QList<Rows> answers = t.db.batch(statements);
+    if (answers.size() > hall_at)
+        keep_hall_settings(t, t.selection.hall, answers[hall_at]);
     SelectedTable table;
     if (selected) {
         keep_order_lines(t, answers[written]);
         table = keep_selected_table(t, answers[written + 1]);
     }
     if (with_grid)
-        rebuild_grid_from(t, answers.last());
+        rebuild_grid_from(t, answers[grid_at]);
     return table;
 }
 

@@ -66,15 +66,36 @@ HallSettings read_settings(const Row& row)
     return settings;
 }
 
+Statement read_statement(const QString& hall)
+{
+    return {QStringLiteral("SELECT * FROM Q_Admin WHERE hall_name = ?"), {hall}};
+}
+
 } // namespace
 
 std::span<const HallColumn> hall_columns() { return kHallColumns; }
+
+QList<Statement> unread_hall_settings(const Terminal& t, const QString& hall)
+{
+    if (t.touch.depth == 0 || t.touch.halls.contains(hall))
+        return {};
+    return {read_statement(hall)};
+}
+
+void keep_hall_settings(Terminal& t, const QString& hall, const Rows& answer)
+{
+    if (t.touch.depth > 0)
+        t.touch.halls.insert(hall, answer.isEmpty() ? Row() : answer.first());
+}
 
 HallSettings HallSettings::load(Terminal& t) { return load(t, t.selection.hall); }
 
 HallSettings HallSettings::load(Terminal& t, const QString& hall)
 {
-    const auto read = [&] { return t.db.first(QStringLiteral("SELECT * FROM Q_Admin WHERE hall_name = ?"), {hall}); };
+    const auto read = [&] {
+        const Statement statement = read_statement(hall);
+        return t.db.first(statement.sql, statement.params);
+    };
     if (t.touch.depth == 0)
         return read_settings(read());
     auto found = t.touch.halls.find(hall);

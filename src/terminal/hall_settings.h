@@ -2,6 +2,7 @@
 
 #include "core/money.h"
 
+#include <QList>
 #include <QString>
 #include <span>
 #include <variant>
@@ -9,6 +10,8 @@
 namespace quil {
 
 class Terminal;
+class Row;
+struct Statement;
 
 // The current hall's settings: the Q_Admin columns the terminal reads (query
 // qryportbul), one member each. Load them before every use, read what is needed,
@@ -50,6 +53,12 @@ struct HallSettings {
     static HallSettings load(Terminal& t);
     static HallSettings load(Terminal& t, const QString& hall);
 };
+
+// For a request that reads the hall's settings with its own reads: the statement
+// when the current touch has not read them yet (else none: outside a touch nothing
+// is kept), and the keeping of its answer for the rest of the touch.
+QList<Statement> unread_hall_settings(const Terminal& t, const QString& hall);
+void keep_hall_settings(Terminal& t, const QString& hall, const QList<Row>& answer);
 
 // A Q_Admin column and the member that holds it; the member's type says how the
 // column is read (flag, number, amount of money or text).

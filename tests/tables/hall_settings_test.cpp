@@ -1,5 +1,6 @@
 #include "store/schema.h"
 #include "table_fixture.h"
+#include "tables/table_selection.h"
 #include "terminal/hall_settings.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,34 @@ TEST(HallSettings, ReadOncePerTouch)
     desk_sets(1);
     seen << HallSettings::load(t).auto_print;
     EXPECT_EQ(seen, (QList<bool>{true, false, true}));
+}
+
+// A reload of the selected table may bring the hall's settings with its reads (where
+// reads travel together); the touch then uses them and reads them no more, and the
+// row it keeps is the hall's, as a read of its own would give.
+TEST(HallSettings, AReloadServesTheTouchTheHallsRow)
+{
+    TestTerminal tt;
+    add_hall(tt, "Salon", {{"auto_print", 1}, {"sure", 45}, {"caption1", "Lokanta"}});
+    add_table(tt, "Salon", "4", 1);
+    add_order_line(tt, "Salon", "4", 12.5);
+    Terminal& t = tt.t();
+    t.selection.hall = "Salon";
+    t.selection.table = "4";
+    int hall_reads = 0;
+    t.db.set_statement_hook([&](const QString& sql) { hall_reads += sql.startsWith("SELECT * FROM Q_Admin"); });
+
+    HallSettings seen;
+    t.handle([&] {
+        reload_selected_table(t);
+        seen = HallSettings::load(t);
+        HallSettings::load(t);
+    });
+    t.db.set_statement_hook({});
+    EXPECT_EQ(hall_reads, 1);
+    EXPECT_TRUE(seen.auto_print);
+    EXPECT_EQ(seen.sure, 45);
+    EXPECT_EQ(seen.caption1, "Lokanta");
 }
 
 // Each setting's column is one of the schema's Q_Admin columns, of a type its
