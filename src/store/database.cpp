@@ -124,6 +124,7 @@ void Database::reconnect_if_lost()
     if (now < next_reconnect_ms_)
         throw ConnectionLost(kOutOfReach);
     prepared_.clear();
+    batch_plans_.clear();
     handle().close();
     lost_ = false; // the new connection's set-up statements run on it
     try {
@@ -317,24 +318,45 @@ QList<Rows> Database::run_together(const QList<Statement>& statements)
     if (statement_hook_)
         for (const Statement& statement : statements)
             statement_hook_(statement.sql);
-    const QString sql = texts.join(QStringLiteral("; "));
-    PreparedStatement& prepared = execute(sql, params, int(statements.size()));
-    QSqlQuery& query = prepared.query;
+    BatchPlans::Request request;
+    if (dialect_->names_batch_plans())
+        request = batch_plans_.request(texts);
+    else
+        request = {texts.join(QStringLiteral("; ")), QList<bool>(texts.size(), false)};
+    const QString& sql = request.sql;
     QList<Rows> results;
-    for (qsizetype i = 0; i < statements.size(); ++i) {
-        // Each statement has a result of its own; the columns differ between them.
-        if (i > 0 && !query.nextResult()) {
+    try {
+        PreparedStatement& prepared = execute(sql, params, int(statements.size()));
+        QSqlQuery& query = prepared.query;
+        // Each statement has a result of its own, after its PREPARE's where it has
+        // one; the columns differ between them.
+        const auto next_result = [&] {
+            if (query.nextResult())
+                return;
             try {
                 fail(query, sql, Failure::Refused);
             } catch (...) {
                 prepared_.forget(sql);
                 throw;
             }
+        };
+        for (qsizetype i = 0; i < statements.size(); ++i) {
+            if (i > 0)
+                next_result();
+            if (request.prepared_first[i])
+                next_result();
+            prepared.columns.reset();
+            results.append(query.isSelect() ? read_rows(prepared) : Rows());
         }
-        prepared.columns.reset();
-        results.append(query.isSelect() ? read_rows(prepared) : Rows());
+        query.finish();
+    } catch (...) {
+        batch_plans_.ran(false);
+        throw;
     }
-    query.finish();
+    batch_plans_.ran(true);
+    // A request that prepares runs once: the next one runs the plans by name.
+    if (request.prepares())
+        prepared_.forget(sql);
     return results;
 }
 

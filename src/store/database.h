@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/batch_plans.h"
 #include "store/row.h"
 #include "store/statement_cache.h"
 
@@ -172,6 +173,7 @@ private:
     ConnectionParameters parameters_;
     QString connection_name_;
     StatementCache prepared_;
+    BatchPlans batch_plans_;
     std::unique_ptr<Dialect> dialect_;
     std::unique_ptr<StatementWatchdog> watchdog_; // server backends
     std::function<void(const QString&)> statement_hook_;

@@ -42,6 +42,9 @@ public:
     // Whether statements joined by ";" into one text, with their markers in turn,
     // run as one request whose failure at any statement fails the request.
     virtual bool runs_batches() const { return false; }
+    // Whether a batch's statements are prepared once by name and run by name
+    // (BatchPlans: PREPARE and EXECUTE).
+    virtual bool names_batch_plans() const { return false; }
     // Gives a prepared statement its time limit on the server.
     virtual void limit_time(QSqlQuery&, int /*seconds*/) const {}
     // Whether a failed statement failed because the connection is gone.

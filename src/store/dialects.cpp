@@ -421,6 +421,7 @@ public:
     // stops at the first statement that fails and the driver fails the execute with
     // its error, which rolls the transaction back.
     bool runs_batches() const override { return true; }
+    bool names_batch_plans() const override { return true; }
     void prepare_schema(Database& db) const override
     {
         db.exec(QStringLiteral("CREATE COLLATION IF NOT EXISTS %1 "
