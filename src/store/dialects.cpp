@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -107,13 +108,8 @@ public:
     }
     void rollback(Database& db) const override
     {
-        try {
-            db.exec(QStringLiteral("ROLLBACK"));
-        } catch (...) {
-            leave_queue();
-            throw;
-        }
-        leave_queue();
+        const auto leave = qScopeGuard([this] { leave_queue(); });
+        db.exec(QStringLiteral("ROLLBACK"));
     }
 
     QString line_code_sql() const override

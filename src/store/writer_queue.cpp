@@ -52,9 +52,12 @@ WriterQueue::~WriterQueue()
 
 void WriterQueue::open()
 {
+    const auto cannot_open = [&](int code) {
+        return Error(QStringLiteral("Cannot open the writer queue file %1: %2").arg(path_, system_error(code)));
+    };
     const int fd = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw Error(QStringLiteral("Cannot open the writer queue file %1: %2").arg(path_, system_error(errno)));
+        throw cannot_open(errno);
     // The first process to come sets the mutex up; the others wait on the file's
     // lock meanwhile, for as long as that takes.
     void* mapped = MAP_FAILED;
@@ -65,7 +68,7 @@ void WriterQueue::open()
     if (mapped == MAP_FAILED) {
         const int code = errno;
         ::close(fd);
-        throw Error(QStringLiteral("Cannot open the writer queue file %1: %2").arg(path_, system_error(code)));
+        throw cannot_open(code);
     }
     auto* shared = static_cast<Shared*>(mapped);
     if (shared->ready != kReady) {

@@ -36,8 +36,6 @@ public:
     // Leaves the head; nothing when this connection is not at it.
     void leave();
 
-    QString path() const { return path_; }
-
 private:
     struct Shared;
     void open();
