@@ -75,10 +75,12 @@ QHash<QString, Row> first_by(const Rows& rows, const QString& column)
 
 // The menu item of each of the table's order lines, by the line's QD_ID: the
 // first Q_ITEMS row whose KODU matches the line's ReceteKodu as the server
-// compares codes. A line whose item is no longer in the menu has none.
+// compares codes. A line whose item is no longer in the menu has none. Only the
+// columns a movement takes are read: the driver describes and fetches each one.
 Statement items_of_lines_statement(const QString& hall, const QString& table)
 {
-    return {QStringLiteral("SELECT d.QD_ID AS line_id, i.* FROM Q_master_detay d "
+    return {QStringLiteral("SELECT d.QD_ID AS line_id, i.KODU, i.ADI, i.GRUP, i.SFIYAT, i.KDV, i.URUN_ID "
+                           "FROM Q_master_detay d "
                            "JOIN Q_ITEMS i ON i.KODU = d.ReceteKodu "
                            "WHERE d.masa = ? AND d.hall_name = ?"),
             {table, hall}};
@@ -90,7 +92,8 @@ Statement items_of_lines_statement(const QString& hall, const QString& table)
 Statement recipes_of_lines_statement(const QString& hall, const QString& table)
 {
     return {
-        QStringLiteral("SELECT i.URUN_ID AS item_id, r.*, g.GRUP AS ingredient_group, g.BIRIMAGR AS ingredient_unit "
+        QStringLiteral("SELECT i.URUN_ID AS item_id, r.U_ID, r.StokKodu, r.StokAdi, r.AMBMIKTAR, r.Miktar, r.Tutar, "
+                       "r.firemik, r.firetut, g.GRUP AS ingredient_group, g.BIRIMAGR AS ingredient_unit "
                        "FROM Q_ITEMS i JOIN Q_ITEMS_DETAY r ON r.ReceteKodu = i.KODU "
                        "LEFT JOIN Q_ITEMS g ON g.KODU = r.StokKodu "
                        "WHERE i.URUN_ID IN (SELECT x.URUN_ID FROM Q_master_detay d "

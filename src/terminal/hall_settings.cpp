@@ -2,6 +2,7 @@
 
 #include "terminal/terminal.h"
 
+#include <QStringList>
 #include <type_traits>
 
 namespace quil {
@@ -66,9 +67,17 @@ HallSettings read_settings(const Row& row)
     return settings;
 }
 
+// Only the columns the settings hold: the hall's row is read on most touches, and
+// every further column is described and fetched by the driver on every read.
 Statement read_statement(const QString& hall)
 {
-    return {QStringLiteral("SELECT * FROM Q_Admin WHERE hall_name = ?"), {hall}};
+    static const QString sql = [] {
+        QStringList names;
+        for (const HallColumn& column : kHallColumns)
+            names.append(QLatin1String(column.name));
+        return QStringLiteral("SELECT %1 FROM Q_Admin WHERE hall_name = ?").arg(names.join(QStringLiteral(", ")));
+    }();
+    return {sql, {hall}};
 }
 
 } // namespace

@@ -55,7 +55,7 @@ TEST(HallSettings, AReloadServesTheTouchTheHallsRow)
     t.selection.hall = "Salon";
     t.selection.table = "4";
     int hall_reads = 0;
-    t.db.set_statement_hook([&](const QString& sql) { hall_reads += sql.startsWith("SELECT * FROM Q_Admin"); });
+    t.db.set_statement_hook([&](const QString& sql) { hall_reads += sql.contains("FROM Q_Admin WHERE hall_name"); });
 
     HallSettings seen;
     t.handle([&] {
