@@ -78,9 +78,10 @@ The package holds the terminal, quil-db (creates and checks the database),
 quil-receipt (draws what a printer prints), a kiosk unit for systemd, the
 SQLite extension quiltext (the terminal's text order for the sqlite3 shell)
 and a sample POS.INI.")
-# Linked libraries come from dpkg-shlibdeps; the Qt plugins the terminal loads are
-# named, and Qt Network, which the linker drops while no code calls it yet.
-set(CPACK_DEBIAN_STATION_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-odbc, qt6-qpa-plugins, libqt6network6")
+# Linked libraries (Qt, SQLite, the ODBC driver manager) come from dpkg-shlibdeps; the
+# Qt platform plugins the terminal loads are named, and Qt Network, which the linker
+# drops while no code calls it yet.
+set(CPACK_DEBIAN_STATION_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6network6")
 set(CPACK_DEBIAN_STATION_PACKAGE_RECOMMENDS "tdsodbc, odbc-postgresql, fonts-dejavu-core")
 # The station's quil.conf survives upgrades.
 file(WRITE ${generated}/conffiles "${CMAKE_INSTALL_FULL_SYSCONFDIR}/quil/quil.conf\n")
@@ -94,5 +95,4 @@ of a test database (open tables, order, send, print and close bills), then
 checks the database's invariants and prints the figures. It writes made-up
 orders and cash desk lines, so it refuses a database holding bills that it
 did not create; it is kept out of the station package.")
-set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-odbc")
 include(CPack)

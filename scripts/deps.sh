@@ -3,7 +3,7 @@
 set -euo pipefail
 scripts="$(cd "$(dirname "$0")" && pwd)"
 source "$scripts/install-packages.sh"
-install_packages cmake g++ pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc qt6-serialport-dev \
+install_packages cmake g++ pkg-config qt6-base-dev qt6-serialport-dev \
   unixodbc-dev tdsodbc odbc-postgresql postgresql libsqlite3-dev libgtest-dev libgmock-dev \
   libbenchmark-dev xvfb xauth fonts-dejavu-core python3 dpkg-dev lintian clang-format
 

@@ -4,8 +4,6 @@
 #include "store/row.h"
 #include "store/statement_cache.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -15,7 +13,10 @@
 
 namespace quil {
 
+class Connection;
 class Dialect;
+class DriverError;
+class PreparedQuery;
 class StatementWatchdog;
 
 // One statement of a batch and the values bound to its "?" markers.
@@ -117,10 +118,15 @@ public:
     Statement line_code_statement() const;
     qint64 next_bill_number();
 
+    // Runs a text once, unprepared, as a request of its own (session settings that
+    // would last only as long as a prepared statement), and returns the rows of its
+    // first result with columns.
+    Rows run_unprepared(const QString& sql);
+
     Backend backend() const { return parameters_.backend; }
+    const ConnectionParameters& parameters() const { return parameters_; }
     int query_timeout_seconds() const { return parameters_.query_timeout_seconds; }
     const Dialect& dialect() const { return *dialect_; }
-    QSqlDatabase handle() const;
     // Statements run since the connection opened (benchmarks count them).
     quint64 statement_count() const { return statements_; }
     // What a statements_only database was given, in order.
@@ -131,13 +137,15 @@ public:
     // Called with each statement's text before it runs (tests break the
     // connection between two statements of an action).
     void set_statement_hook(std::function<void(const QString&)> hook) { statement_hook_ = std::move(hook); }
+    // Closes the connection as a lost one: the next statement opens a new one.
+    void drop_connection();
 
 private:
     explicit Database(const ConnectionParameters& parameters);
-    // Opens the driver's connection; throws Error when it cannot be made.
+    // Opens the engine's connection; throws Error when it cannot be made.
     void connect();
-    // Reopens a lost connection, at most twice a second; throws ConnectionLost
-    // while the server stays out of reach.
+    // Reopens a lost connection, at most twice a second after a failed try; throws
+    // ConnectionLost while the server stays out of reach.
     void reconnect_if_lost();
     enum class Access {
         Read,  // changes nothing: outside a transaction it may run again on a new connection
@@ -146,32 +154,39 @@ private:
     // Binds and runs one statement, prepared on its first run; throws Error when it
     // fails. The caller reads the result and finishes the query. A read outside a
     // transaction that finds the connection lost runs again on a new one.
-    PreparedStatement& run(const QString& sql, const QVariantList& params, Access access);
-    PreparedStatement& run_once(const QString& sql, const QVariantList& params);
+    PreparedQuery& run(const QString& sql, const QVariantList& params, Access access);
+    PreparedQuery& run_once(const QString& sql, const QVariantList& params);
+    // The rows of a statement's run (none for one that changes rows and answers
+    // nothing); the run ends.
+    Rows answer(PreparedQuery& query, const QString& sql);
     // Prepares (once), binds and runs a text of `statements` statements.
-    PreparedStatement& execute(const QString& sql, const QVariantList& params, int statements);
-    // The rows of the query's current result, whose columns `prepared` keeps.
-    static Rows read_rows(PreparedStatement& prepared);
+    PreparedQuery& execute(const QString& sql, const QVariantList& params, int statements);
+    // Runs one engine call under the statement time limit; a failure becomes fail()'s error.
+    void watched(const QString& sql, const std::function<void()>& call);
     // A batch as one statement text with the values of all its markers.
     QList<Rows> run_together(const QList<Statement>& statements);
     // A batch one statement at a time.
     QList<Rows> run_singly(const QList<Statement>& statements);
     void run_transaction(const std::function<void()>& work);
     void begin();
+    void commit();
     void rollback_quietly();
-    // Begin and commit go through the driver, not through run(): their failure
-    // on a dead connection is a lost connection too.
-    void driver_step(const std::function<void()>& step);
+    // A step of the transaction kept by the driver (begin, commit, rollback). Its
+    // failure leaves the connection's transaction unknown: the connection is closed
+    // and the next statement opens a new one.
+    void transaction_step(const QString& doing, void (Dialect::*step)(Database&, Connection&) const);
+    // Marks the connection to be opened anew before the next statement.
+    void lose_connection();
     enum class Failure {
-        Refused,  // the driver reported an error
+        Refused,  // the engine reported an error
         TimedOut, // the statement watchdog ended it
     };
     // The error of a failed statement: NoAnswer when it timed out, ConnectionLost (and
     // the connection marked lost) when the connection is gone, else Error.
-    [[noreturn]] void fail(const QSqlQuery& query, const QString& sql, Failure failure);
+    [[noreturn]] void fail(const DriverError& error, const QString& sql, Failure failure);
 
     ConnectionParameters parameters_;
-    QString connection_name_;
+    std::unique_ptr<Connection> connection_;
     StatementCache prepared_;
     BatchPlans batch_plans_;
     std::unique_ptr<Dialect> dialect_;
@@ -185,7 +200,7 @@ private:
     int backend_specific_ = 0;
     bool statements_only_ = false;
     QStringList given_;
-    std::optional<PreparedStatement> no_rows_; // what a statements_only database answers
+    std::unique_ptr<PreparedQuery> no_rows_; // what a statements_only database answers
 };
 
 } // namespace quil

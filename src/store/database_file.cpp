@@ -3,9 +3,7 @@
 #include "store/schema.h"
 
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QUuid>
+#include <sqlite3.h>
 
 namespace quil {
 
@@ -23,22 +21,18 @@ QStringList missing_tables_in_file(const QString& path)
         missing << table.name;
     if (!is_sqlite_file(path))
         return missing;
-    const QString connection = QStringLiteral("quil-file-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            if (query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
-                while (query.next())
-                    missing.removeIf([name = query.value(0).toString()](const QString& table) {
-                        return table.compare(name, Qt::CaseInsensitive) == 0;
-                    });
+    sqlite3* db = nullptr;
+    sqlite3_stmt* tables = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &tables, nullptr) ==
+            SQLITE_OK) {
+        while (sqlite3_step(tables) == SQLITE_ROW) {
+            const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(tables, 0)));
+            missing.removeIf([&name](const QString& table) { return table.compare(name, Qt::CaseInsensitive) == 0; });
         }
-        db.close();
     }
-    QSqlDatabase::removeDatabase(connection);
+    sqlite3_finalize(tables);
+    sqlite3_close(db);
     return missing;
 }
 

@@ -3,11 +3,11 @@
 #include <QString>
 #include <QVariant>
 
-class QSqlQuery;
-
 namespace quil {
 
+class Connection;
 class Database;
+class DriverError;
 
 // Column type words of the schema.
 enum class ColumnType {
@@ -32,11 +32,16 @@ public:
     virtual ~Dialect() = default;
     // Run once on a new connection (pragmas, collations).
     virtual void prepare(Database& db) const = 0;
+    // The connection closed, and its transaction with it.
+    virtual void connection_closed() const {}
     // Run once before the tables are created (objects the column types need).
     virtual void prepare_schema(Database&) const {}
     // The value bound into a date column for a day written dd.MM.yyyy: the text itself
     // where date columns hold texts, a date where they are dates.
     virtual QVariant date_value(const QString& day) const { return day; }
+    // The ODBC SQL type a text value is bound as (SQL_WVARCHAR unless the server
+    // wants its columns' own type).
+    virtual short text_parameter_type() const;
     // Whether null parameters are written into the statement as NULL (see NullsInText).
     virtual bool nulls_in_text() const { return false; }
     // Whether statements joined by ";" into one text, with their markers in turn,
@@ -45,22 +50,12 @@ public:
     // Whether a batch's statements are prepared once by name and run by name
     // (BatchPlans: PREPARE and EXECUTE).
     virtual bool names_batch_plans() const { return false; }
-    // Gives a prepared statement its time limit on the server.
-    virtual void limit_time(QSqlQuery&, int /*seconds*/) const {}
-    // Whether a failed statement failed because the connection is gone.
-    virtual bool connection_lost(Database&, const QSqlQuery&) const { return false; }
-    // Whether the driver knows the connection to be dead.
-    virtual bool connection_dead(Database&) const { return false; }
-    // Whether a failed statement ran out of its time limit on a live connection.
-    virtual bool timed_out(const QSqlQuery&) const { return false; }
-    // Whether a failed statement's transaction was chosen as a deadlock's victim and
-    // rolled back by the server.
-    virtual bool deadlocked(const QSqlQuery&) const { return false; }
     // What a failed statement's message adds for its reader (empty when nothing).
-    virtual QString failure_detail(Database&, const QSqlQuery&) const { return {}; }
-    virtual void begin(Database& db) const = 0;
-    virtual void commit(Database& db) const = 0;
-    virtual void rollback(Database& db) const = 0;
+    virtual QString failure_detail(const DriverError&) const { return {}; }
+    // Transactions: statements on the embedded file, the driver's on the servers.
+    virtual void begin(Database& db, Connection& connection) const = 0;
+    virtual void commit(Database& db, Connection& connection) const = 0;
+    virtual void rollback(Database& db, Connection& connection) const = 0;
     // Advances the line code (Q_SETUP.SILME_NO) and answers it as SILME_NO.
     virtual QString line_code_sql() const = 0;
     // "SELECT * FROM `table` WHERE `condition`" that also locks the rows it reads

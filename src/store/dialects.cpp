@@ -1,54 +1,24 @@
 #include "store/dialects.h"
 
 #include "core/error.h"
+#include "store/driver.h"
 #include "store/writer_queue.h"
 
 #include <QDate>
 #include <QFile>
 #include <QScopeGuard>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlResult>
 #include <QStringList>
 #include <cerrno>
-#include <chrono>
-#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sql.h>
 #include <sqlext.h>
-#include <sqlite3.h>
 #include <sys/file.h>
-#include <thread>
 #include <unistd.h>
 
 namespace quil {
 
 namespace {
-
-// The steps of the wait for a lock on the embedded file: a writer's transaction
-// holds it for a few milliseconds.
-constexpr int kShortLockTries = 20;
-constexpr std::chrono::microseconds kShortLockStep{100};
-constexpr std::chrono::microseconds kLockStep{500};
-
-// Waits for another connection's lock on the embedded file, in short steps up to
-// the statement time limit (`limit_ms`, in the pointer). SQLite's own wait sleeps
-// ever longer, up to 100 ms a time, so a lock let go meanwhile stays unused while
-// the waiters sleep on; short steps take it soon after it is free.
-int wait_for_lock(void* limit_ms, int tries)
-{
-    using namespace std::chrono;
-    thread_local steady_clock::time_point first_try; // one connection waits at a time per thread
-    const steady_clock::time_point now = steady_clock::now();
-    if (tries == 0)
-        first_try = now;
-    if (now - first_try >= milliseconds(reinterpret_cast<std::intptr_t>(limit_ms)))
-        return 0;
-    std::this_thread::sleep_for(tries < kShortLockTries ? kShortLockStep : kLockStep);
-    return 1;
-}
 
 // sp_getapplock takes resource names of at most 255 characters.
 QString print_lock_resource(const QString& key) { return (QStringLiteral("quil.print.") + key).left(255); }
@@ -57,37 +27,21 @@ class SqliteDialect : public Dialect {
 public:
     void prepare(Database& db) const override
     {
-        const QVariant handle = db.handle().driver()->handle();
-        auto* connection = handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
-        if (!connection ||
-            sqlite3_create_collation(connection, kTextCollation, SQLITE_UTF8, nullptr, sqlite_collate_utf8) !=
-                SQLITE_OK ||
-            sqlite3_create_collation(connection, kTextCollation, SQLITE_UTF16, nullptr, sqlite_collate_utf16) !=
-                SQLITE_OK)
-            throw Error(QStringLiteral("Cannot register the text collation"));
-        // A time limit of 0 or less waits for no lock, as SQLite's own wait does.
-        if (db.query_timeout_seconds() > 0) {
-            sqlite3_busy_handler(connection, wait_for_lock,
-                                 reinterpret_cast<void*>(std::intptr_t(db.query_timeout_seconds()) * 1000));
-            const QString file = db.handle().databaseName();
-            if (!writers_ && file != QLatin1String(":memory:"))
-                writers_ = std::make_unique<WriterQueue>(file);
-        }
+        // A time limit of 0 or less waits for no lock, and so queues for none.
+        const QString& file = db.parameters().sqlite_path;
+        if (db.query_timeout_seconds() > 0 && !writers_ && file != QLatin1String(":memory:"))
+            writers_ = std::make_unique<WriterQueue>(file);
         db.select(QStringLiteral("PRAGMA journal_mode=WAL"));
         db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     }
+    void connection_closed() const override { leave_queue(); }
     // A new file's indexes are built with today's order of the text collation.
     void prepare_schema(Database& db) const override
     {
         db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kTextCollationVersion));
     }
-    // The busy wait on another connection's lock ran out (SQLITE_BUSY).
-    bool timed_out(const QSqlQuery& failed) const override
-    {
-        return failed.lastError().nativeErrorCode() == QLatin1String("5");
-    }
     // A writing transaction queues for the file (WriterQueue), then takes its lock.
-    void begin(Database& db) const override
+    void begin(Database& db, Connection&) const override
     {
         if (writers_ &&
             writers_->enter(std::chrono::seconds(db.query_timeout_seconds())) == WriterQueue::Entry::TimedOut)
@@ -101,12 +55,12 @@ public:
             throw;
         }
     }
-    void commit(Database& db) const override
+    void commit(Database& db, Connection&) const override
     {
         db.exec(QStringLiteral("COMMIT"));
         leave_queue();
     }
-    void rollback(Database& db) const override
+    void rollback(Database& db, Connection&) const override
     {
         const auto leave = qScopeGuard([this] { leave_queue(); });
         db.exec(QStringLiteral("ROLLBACK"));
@@ -136,7 +90,7 @@ public:
     // other too (each opens the file itself).
     bool try_print_lock(Database& db, const QString& key, int& token) const override
     {
-        const QByteArray path = QFile::encodeName(db.handle().databaseName()) + ".print-" + key.toUtf8().toHex();
+        const QByteArray path = QFile::encodeName(db.parameters().sqlite_path) + ".print-" + key.toUtf8().toHex();
         token = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (token < 0)
             throw Error(QStringLiteral("Cannot open the print lock file %1: %2")
@@ -188,103 +142,14 @@ private:
     }
 };
 
-// The ODBC handle behind a Qt driver or result handle.
-SQLHANDLE odbc_handle(const QVariant& handle)
-{
-    return handle.isValid() ? *static_cast<const SQLHANDLE*>(handle.data()) : SQL_NULL_HANDLE;
-}
-
-// The SQLSTATE and the server's error number of each diagnostic of a failed statement.
-struct Diagnostic {
-    QString state;
-    qint64 native = 0;
-};
-
-QList<Diagnostic> diagnostics(const QSqlQuery& query)
-{
-    QList<Diagnostic> found;
-    const SQLHANDLE statement = odbc_handle(query.result()->handle());
-    if (statement == SQL_NULL_HANDLE)
-        return found;
-    SQLCHAR state[SQL_SQLSTATE_SIZE + 1];
-    SQLINTEGER native = 0;
-    SQLCHAR text[8];
-    SQLSMALLINT length = 0;
-    for (SQLSMALLINT i = 1;
-         SQL_SUCCEEDED(SQLGetDiagRecA(SQL_HANDLE_STMT, statement, i, state, &native, text, sizeof text, &length)); ++i)
-        found.append({QString::fromLatin1(reinterpret_cast<const char*>(state), SQL_SQLSTATE_SIZE), native});
-    return found;
-}
-
-bool has_state(const QSqlQuery& query, std::initializer_list<QLatin1StringView> states)
-{
-    for (const Diagnostic& diagnostic : diagnostics(query))
-        for (const QLatin1StringView state : states)
-            if (diagnostic.state == state)
-                return true;
-    return false;
-}
-
 // SQL Server and PostgreSQL over ODBC: transactions through the driver; the
 // statement time limit is the driver's query timeout.
 class OdbcDialect : public Dialect {
 public:
     void prepare(Database&) const override {}
-    void limit_time(QSqlQuery& query, int seconds) const override
-    {
-        const SQLHANDLE statement = odbc_handle(query.result()->handle());
-        if (statement != SQL_NULL_HANDLE)
-            SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(seconds)), 0);
-    }
-    // Communication errors (class 08) and the server ending the session
-    // (57P01 shutdown, 57P02 crash, 57P03 not yet accepting connections).
-    bool connection_lost(Database& db, const QSqlQuery& failed) const override
-    {
-        for (const Diagnostic& diagnostic : diagnostics(failed))
-            if (diagnostic.state.startsWith(QLatin1String("08")) || diagnostic.state.startsWith(QLatin1String("57P0")))
-                return true;
-        return connection_dead(db);
-    }
-    bool connection_dead(Database& db) const override
-    {
-        const SQLHANDLE connection = odbc_handle(db.handle().driver()->handle());
-        SQLUINTEGER dead = SQL_CD_FALSE;
-        return connection != SQL_NULL_HANDLE &&
-               SQL_SUCCEEDED(SQLGetConnectAttr(connection, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
-               dead == SQL_CD_TRUE;
-    }
-    // HYT00 (S1T00 from an ODBC 2 driver): the driver's time limit; 57014: the server
-    // cancelled the statement.
-    bool timed_out(const QSqlQuery& failed) const override
-    {
-        return has_state(failed, {QLatin1StringView("HYT00"), QLatin1StringView("S1T00"), QLatin1StringView("57014")});
-    }
-    // 40001: a serialization failure or, from Microsoft's drivers, a deadlock victim;
-    // 40P01: PostgreSQL's deadlock victim.
-    bool deadlocked(const QSqlQuery& failed) const override
-    {
-        return has_state(failed, {QLatin1StringView("40001"), QLatin1StringView("40P01")});
-    }
-    void begin(Database& db) const override
-    {
-        if (!db.handle().transaction())
-            throw Error(QStringLiteral("Cannot start a transaction: ") + db.handle().lastError().text());
-    }
-    void commit(Database& db) const override
-    {
-        if (!db.handle().commit())
-            throw Error(QStringLiteral("Cannot commit: ") + db.handle().lastError().text());
-    }
-    // The driver's rollback turns autocommit back on; when the server had rolled back
-    // already and the driver's rollback fails, autocommit is turned on here.
-    void rollback(Database& db) const override
-    {
-        if (db.handle().rollback())
-            return;
-        const SQLHANDLE connection = odbc_handle(db.handle().driver()->handle());
-        if (connection != SQL_NULL_HANDLE)
-            SQLSetConnectAttr(connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
-    }
+    void begin(Database&, Connection& connection) const override { connection.begin(); }
+    void commit(Database&, Connection& connection) const override { connection.commit(); }
+    void rollback(Database&, Connection& connection) const override { connection.rollback(); }
 };
 
 class SqlServerDialect : public OdbcDialect {
@@ -307,20 +172,22 @@ public:
     // prepared statement ends with it: they go as a batch of their own.
     void prepare(Database& db) const override
     {
-        QSqlQuery session(db.handle());
-        session.setForwardOnly(true); // a scrollable query would go as a server cursor
-        if (!session.exec(QStringLiteral("SET LANGUAGE us_english; SET DATEFORMAT ymd; "
-                                         "SELECT CONVERT(VARCHAR(128), DATABASEPROPERTYEX(DB_NAME(), "
-                                         "'Collation')) AS collation_name")))
-            throw Error(QStringLiteral("Cannot set the session's language: ") + session.lastError().text());
-        collation_ = session.next() ? session.value(0).toString() : QString();
+        const Rows answer = db.run_unprepared(QStringLiteral(
+            "SET LANGUAGE us_english; SET DATEFORMAT ymd; "
+            "SELECT CONVERT(VARCHAR(128), DATABASEPROPERTYEX(DB_NAME(), 'Collation')) AS collation_name"));
+        collation_ = answer.isEmpty() ? QString() : answer.front().text(QStringLiteral("collation_name"));
     }
     bool nulls_in_text() const override { return true; }
+    // A national text bound into a VARCHAR column loses, without an error, every
+    // character the database's code page lacks; a VARCHAR value makes the driver
+    // convert it, and fail on such a character. It also compares with the columns
+    // without converting them.
+    short text_parameter_type() const override { return SQL_VARCHAR; }
     // The driver finds no character of the database's code page for a text and names
     // neither: the database's collation says which code page that is.
-    QString failure_detail(Database&, const QSqlQuery& failed) const override
+    QString failure_detail(const DriverError& failed) const override
     {
-        if (collation_.isEmpty() || !failed.lastError().text().contains(QLatin1String("server's character set")))
+        if (collation_.isEmpty() || !failed.message().contains(QLatin1String("server's character set")))
             return {};
         return QStringLiteral(" (the database's collation: %1)").arg(collation_);
     }
@@ -329,14 +196,6 @@ public:
     {
         const QDate date = QDate::fromString(day, QStringLiteral("dd.MM.yyyy"));
         return date.isValid() ? QVariant(date) : QVariant(day);
-    }
-    // FreeTDS gives a deadlock victim (error 1205) SQLSTATE 42000: its number tells it.
-    bool deadlocked(const QSqlQuery& failed) const override
-    {
-        for (const Diagnostic& diagnostic : diagnostics(failed))
-            if (diagnostic.native == 1205)
-                return true;
-        return OdbcDialect::deadlocked(failed);
     }
     QString line_code_sql() const override
     {
@@ -490,6 +349,8 @@ private:
 };
 
 } // namespace
+
+short Dialect::text_parameter_type() const { return SQL_WVARCHAR; }
 
 std::unique_ptr<Dialect> make_dialect(Backend backend)
 {

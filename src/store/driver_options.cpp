@@ -60,17 +60,4 @@ QString with_driver_options(const ConnectionParameters& parameters)
     return result;
 }
 
-QString qt_odbc_database_name(const QString& connection)
-{
-    // Qt's ODBC driver passes a text on as it is only when it holds one of these;
-    // any other text it takes for a data source's name and puts "DSN=" in front.
-    const bool passed_as_is = connection.contains(QLatin1String(".dsn"), Qt::CaseInsensitive) ||
-                              connection.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
-                              connection.contains(QLatin1String("SERVER="), Qt::CaseInsensitive);
-    const QLatin1String dsn("DSN=");
-    if (passed_as_is || !connection.startsWith(dsn, Qt::CaseInsensitive))
-        return connection;
-    return connection.mid(dsn.size());
-}
-
 } // namespace quil

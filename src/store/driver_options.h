@@ -16,9 +16,4 @@ struct ConnectionParameters;
 //   is the connection attribute SQL_ATTR_LOGIN_TIMEOUT, which has no keyword in FreeTDS).
 QString with_driver_options(const ConnectionParameters& parameters);
 
-// What to give Qt's ODBC driver as the database name so that the driver manager
-// receives `connection` unchanged: Qt puts "DSN=" in front of a text that names no
-// driver and no server, so a string that starts with "DSN=" goes without it.
-QString qt_odbc_database_name(const QString& connection);
-
 } // namespace quil

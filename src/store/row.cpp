@@ -4,32 +4,20 @@
 #include "core/numbers.h"
 
 #include <QDateTime>
-#include <QSqlRecord>
 
 namespace quil {
 
-Columns::Columns(const QSqlRecord& record)
+Columns::Columns(const QStringList& names) : names_(names)
 {
     // The first of two columns of one name is the one found, as in a record.
     const auto add = [this](const QString& name, int position) {
         if (!positions_.contains(name))
             positions_.insert(name, position);
     };
-    for (int i = 0; i < record.count(); ++i) {
-        names_.append(record.fieldName(i));
-        add(names_.last(), i);
-        add(names_.last().toLower(), i);
+    for (int i = 0; i < names_.size(); ++i) {
+        add(names_[i], i);
+        add(names_[i].toLower(), i);
     }
-}
-
-bool Columns::match(const QSqlRecord& record) const
-{
-    if (record.count() != names_.size())
-        return false;
-    for (int i = 0; i < record.count(); ++i)
-        if (record.fieldName(i) != names_[i])
-            return false;
-    return true;
 }
 
 int Columns::position(const QString& column) const

@@ -9,21 +9,17 @@
 #include <QVariant>
 #include <memory>
 
-class QSqlRecord;
-
 namespace quil {
 
 // The column names of one result set and their positions, found once for all its
 // rows. Names are found as written and then without case.
 class Columns {
 public:
-    explicit Columns(const QSqlRecord& record);
+    explicit Columns(const QStringList& names);
 
     // The position of `column`, -1 when the result has no such column.
     int position(const QString& column) const;
     qsizetype size() const { return names_.size(); }
-    // Whether `record` has these columns, in this order.
-    bool match(const QSqlRecord& record) const;
     const QString& name(qsizetype index) const { return names_[index]; }
 
 private:

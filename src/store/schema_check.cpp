@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
-#include <QSqlRecord>
 #include <algorithm>
 
 namespace quil {
@@ -110,12 +109,11 @@ QMap<QString, QStringList> view_columns()
     parameters.sqlite_path = QStringLiteral(":memory:");
     const auto scratch = Database::open(parameters);
     create_schema(*scratch);
+    const Database::BackendSpecific catalogue(*scratch);
     QMap<QString, QStringList> views;
-    for (const QString& view : schema_views()) {
-        const QSqlRecord record = scratch->handle().record(view);
-        for (int i = 0; i < record.count(); ++i)
-            views[view].append(record.fieldName(i));
-    }
+    for (const QString& view : schema_views())
+        for (const Row& column : scratch->select(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {view}))
+            views[view].append(column.text(QStringLiteral("name")));
     return views;
 }
 

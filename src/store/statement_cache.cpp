@@ -10,17 +10,17 @@ constexpr qsizetype kMostStatements = 500;
 
 } // namespace
 
-PreparedStatement* StatementCache::find(const QString& sql)
+PreparedQuery* StatementCache::find(const QString& sql)
 {
     const auto found = queries_.find(sql);
-    return found == queries_.end() ? nullptr : &found->second;
+    return found == queries_.end() ? nullptr : found->second.get();
 }
 
-PreparedStatement& StatementCache::keep(const QString& sql, QSqlQuery&& query)
+PreparedQuery& StatementCache::keep(const QString& sql, std::unique_ptr<PreparedQuery> query)
 {
     if (size() >= kMostStatements)
         queries_.clear();
-    return queries_.insert_or_assign(sql, PreparedStatement{std::move(query), nullptr}).first->second;
+    return *queries_.insert_or_assign(sql, std::move(query)).first->second;
 }
 
 } // namespace quil

@@ -1,20 +1,12 @@
 #pragma once
 
-#include "store/row.h"
+#include "store/driver.h"
 
-#include <QSqlQuery>
 #include <QString>
 #include <memory>
 #include <unordered_map>
 
 namespace quil {
-
-// A statement prepared on the connection, and the columns of its result as read
-// after its first run (a select), found once for all its runs.
-struct PreparedStatement {
-    QSqlQuery query;
-    std::shared_ptr<const Columns> columns;
-};
 
 // The prepared statements of one connection, kept by statement text: a statement
 // run again is only bound and executed, never prepared anew (on a server that is
@@ -22,9 +14,9 @@ struct PreparedStatement {
 class StatementCache {
 public:
     // The statement prepared for `sql`, or nullptr when it has not been kept.
-    PreparedStatement* find(const QString& sql);
+    PreparedQuery* find(const QString& sql);
     // Keeps a query just prepared for `sql`.
-    PreparedStatement& keep(const QString& sql, QSqlQuery&& query);
+    PreparedQuery& keep(const QString& sql, std::unique_ptr<PreparedQuery> query);
     // Forgets one statement (it failed; the next use prepares it again).
     void forget(const QString& sql) { queries_.erase(sql); }
     // Forgets every statement: after a reconnect they belong to a closed connection.
@@ -32,7 +24,7 @@ public:
     qsizetype size() const { return qsizetype(queries_.size()); }
 
 private:
-    std::unordered_map<QString, PreparedStatement> queries_;
+    std::unordered_map<QString, std::unique_ptr<PreparedQuery>> queries_;
 };
 
 } // namespace quil

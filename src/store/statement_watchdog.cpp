@@ -74,6 +74,13 @@ void StatementWatchdog::watch(ConnectionSockets sockets)
     sockets_ = std::move(sockets);
 }
 
+void StatementWatchdog::cut()
+{
+    std::lock_guard lock(mutex_);
+    sockets_.shut_down();
+    sockets_ = {};
+}
+
 void StatementWatchdog::start()
 {
     // A start in the clock's first tick would read as idle.

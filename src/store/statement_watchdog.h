@@ -47,6 +47,9 @@ public:
     StatementWatchdog& operator=(const StatementWatchdog&) = delete;
 
     void watch(ConnectionSockets sockets);
+    // Shuts the watched sockets down now: a connection given up is closed without
+    // waiting for a server that may not answer.
+    void cut();
     // A statement starts now.
     void start();
     // The statement ended; true when its deadline passed and the sockets were shut down.

@@ -2,9 +2,6 @@
 
 #include "store/database.h"
 
-#include <QSqlField>
-#include <QSqlRecord>
-
 namespace quil {
 
 QList<Statement> table_row_update(const QString& hall, const QString& table, const ColumnValues& values)
@@ -27,13 +24,13 @@ Row with_values(const Row& row, const ColumnValues& values)
 {
     if (row.empty())
         return row;
-    QSqlRecord record;
+    QStringList names;
     QVariantList stored;
     for (qsizetype i = 0; i < row.size(); ++i) {
-        record.append(QSqlField(row.name(i)));
+        names << row.name(i);
         stored << row.at(i);
     }
-    auto columns = std::make_shared<const Columns>(record);
+    auto columns = std::make_shared<const Columns>(names);
     for (const auto& [column, value] : values)
         if (const int position = columns->position(column); position >= 0)
             stored[position] = value;

@@ -53,10 +53,11 @@ grep -q '/bin/quil-load$' <<<"$(dpkg-deb -c "$deb")" && fail "the station packag
 grep -q '/bin/quil-load$' <<<"$(dpkg-deb -c "$load_deb")" || fail "the quil-load package lacks quil-load"
 [ -n "$(dpkg-deb -f "$deb" Description | sed -n 2p)" ] || fail "the station package has no extended description"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for needed in libqt6widgets6 libqt6sql6 libqt6network6 libqt6serialport6 libqt6sql6-sqlite libqt6sql6-odbc \
-              qt6-qpa-plugins; do
+for needed in libqt6widgets6 libqt6network6 libqt6serialport6 libsqlite3-0 libodbc2 qt6-qpa-plugins; do
   grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
+# The terminal talks to SQLite and the ODBC driver manager itself, not through Qt's SQL drivers.
+grep -q "libqt6sql6" <<<"$depends" && fail "Depends names Qt SQL, which the terminal no longer uses: $depends"
 for package in $(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/|.*//' | tr -d ' '); do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
     fail "Depends names $package, which is no installed Debian package here"

@@ -56,22 +56,22 @@ TEST(ConnectionSettings, QueryTimeoutOfTheFileEndsAStatementOnALockedTable)
     const auto [lines, database] = test_database_lines(t);
     auto db = Database::open(connection_from_file(t.folder(), lines + "query_timeout=1\n", database));
     auto holder = t.connect();
-    ASSERT_TRUE(holder->handle().transaction());
-    {
-        const Database::BackendSpecific lock(*holder);
-        holder->exec(holder->backend() == Backend::Sqlite ? "INSERT INTO Q_bugs (sebep) VALUES ('held')"
-                                                          : "LOCK TABLE Q_bugs IN EXCLUSIVE MODE");
-    }
-    QElapsedTimer clock;
-    clock.start();
-    try {
-        db->transaction([&] { db->exec("INSERT INTO Q_bugs (sebep) VALUES ('late')"); });
-        ADD_FAILURE() << "the statement did not wait";
-    } catch (const NoAnswer& e) {
-        EXPECT_TRUE(e.message().contains("within 1 s")) << e.what();
-    }
-    EXPECT_LT(clock.elapsed(), 2500);
-    holder->handle().rollback();
+    holder->rolled_back([&] {
+        {
+            const Database::BackendSpecific lock(*holder);
+            holder->exec(holder->backend() == Backend::Sqlite ? "INSERT INTO Q_bugs (sebep) VALUES ('held')"
+                                                              : "LOCK TABLE Q_bugs IN EXCLUSIVE MODE");
+        }
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            db->transaction([&] { db->exec("INSERT INTO Q_bugs (sebep) VALUES ('late')"); });
+            ADD_FAILURE() << "the statement did not wait";
+        } catch (const NoAnswer& e) {
+            EXPECT_TRUE(e.message().contains("within 1 s")) << e.what();
+        }
+        EXPECT_LT(clock.elapsed(), 2500);
+    });
 }
 
 // login_timeout=1 ends the login to a server that takes the connection and never

@@ -97,20 +97,3 @@ TEST(DriverOptions, AddedWhereTheConnectionStringLeavesThemOut)
         EXPECT_EQ(with_driver_options(parameters), c.expected) << c.given.toStdString();
     }
 }
-
-TEST(DriverOptions, QtIsGivenWhatReachesTheDriverManagerUnchanged)
-{
-    // Qt's ODBC driver sends "DSN=" + the name it is given unless the name holds
-    // ".dsn", "DRIVER=" or "SERVER=".
-    const struct {
-        QString connection;
-        QString given_to_qt;
-    } cases[] = {
-        {"DSN=RESTORAN;UID=quil;PWD=x;", "RESTORAN;UID=quil;PWD=x;"},
-        {"dsn={RES;TORAN};UID=quil;", "{RES;TORAN};UID=quil;"},
-        {"DRIVER={FreeTDS};SERVER=db;PORT=1433;", "DRIVER={FreeTDS};SERVER=db;PORT=1433;"},
-        {"DSN=RESTORAN;SERVER=other;", "DSN=RESTORAN;SERVER=other;"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(qt_odbc_database_name(c.connection), c.given_to_qt) << c.connection.toStdString();
-}

@@ -1,21 +1,16 @@
 #include "foreign_database.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QFile>
+#include <sqlite3.h>
 
 namespace quil::test {
 
 void create_foreign_database(const QString& path)
 {
-    const QString connection = QStringLiteral("foreign-database");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        db.open();
-        QSqlQuery(db).exec(QStringLiteral("CREATE TABLE notes (note TEXT)"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK)
+        sqlite3_exec(db, "CREATE TABLE notes (note TEXT)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
 }
 
 } // namespace quil::test

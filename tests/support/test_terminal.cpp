@@ -88,7 +88,7 @@ qint64 TestDatabase::server_session(Database& db)
 void TestDatabase::break_connection(Database& victim, qint64 session) const
 {
     if (victim.backend() != Backend::Postgres) {
-        victim.handle().close();
+        victim.drop_connection();
         return;
     }
     // Waits until the session has ended.

@@ -20,14 +20,21 @@ constexpr int kFixtureLifeSeconds = 60;
 
 } // namespace
 
-FakeSqlServer::FakeSqlServer(const QJsonArray& rules)
+FakeSqlServer::FakeSqlServer(const QJsonArray& rules, Strictness strictness)
 {
     set_rules(rules);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(python(), {QStringLiteral(QUIL_SOURCE_DIR "/tests/tds/fake_tds_server.py"),
-                              QStringLiteral("--record"), dir_.filePath("records.jsonl"), QStringLiteral("--script"),
-                              dir_.filePath("script.json"), QStringLiteral("--time-limit"),
-                              QString::number(kFixtureLifeSeconds), QStringLiteral("--until-stdin-closes")});
+    QStringList arguments{QStringLiteral(QUIL_SOURCE_DIR "/tests/tds/fake_tds_server.py"),
+                          QStringLiteral("--record"),
+                          dir_.filePath("records.jsonl"),
+                          QStringLiteral("--script"),
+                          dir_.filePath("script.json"),
+                          QStringLiteral("--time-limit"),
+                          QString::number(kFixtureLifeSeconds),
+                          QStringLiteral("--until-stdin-closes")};
+    if (strictness == Strictness::Strict)
+        arguments << QStringLiteral("--strict");
+    process_.start(python(), arguments);
     if (!process_.waitForStarted(10000))
         return;
     while (!process_.canReadLine() && process_.waitForReadyRead(20000)) {}

@@ -13,7 +13,11 @@
 // by the rules given (see the fixture's own description for their form).
 class FakeSqlServer {
 public:
-    explicit FakeSqlServer(const QJsonArray& rules = {});
+    enum class Strictness {
+        Lenient, // lets a COMMIT or ROLLBACK with no transaction open pass
+        Strict,  // refuses it, as a real server does (errors 3902, 3903)
+    };
+    explicit FakeSqlServer(const QJsonArray& rules = {}, Strictness strictness = Strictness::Lenient);
     ~FakeSqlServer();
     FakeSqlServer(const FakeSqlServer&) = delete;
     FakeSqlServer& operator=(const FakeSqlServer&) = delete;

@@ -21,11 +21,13 @@ DELETE); only the driver's probe "select 'test'" has an answer of its own.
 
 Records (--record FILE): one JSON object a line, flushed at once:
   {"connection": 1, "kind": "login", "language": "", "database": "quil", "app": ..., ...}
-  {"connection": 1, "kind": "batch", "sql": "...", "transaction": "hex or null"}
+  {"connection": 1, "kind": "batch", "sql": "...", "transaction": "hex or null", "open": true}
   {"connection": 1, "kind": "rpc", "proc": "sp_prepexec", "sql": "...", "parameters":
     [{"name": "@P1", "type": "NVARCHAR", "length": 8000, "value": "x", "output": false}]}
   {"connection": 1, "kind": "transaction", "request": "begin"|"commit"|"rollback", ...}
   {"connection": 1, "kind": "attention"}
+("transaction" is the descriptor the client sent; "open" whether the server held a
+transaction open for the session when the request arrived.)
   {"connection": 1, "kind": "failure", "error": "..."}   (a request it could not take)
 The password is recorded as its length and the number of control characters in it only.
 
@@ -48,6 +50,8 @@ By hand (from the repository's root):
   QUIL_DB_PASSWORD=x build/quil-db create --demo --flavour sqlserver --odbc "DRIVER={FreeTDS};
     SERVER=127.0.0.1;PORT=14330;DATABASE=quil;UID=sa;TDS_Version=7.4"  (with a rule answering
     "FROM Q_SETUP$" by error 208, so that the database looks empty)
+With --strict it refuses, as a real server does, a COMMIT or ROLLBACK request when no
+transaction is open (errors 3902 and 3903); by default it lets them pass.
 Port 0 (the default) takes a free port; the first line on stdout is "port N". The
 process ends after --time-limit seconds (default 120) whatever happens, on SIGTERM,
 or when its stdin closes (with --until-stdin-closes).
@@ -119,8 +123,8 @@ class Cancelled(Exception):
 class Session:
     """One client connection."""
 
-    def __init__(self, sock, number, script, recorder):
-        self.sock, self.number, self.script, self.recorder = sock, number, script, recorder
+    def __init__(self, sock, number, script, recorder, strict):
+        self.sock, self.number, self.script, self.recorder, self.strict = sock, number, script, recorder, strict
         self.packet_size = 4096
         self.transaction = None  # 8-byte descriptor while a transaction is open
         self.next_descriptor = 1
@@ -128,6 +132,8 @@ class Session:
 
     def record(self, record):
         record["connection"] = self.number
+        if record.get("kind") in ("batch", "rpc", "transaction"):
+            record["open"] = self.transaction is not None
         self.recorder.write(record)
 
     def send(self, payload):
@@ -230,7 +236,12 @@ class Session:
 
     def transaction_request(self, request):
         reply = b""
-        if request["request"] in ("commit", "rollback") and self.transaction:
+        ending = request["request"] in ("commit", "rollback")
+        if ending and not self.transaction and self.strict:
+            number, verb = (3902, "COMMIT") if request["request"] == "commit" else (3903, "ROLLBACK")
+            return (tds.message(number, 1, 16, "The %s TRANSACTION request has no corresponding BEGIN "
+                                "TRANSACTION." % verb) + tds.done(tds.DONE, tds.DONE_ERROR, None))
+        if ending and self.transaction:
             reply += tds.envchange(9 if request["request"] == "commit" else 10, b"\x00", b"\x08" + self.transaction)
             self.transaction = None
         if request["request"] == "begin" or request["begin_again"]:
@@ -254,6 +265,7 @@ def main():
     parser.add_argument("--script")
     parser.add_argument("--time-limit", type=float, default=120)
     parser.add_argument("--until-stdin-closes", action="store_true")
+    parser.add_argument("--strict", action="store_true")
     args = parser.parse_args()
 
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -275,7 +287,7 @@ def main():
             sock, _ = listener.accept()
             sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             number += 1
-            session = Session(sock, number, script, recorder)
+            session = Session(sock, number, script, recorder, args.strict)
             threading.Thread(target=serve_safely, args=(session,), daemon=True).start()
 
     threading.Thread(target=accept, daemon=True).start()

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace quil;
@@ -98,6 +99,26 @@ TEST(TerminalConnection, LogsInAndReadsScriptedRowsWithTheirTypes)
     const QList<QJsonObject> bound = parameters_of(server, "FROM Q_probe");
     ASSERT_EQ(bound.size(), 1);
     EXPECT_EQ(bound[0].value("value").toString(), "Bahçe 5") << "Turkish text goes as code page 1254 in any locale";
+}
+
+// A statement run again is one request that runs the plan prepared at its first run,
+// and its texts are declared with one length whatever their own: one plan for all runs.
+TEST(TerminalConnection, AStatementRunAgainIsOneRequestOfItsPreparedPlan)
+{
+    FakeSqlServer server;
+    ASSERT_TRUE(server.running());
+    const auto db = open_as_terminal(server);
+    for (const char* table : {"5", "12", "Bahçe 14"})
+        db->select("SELECT adisyon FROM Q_master_table WHERE masa = ? AND hall_name = ?", {table, "Salon"});
+    QStringList calls;
+    for (const QJsonObject& call : server.records("rpc"))
+        if (call.value("sql").toString().contains("FROM Q_master_table"))
+            calls << call.value("proc").toString();
+    EXPECT_EQ(calls, (QStringList{"sp_prepexec", "sp_execute", "sp_execute"}));
+    QSet<QString> declared;
+    for (const QJsonObject& parameter : parameters_of(server, "FROM Q_master_table"))
+        declared << parameter.value("type").toString() + QString::number(parameter.value("length").toInt());
+    EXPECT_EQ(declared.size(), 1) << QStringList(declared.begin(), declared.end()).join(", ").toStdString();
 }
 
 // A NULL never goes as VARBINARY (SQL Server refuses VARBINARY into FLOAT and INT columns:
@@ -227,18 +248,92 @@ TEST(TerminalConnection, TheCheckNamesATriggerOnTheNumberTables)
         QStringList{"Q_adisyon: trigger trg_audit stops the terminal drawing numbers (UPDATE ... OUTPUT, Msg 334)"});
 }
 
-// Expects a deadlock victim's transaction to run once more (error 1205: FreeTDS gives it
-// SQLSTATE 42000, not 40001, so only the native error number tells it).
-TEST(TerminalConnection, DeadlockVictimIsRetriedOnce)
+namespace {
+
+const QJsonObject kVictim = error_rule("UPDATE Q_SETUP", 1205, 51, 13,
+                                       "Transaction (Process ID 57) was deadlocked on lock resources with another "
+                                       "process and has been chosen as the deadlock victim. Rerun the transaction.",
+                                       1);
+
+bool writes(const QJsonObject& request)
 {
-    FakeSqlServer server({error_rule("UPDATE Q_SETUP", 1205, 51, 13,
-                                     "Transaction (Process ID 57) was deadlocked on lock resources with another "
-                                     "process and has been chosen as the deadlock victim. Rerun the transaction.",
-                                     1)});
+    static const QRegularExpression kWrite("^\\s*(INSERT|UPDATE|DELETE)\\b", QRegularExpression::CaseInsensitiveOption);
+    return kWrite.match(request.value("sql").toString()).hasMatch() && request.value("proc") != "sp_unprepare";
+}
+
+// The statements that wrote while the server held no transaction open for them.
+QStringList writes_outside_a_transaction(const FakeSqlServer& server)
+{
+    QStringList found;
+    for (const QJsonObject& request : server.records())
+        if (writes(request) && !request.value("open").toBool())
+            found << request.value("sql").toString();
+    return found;
+}
+
+// The transaction requests of one connection, in order ("begin", "commit", "rollback").
+QStringList transaction_steps(const FakeSqlServer& server, int connection)
+{
+    QStringList steps;
+    for (const QJsonObject& request : server.records("transaction"))
+        if (request.value("connection").toInt() == connection)
+            steps << request.value("request").toString();
+    return steps;
+}
+
+} // namespace
+
+// A deadlock's victim (error 1205: FreeTDS gives it SQLSTATE 42000, so only its number
+// tells it) runs once more, whole, on a new connection: the server rolled it back and
+// refuses the driver's rollback of a transaction it no longer has (3903), after which
+// the driver's idea of the transaction is wrong. The retry begins a transaction,
+// writes inside it and commits once; nothing is ever written outside a transaction.
+TEST(TerminalConnection, DeadlockVictimRunsOnceMoreInATransactionOfANewConnection)
+{
+    FakeSqlServer server({kVictim}, FakeSqlServer::Strictness::Strict);
     ASSERT_TRUE(server.running());
     const auto db = open_as_terminal(server);
-    EXPECT_NO_THROW(db->transaction([&] { db->exec("UPDATE Q_SETUP SET SILME_NO = ?", {5}); }));
+    int runs = 0;
+    EXPECT_NO_THROW(db->transaction([&] {
+        ++runs;
+        db->exec("INSERT INTO Q_bugs (sebep) VALUES (?)", {"ekle"});
+        db->exec("UPDATE Q_SETUP SET SILME_NO = ?", {5});
+    }));
+    EXPECT_EQ(runs, 2);
     EXPECT_EQ(server.statements().filter("UPDATE Q_SETUP").size(), 2);
+    EXPECT_EQ(server.records("login").size(), 2) << "the retry runs on a new connection";
+    // FreeTDS ends each transaction with a commit that begins the next one, and
+    // rolls that one back when it commits every statement again.
+    EXPECT_EQ(transaction_steps(server, 2), (QStringList{"begin", "commit", "rollback"}));
+    EXPECT_EQ(writes_outside_a_transaction(server), QStringList());
+
+    // The connection serves the next actions as transactions, and the write test's
+    // probes are rolled back; nothing of it is refused.
+    db->transaction([&] { db->exec("INSERT INTO Q_bugs (sebep) VALUES (?)", {"gonder"}); });
+    db->rolled_back([&] { db->exec("INSERT INTO Q_bugs (sebep) VALUES (?)", {"probe"}); });
+    EXPECT_EQ(writes_outside_a_transaction(server), QStringList());
+    EXPECT_EQ(transaction_steps(server, 2).mid(3),
+              (QStringList{"begin", "commit", "rollback", "begin", "rollback", "rollback"}));
+    EXPECT_EQ(server.records("login").size(), 2);
+}
+
+// A statement that times out inside a transaction leaves the transaction's state unknown:
+// the connection is given up, and the next action begins its transaction on a new one.
+TEST(TerminalConnection, TimeOutInATransactionOpensANewConnectionForTheNextAction)
+{
+    FakeSqlServer server({kStall}, FakeSqlServer::Strictness::Strict);
+    ASSERT_TRUE(server.running());
+    const auto db = open_as_terminal(server, 2);
+    EXPECT_THROW(db->transaction([&] {
+        db->exec("INSERT INTO Q_bugs (sebep) VALUES (?)", {"ekle"});
+        db->select("SELECT * FROM Q_slow");
+    }),
+                 NoAnswer);
+    server.set_rules({});
+    db->transaction([&] { db->exec("INSERT INTO Q_bugs (sebep) VALUES (?)", {"tekrar"}); });
+    EXPECT_EQ(server.records("login").size(), 2);
+    EXPECT_EQ(transaction_steps(server, 2), (QStringList{"begin", "commit", "rollback"}));
+    EXPECT_EQ(writes_outside_a_transaction(server), QStringList());
 }
 
 // Expects an error converting text into the server's character set to name the server's
