@@ -172,6 +172,10 @@ DriverError sqlite_error(sqlite3* db, int code, const QString& doing)
 
 SqliteConnection::SqliteConnection(const QString& path, int busy_limit_ms) : busy_limit_ms_(busy_limit_ms)
 {
+    // SQLite counts its memory under a process-wide mutex on every allocation unless
+    // told not to, before its first use; nothing here reads the count.
+    static const int unused = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(unused);
     const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened != SQLITE_OK) {
