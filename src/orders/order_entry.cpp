@@ -272,7 +272,7 @@ bool OrderEntry::add_with_options()
     if (quantity_ == QLatin1String("0"))
         quantity_ = QStringLiteral("1");
     show_options();
-    return add_line(LineKind::Order);
+    return add_line(LineKind::Order, OptionsStep::Done);
 }
 
 bool OrderEntry::reserve()
@@ -294,7 +294,7 @@ bool OrderEntry::reserve()
     return added;
 }
 
-bool OrderEntry::add_line(LineKind kind)
+bool OrderEntry::add_line(LineKind kind, OptionsStep options)
 {
     if (num::parse(quantity_) > kLargeQuantity &&
         t_.ui.task_dialog(task(QStringLiteral("10 dan Fazla Girdiniz"),
@@ -354,7 +354,8 @@ bool OrderEntry::add_line(LineKind kind)
         return false;
     }
 
-    if (line.item.flag(QStringLiteral("secenek")))
+    // A second showing would start empty and drop what the waiter chose on "Extr".
+    if (options == OptionsStep::WhereRequired && line.item.flag(QStringLiteral("secenek")))
         show_options();
 
     // The options' extra price stays with the options text until a line takes both.
