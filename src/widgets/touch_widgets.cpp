@@ -17,6 +17,7 @@ namespace {
 constexpr int kButtonHeight = 64;
 constexpr int kListRowHeight = 48;
 constexpr int kFontPoints = 15;
+constexpr int kScrollBarWidth = 36;
 
 class TouchLabel : public QLabel {
 public:
@@ -66,7 +67,9 @@ public:
     }
 };
 
-// Opens the list of a box whose text field was touched.
+// Opens the list of a box when a touch anywhere on it ends. Opened at the press,
+// the list would take the release of that same touch (the list lies under the
+// finger) and shut at once.
 class OpenOnTouch : public QObject {
 public:
     explicit OpenOnTouch(QComboBox* box) : QObject(box), box_(box) {}
@@ -74,11 +77,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonPress) {
-            box_->showPopup();
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
             return true;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QWidget*>(watched)->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+                box_->showPopup();
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
         }
-        return QObject::eventFilter(watched, event);
     }
 
 private:
@@ -171,11 +180,19 @@ void fill_list(QTableWidget* list, const Rows& rows, const std::function<QString
         }
 }
 
+void touch_scroll_bars(QWidget* scroll_area)
+{
+    scroll_area->setStyleSheet(scroll_area->styleSheet() +
+                               QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(kScrollBarWidth));
+}
+
 void touch_combo(QComboBox* box)
 {
     box->setItemDelegate(new TallRows(box));
+    auto* open = new OpenOnTouch(box);
+    box->installEventFilter(open);
     if (QLineEdit* field = box->lineEdit())
-        field->installEventFilter(new OpenOnTouch(box));
+        field->installEventFilter(open);
 }
 
 QLabel* touch_label(const QString& name, QWidget* parent, std::function<void()> on_click)

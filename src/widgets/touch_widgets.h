@@ -31,8 +31,10 @@ void fit_whole_columns(QTableWidget* list, int giving_way);
 // `numeric` columns are right-aligned.
 void fill_list(QTableWidget* list, const Rows& rows, const std::function<QString(const Row&, int)>& cell,
                const QList<int>& numeric = {});
-// A drop-down list for a finger: a touch anywhere on it opens the list (also on
-// one that takes free text), and its rows are as high as a list's.
+// Scroll bars a finger can take hold of, as wide as the grid's.
+void touch_scroll_bars(QWidget* scroll_area);
+// A drop-down list for a finger: a touch anywhere on it opens the list when the
+// touch ends (also on one that takes free text), and its rows are as high as a list's.
 void touch_combo(QComboBox* box);
 // A label that runs `on_click` when touched (displays that react to a tap).
 QLabel* touch_label(const QString& name, QWidget* parent, std::function<void()> on_click);
