@@ -47,10 +47,8 @@ void oz_ekle_frm::build()
     common_ = touch_list(QStringLiteral("cxGrid1"), {}, this);
     details_ = touch_list(QStringLiteral("cxGrid3"), {}, this);
     // Long options wrap onto more lines instead of running out of the list.
-    for (QTableWidget* list : {common_, details_}) {
+    for (QTableWidget* list : {common_, details_})
         keep_columns_whole(list, 0);
-        touch_scroll_bars(list);
-    }
     connect(common_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         t_.handle([&] { options_.pick_common(row); });
         show_text();

@@ -36,7 +36,7 @@ GridView::GridView(QWidget* parent) : QTableWidget(parent)
     setWordWrap(false);
     setStyleSheet(QStringLiteral("QTableWidget { background: white; gridline-color: #808080; }"
                                  "QTableWidget::item:selected { background: lime; color: red; }"));
-    touch_scroll_bars(this);
+    touch_scrolling(this);
     QFont cell_font = font();
     cell_font.setPointSize(kPointSize);
     cell_font.setBold(true);

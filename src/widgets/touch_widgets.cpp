@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScroller>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -130,7 +131,7 @@ QTableWidget* touch_list(const QString& name, const QStringList& headers, QWidge
         list->horizontalHeader()->hide();
     else
         list->setHorizontalHeaderLabels(headers);
-    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    touch_scrolling(list);
     touch_font(list);
     return list;
 }
@@ -180,10 +181,19 @@ void fill_list(QTableWidget* list, const Rows& rows, const std::function<QString
         }
 }
 
-void touch_scroll_bars(QWidget* scroll_area)
+void touch_scrolling(QAbstractItemView* view)
 {
-    scroll_area->setStyleSheet(scroll_area->styleSheet() +
-                               QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(kScrollBarWidth));
+    view->setStyleSheet(view->styleSheet() +
+                        QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(kScrollBarWidth));
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QScroller::grabGesture(view->viewport(), QScroller::LeftMouseButtonGesture);
+    // The list stops at its ends instead of pulling away from them.
+    QScrollerProperties properties = QScroller::scroller(view->viewport())->scrollerProperties();
+    properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
+                               QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                               QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    QScroller::scroller(view->viewport())->setScrollerProperties(properties);
 }
 
 void touch_combo(QComboBox* box)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+class QAbstractItemView;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -31,8 +32,11 @@ void fit_whole_columns(QTableWidget* list, int giving_way);
 // `numeric` columns are right-aligned.
 void fill_list(QTableWidget* list, const Rows& rows, const std::function<QString(const Row&, int)>& cell,
                const QList<int>& numeric = {});
-// Scroll bars a finger can take hold of, as wide as the grid's.
-void touch_scroll_bars(QWidget* scroll_area);
+// A list (or the grid) that scrolls under a dragging finger and goes on a little
+// after it lets go, with scroll bars a finger can take hold of. A drag never
+// touches a row: the press reaches the list only when the finger lifts without
+// having dragged (or stays down a moment).
+void touch_scrolling(QAbstractItemView* view);
 // A drop-down list for a finger: a touch anywhere on it opens the list when the
 // touch ends (also on one that takes free text), and its rows are as high as a list's.
 void touch_combo(QComboBox* box);
