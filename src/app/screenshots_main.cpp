@@ -148,10 +148,12 @@ int main(int argc, char* argv[])
     for (const char* key : {"key_1", "key_1", "key_1", "key_1"})
         press(login, QString::fromLatin1(key));
     pictures.take(QStringLiteral("sign-in"), login);
+    login.btnGirisClick();
     login.hide();
 
     anamenu_frm main_screen(t);
     main_screen.show_for(station.ppos.isEmpty() ? QStringLiteral("Salon") : station.ppos);
+    main_screen.show_waiter(login.waiter());
     pictures.show(main_screen);
     touch_table(t, main_screen, QStringLiteral("3"));
     pictures.take(QStringLiteral("main-screen"), main_screen);

@@ -37,6 +37,7 @@ int run_session(QApplication& app, Terminal& t, QtUi& ui)
     login.hide();
 
     main_screen.show_for(login.hall());
+    main_screen.show_waiter(login.waiter());
     show_maximized(&main_screen);
     return app.exec();
 }

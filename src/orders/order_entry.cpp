@@ -185,10 +185,12 @@ void OrderEntry::show()
     const Row& bill = load_table_row(t_);
     reload_queue();
     const QString waiter = bill.text(QStringLiteral("waiter"));
-    caption_ = QStringLiteral("Masa No:") + bill.text(QStringLiteral("Masa")) + QStringLiteral("Garson:..") + waiter;
-
     const QString code = bill.text(QStringLiteral("waipwd"));
     table_waiter_ = waiter.isEmpty() ? t_.prompt_user.username : waiter;
+    // A table opened just now has no waiter on its row until its first line is
+    // stored: the caption names the one its lines will carry.
+    caption_ =
+        QStringLiteral("Masa No:") + bill.text(QStringLiteral("Masa")) + QStringLiteral("Garson:..") + table_waiter_;
     table_waiter_code_ = code.isEmpty() ? t_.prompt_user.pwd : code;
     const QString arrival = bill.text(QStringLiteral("gelissaat"));
     const bool no_arrival = arrival.isEmpty() || arrival == QLatin1String("00:00:00") || arrival == QLatin1String("0");

@@ -1,5 +1,8 @@
 #include "widgets/touch_widgets.h"
 
+#include "terminal/place_text.h"
+#include "terminal/selection.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
@@ -203,6 +206,22 @@ void touch_combo(QComboBox* box)
     box->installEventFilter(open);
     if (QLineEdit* field = box->lineEdit())
         field->installEventFilter(open);
+}
+
+QLabel* place_label(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("lblWhere"));
+    label->setAlignment(Qt::AlignCenter);
+    touch_font(label);
+    return label;
+}
+
+void show_table_place(QLabel* label, const Selection& selection)
+{
+    const QString text = table_place_text(selection);
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
 }
 
 QLabel* touch_label(const QString& name, QWidget* parent, std::function<void()> on_click)

@@ -15,6 +15,8 @@ class QWidget;
 
 namespace quil {
 
+struct Selection;
+
 // Building blocks of the order-taking screens, sized for a finger on a 10-inch tablet.
 // The touch screens' text size.
 void touch_font(QWidget* widget);
@@ -40,6 +42,10 @@ void touch_scrolling(QAbstractItemView* view);
 // A drop-down list for a finger: a touch anywhere on it opens the list when the
 // touch ends (also on one that takes free text), and its rows are as high as a list's.
 void touch_combo(QComboBox* box);
+// The line under a screen's caption that names the selected table (lblWhere),
+// and filling it: hidden while no table is selected.
+QLabel* place_label(QWidget* parent);
+void show_table_place(QLabel* label, const Selection& selection);
 // A label that runs `on_click` when touched (displays that react to a tap).
 QLabel* touch_label(const QString& name, QWidget* parent, std::function<void()> on_click);
 

@@ -49,7 +49,7 @@ TEST(OrderScreens, OrderEntryIsDrivenThroughItsControls)
     int sends = 0;
     screen.entry().kitchen_send = [&](Terminal&) { ++sends; };
     screen.show();
-    EXPECT_EQ(screen.windowTitle(), "Masa No:5Garson:..");
+    EXPECT_EQ(screen.windowTitle(), "Masa No:5Garson:..Ayşe"); // who opened the free table
     EXPECT_EQ(control<QTableWidget>(screen, "cxGrid3")->rowCount(), 2);
 
     click_row(screen, "cxGrid3", "Izgara");

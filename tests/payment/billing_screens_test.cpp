@@ -108,6 +108,7 @@ TEST(BillingScreens, PaymentScreenClosesTheBillWithTheTappedCard)
         hizlihesap_frm frm(f.t());
         frm.show();
         EXPECT_EQ(frm.windowTitle(), "Payment");
+        EXPECT_EQ(control<QLabel>(frm, "lblWhere")->text(), "Masa 5 · Salon · 80.00");
 
         auto* cards = control<QListWidget>(frm, "DBAdvCardList1");
         ASSERT_EQ(cards->count(), 2);
