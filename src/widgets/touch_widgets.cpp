@@ -2,6 +2,7 @@
 
 #include "terminal/place_text.h"
 #include "terminal/selection.h"
+#include "widgets/drag_scrolling.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScroller>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -189,14 +189,7 @@ void touch_scrolling(QAbstractItemView* view)
     view->setStyleSheet(view->styleSheet() +
                         QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(kScrollBarWidth));
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    QScroller::grabGesture(view->viewport(), QScroller::LeftMouseButtonGesture);
-    // The list stops at its ends instead of pulling away from them.
-    QScrollerProperties properties = QScroller::scroller(view->viewport())->scrollerProperties();
-    properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
-                               QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
-    properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
-                               QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
-    QScroller::scroller(view->viewport())->setScrollerProperties(properties);
+    new DragScrolling(view);
 }
 
 void touch_combo(QComboBox* box)

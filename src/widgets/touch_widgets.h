@@ -34,10 +34,8 @@ void fit_whole_columns(QTableWidget* list, int giving_way);
 // `numeric` columns are right-aligned.
 void fill_list(QTableWidget* list, const Rows& rows, const std::function<QString(const Row&, int)>& cell,
                const QList<int>& numeric = {});
-// A list (or the grid) that scrolls under a dragging finger and goes on a little
-// after it lets go, with scroll bars a finger can take hold of. A drag never
-// touches a row: the press reaches the list only when the finger lifts without
-// having dragged (or stays down a moment).
+// A list (or the grid) that scrolls under a dragging finger and runs on a little
+// after it lifts (drag_scrolling.h), with scroll bars a finger can take hold of.
 void touch_scrolling(QAbstractItemView* view);
 // A drop-down list for a finger: a touch anywhere on it opens the list when the
 // touch ends (also on one that takes free text), and its rows are as high as a list's.

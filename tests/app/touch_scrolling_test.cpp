@@ -5,10 +5,7 @@
 #include "widgets/grid_view.h"
 #include "widgets/touch_widgets.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QScrollBar>
-#include <QScroller>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -29,16 +26,6 @@ GridModel large_hall()
     return model;
 }
 
-// Lets the screen run until `done` holds, at most a generous while on a busy machine.
-bool runs_until(const std::function<bool()>& done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 } // namespace
 
 TEST(TouchScrolling, ADragScrollsAndTouchesNoRowATapTouchesOne)
@@ -56,27 +43,33 @@ TEST(TouchScrolling, ADragScrollsAndTouchesNoRowATapTouchesOne)
         SCOPED_TRACE(view->objectName().toStdString());
         show_on_display(*view, QSize(400, 300));
         int clicked = 0;
+        int double_clicked = 0;
         const auto connection = QObject::connect(view, &QTableWidget::cellClicked, [&] { ++clicked; });
+        const auto double_connection =
+            QObject::connect(view, &QTableWidget::cellDoubleClicked, [&] { ++double_clicked; });
         QWidget* surface = view->viewport();
         const QPoint start(surface->width() / 2, surface->height() - 20);
 
         QTest::mousePress(surface, Qt::LeftButton, {}, start);
         for (int step = 1; step <= 10; ++step)
             QTest::mouseMove(surface, start - QPoint(0, 20 * step));
-        // The list follows the finger at the screen's frame rate.
-        EXPECT_TRUE(runs_until([&] { return view->verticalScrollBar()->value() > 0; }));
         QTest::mouseRelease(surface, Qt::LeftButton, {}, start - QPoint(0, 200));
-        QScroller* scroller = QScroller::scroller(surface);
-        scroller->stop();
-        EXPECT_TRUE(runs_until([&] { return scroller->state() == QScroller::Inactive; }));
-
+        EXPECT_GT(view->verticalScrollBar()->value(), 0);
         EXPECT_EQ(clicked, 0);
         EXPECT_TRUE(view->selectedItems().isEmpty());
 
         QTest::mouseClick(surface, Qt::LeftButton, {}, start);
         EXPECT_EQ(clicked, 1);
         EXPECT_EQ(view->selectedItems().size(), 1);
+
+        // A double tap as the window system sends it: the second press brings the
+        // double click with it.
+        QTest::mousePress(surface, Qt::LeftButton, {}, start);
+        QTest::mouseDClick(surface, Qt::LeftButton, {}, start);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, start);
+        EXPECT_EQ(double_clicked, 1);
         QObject::disconnect(connection);
+        QObject::disconnect(double_connection);
         view->hide();
     }
 }
