@@ -39,7 +39,7 @@ QWidget* button_row(QWidget* parent, const QString& name)
 } // namespace
 
 anamenu_frm::anamenu_frm(Terminal& t, QWidget* parent)
-    : QDialog(parent), t_(t), possecim_(new QComboBox(this)), grid_(new GridView(this)),
+    : QDialog(parent), t_(t), possecim_(new QComboBox(this)), waiter_(new QLabel(this)), grid_(new GridView(this)),
       advance_(button_row(this, QStringLiteral("pnlAdvance"))), odet1_(new QLabel(advance_)),
       odet2_(new QLabel(advance_))
 {
@@ -58,6 +58,11 @@ anamenu_frm::anamenu_frm(Terminal& t, QWidget* parent)
     connect(possecim_, &QComboBox::activated, this, [this](int index) {
         run([this, index] { choose_hall(t_, possecim_->itemText(index)); }, QStringLiteral("Salon değiştirilemedi."));
     });
+
+    waiter_->setObjectName(QStringLiteral("lblWaiter"));
+    waiter_->setFont(chooser_font);
+    waiter_->setMinimumHeight(kButtonHeight);
+    waiter_->hide();
 
     QWidget* pnl4 = button_row(this, QStringLiteral("pnl4"));
     btnFis_ = add_button(QStringLiteral("btnFis"), QStringLiteral("Adisyon"), pnl4, btnFisClick,
@@ -104,7 +109,11 @@ anamenu_frm::anamenu_frm(Terminal& t, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(8);
-    layout->addWidget(possecim_);
+    // The hall and who works it share the top row.
+    auto* top = new QHBoxLayout;
+    top->addWidget(possecim_, 1);
+    top->addWidget(waiter_);
+    layout->addLayout(top);
     layout->addWidget(pnl4);
     layout->addWidget(extended);
     layout->addWidget(advance_);
@@ -146,6 +155,12 @@ void anamenu_frm::show_for(const QString& hall)
         },
         QStringLiteral("Salonlar yüklenemedi."));
     run([this] { rebuild_grid(t_); }, QStringLiteral("Masalar yüklenemedi."));
+}
+
+void anamenu_frm::show_waiter(const QString& waiter)
+{
+    waiter_->setText(QStringLiteral("Garson: ") + waiter);
+    waiter_->setVisible(!waiter.trimmed().isEmpty());
 }
 
 void anamenu_frm::run(const std::function<void()>& handler, const QString& not_done, OutageNotice notice)

@@ -27,6 +27,8 @@ public:
 
     // The show step for the hall chosen at sign-in.
     void show_for(const QString& hall);
+    // Who signed in (the station waiter where POS.INI names one), shown beside the hall.
+    void show_waiter(const QString& waiter);
     // Repaints the grid from the last rebuild and restarts the refresh countdown.
     void grid_rebuilt();
 
@@ -51,6 +53,7 @@ private:
 
     Terminal& t_;
     QComboBox* possecim_;
+    QLabel* waiter_; // lblWaiter
     GridView* grid_;
     QWidget* advance_; // "Kapora Bakiye", shown where the hall takes advances
     QLabel* odet1_;

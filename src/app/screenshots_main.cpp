@@ -1,8 +1,9 @@
-// quil-screenshots OUTPUT_FOLDER: the README's pictures, taken from the terminal's
-// own screens on the database that POS.INI and quil.conf of the working folder name
-// (scripts/screenshots.sh runs it on a copy of the demo). Each screen is shown at
-// 1024x768 without a title bar, as on a kiosk station, driven through its controls
-// and grabbed; a dialog is drawn over the main screen it opens from.
+// quil-screenshots OUTPUT_FOLDER [WIDTHxHEIGHT]: the README's pictures, taken from
+// the terminal's own screens on the database that POS.INI and quil.conf of the
+// working folder name (scripts/screenshots.sh runs it on a copy of the demo). Each
+// screen is shown at 1024x768 (or the size given) without a title bar, as on a
+// kiosk station, driven through its controls and grabbed; a dialog is drawn over
+// the main screen it opens from.
 #include "app/anamenu_frm.h"
 #include "core/clock.h"
 #include "core/error_log.h"
@@ -31,16 +32,14 @@ using namespace quil;
 
 namespace {
 
-const QSize kDisplay(1024, 768);
-
 class Pictures {
 public:
-    explicit Pictures(QString folder) : folder_(std::move(folder)) {}
+    Pictures(QString folder, QSize display) : folder_(std::move(folder)), display_(display) {}
 
     void show(QWidget& screen)
     {
         screen.setWindowState(Qt::WindowNoState);
-        screen.resize(kDisplay);
+        screen.resize(display_);
         screen.show();
         settle();
     }
@@ -69,6 +68,7 @@ public:
 
 private:
     QString folder_;
+    QSize display_;
 };
 
 void press(QWidget& screen, const QString& button)
@@ -120,14 +120,16 @@ public:
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: quil-screenshots OUTPUT_FOLDER (run in a folder with POS.INI)\n");
+    const QStringList size = argc == 3 ? QString::fromLatin1(argv[2]).split('x') : QStringList{"1024", "768"};
+    const QSize display(size.value(0).toInt(), size.value(1).toInt());
+    if (argc < 2 || argc > 3 || size.size() != 2 || display.isEmpty()) {
+        std::fprintf(stderr, "usage: quil-screenshots OUTPUT_FOLDER [WIDTHxHEIGHT] (run in a folder with POS.INI)\n");
         return 2;
     }
     qputenv("QUIL_FULL_SCREEN", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quil"));
-    Pictures pictures(QString::fromLocal8Bit(argv[1]));
+    Pictures pictures(QString::fromLocal8Bit(argv[1]), display);
 
     StationConfig station;
     if (!read_pos_ini(QDir::currentPath(), &station)) {
@@ -146,10 +148,12 @@ int main(int argc, char* argv[])
     for (const char* key : {"key_1", "key_1", "key_1", "key_1"})
         press(login, QString::fromLatin1(key));
     pictures.take(QStringLiteral("sign-in"), login);
+    login.btnGirisClick();
     login.hide();
 
     anamenu_frm main_screen(t);
     main_screen.show_for(station.ppos.isEmpty() ? QStringLiteral("Salon") : station.ppos);
+    main_screen.show_waiter(login.waiter());
     pictures.show(main_screen);
     touch_table(t, main_screen, QStringLiteral("3"));
     pictures.take(QStringLiteral("main-screen"), main_screen);

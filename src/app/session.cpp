@@ -9,6 +9,7 @@
 #include "tables/detayfrm.h"
 #include "terminal/terminal.h"
 #include "widgets/qt_ui.h"
+#include "widgets/touch_through_guard.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ namespace quil {
 
 int run_session(QApplication& app, Terminal& t, QtUi& ui)
 {
+    const TouchThroughGuard touch_through;
     // Every screen exists once for the whole run, created in this order.
     anamenu_frm main_screen(t);
     ui.set_grid_listener([&main_screen] { main_screen.grid_rebuilt(); });
@@ -35,6 +37,7 @@ int run_session(QApplication& app, Terminal& t, QtUi& ui)
     login.hide();
 
     main_screen.show_for(login.hall());
+    main_screen.show_waiter(login.waiter());
     show_maximized(&main_screen);
     return app.exec();
 }

@@ -87,11 +87,17 @@ int run_terminal(QApplication& app)
         return fail(problems.errors.join('\n'), log);
     const Settings settings = load_settings(settings_path());
 
+    const ConnectionParameters parameters = station_connection(settings, station, working_directory);
     std::unique_ptr<Database> db;
     try {
-        db = open_station_database(station_connection(settings, station, working_directory));
+        db = open_station_database(parameters);
     } catch (const std::exception& e) {
-        return fail(kConnectionFailed, log, QString::fromLocal8Bit(e.what()));
+        const QString why = QString::fromLocal8Bit(e.what());
+        // What is wrong with the embedded file names the file: the installer
+        // sees which one, beside the message the waiter knows.
+        if (parameters.backend == Backend::Sqlite)
+            return fail(kConnectionFailed + '\n' + why, log);
+        return fail(kConnectionFailed, log, why);
     }
 
     QtUi ui;

@@ -69,13 +69,10 @@ void add_items(PrintJob& job, Terminal& t, const BillLayout& layout, const Rows&
 }
 
 // A bill that did not reach its printer stays unprinted, keeping its number for
-// the reprint. The waiter and the error log hear of it now, so its failure is
-// settled here and is no pending error that would stop the next print.
+// the reprint; the channel logged why, the waiter hears of it now.
 void report_unprinted_bill(Terminal& t, const QString& printer)
 {
-    t.log.append(QStringLiteral("Bill of table %1 not printed: %2").arg(t.selection.table, t.pending_output_detail));
-    t.pending_output_error = 0;
-    t.pending_output_detail.clear();
+    t.log.append(QStringLiteral("Bill of table %1 not printed on %2").arg(t.selection.table, printer));
     t.ui.message(QStringLiteral("Adisyon yazdırılamadı: ") + printer, kWarningTitle, Ui::Icon::Warning);
 }
 
@@ -129,7 +126,7 @@ void print_bill(Terminal& t, const BillLayout& layout, TableRow row)
         load_table_row(t);
     const HallSettings hall = HallSettings::load(t);
     const PrintJob job = bill_job(t, layout, hall, bill_reads_of(t, answers.mid(1)));
-    if (!send_print_job(t, job, layout.spool_file, hall.which_port, PendingError::Check, layout.mode)) {
+    if (!send_print_job(t, job, layout.spool_file, hall.which_port, layout.mode)) {
         report_unprinted_bill(t, hall.which_port);
         return;
     }

@@ -82,8 +82,8 @@ enum class TableRow {
 };
 
 // The frame of every bill: refuse while kitchen orders wait, build, send, mark the
-// bill printed, reload the table. A conversion error or a pending printer error
-// ends it before anything is marked.
+// bill printed, reload the table. A conversion error ends it before anything is
+// sent; a bill its printer did not take stays unmarked and the waiter is told.
 void print_bill(Terminal& t, const BillLayout& layout, TableRow row = TableRow::Reload);
 
 // The eight printer models.

@@ -57,19 +57,18 @@ void load_and_print_closing_receipt(Terminal& t, const QString& payment_type)
     print_closing_receipt(t, payment_type);
 }
 
-void print_closing_receipt(Terminal& t, const QString& payment_type)
+bool print_closing_receipt(Terminal& t, const QString& payment_type)
 {
     const HallSettings hall = HallSettings::load(t);
     const PrintJob job = closing_receipt_job(t, hall, payment_type);
-    send_print_job(t, job, QStringLiteral("hspkpt.txt"), hall.which_port, PendingError::Check, SendMode::Plain);
+    return send_print_job(t, job, QStringLiteral("hspkpt.txt"), hall.which_port, SendMode::Plain);
 }
 
 void print_fiscal_slip(Terminal& t, const QString& payment_type)
 {
     BusyCursor busy(t.ui);
     const HallSettings hall = HallSettings::load(t);
-    send_print_job(t, fiscal_slip_job(t, payment_type), QStringLiteral("ba.txt"), hall.which_portad,
-                   PendingError::Check, SendMode::Plain);
+    send_print_job(t, fiscal_slip_job(t, payment_type), QStringLiteral("ba.txt"), hall.which_portad, SendMode::Plain);
 }
 
 } // namespace quil

@@ -13,8 +13,8 @@ class Terminal;
 void load_and_print_closing_receipt(Terminal& t, const QString& payment_type);
 
 // The same receipt from the row t.selection.row holds, just stored under the
-// table's lock by the closing.
-void print_closing_receipt(Terminal& t, const QString& payment_type);
+// table's lock by the closing. False when its printer did not take it.
+bool print_closing_receipt(Terminal& t, const QString& payment_type);
 
 // The fiscal slip on the hall's second printer: payment type and closing time.
 void print_fiscal_slip(Terminal& t, const QString& payment_type);

@@ -24,7 +24,9 @@ void parse_command_line(QCommandLineParser& parser, const QStringList& arguments
         std::printf("%s %s\n", program_name(usage).constData(), QUIL_VERSION);
         std::exit(0);
     }
-    if (parser.isSet(help)) {
+    // Qt's help option brings --help-all (Qt's own options too, which these programs
+    // do not take): it shows the same help.
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         // Qt's own first line names the program by the path it was started with.
         const QString options = parser.helpText().section('\n', 1);
         std::printf("usage: %s\n%s", usage.toLocal8Bit().constData(), options.toLocal8Bit().constData());

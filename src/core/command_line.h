@@ -14,9 +14,9 @@ inline constexpr int kUsageError = 2;
 // The project version, as --version, the start-up and the package give it.
 QString program_version();
 
-// Parses a program's arguments (the first one names the program) with --help and
-// --version added, before the program does anything else. Help and version are
-// printed and end the process with status 0; an unknown option ends it with the
+// Parses a program's arguments (the first one names the program) with --help
+// (and --help-all) and --version added, before the program does anything else.
+// Help and version are printed and end the process with status 0; an unknown option ends it with the
 // message, the usage line and kUsageError. The program is named by the usage's
 // first word. Needs no application object.
 void parse_command_line(QCommandLineParser& parser, const QStringList& arguments, const QString& usage);

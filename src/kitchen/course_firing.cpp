@@ -65,8 +65,7 @@ void CourseFiring::fire(Terminal& t)
         return;
     const TicketItem item{row.text(QStringLiteral("MADI")), row.text(QStringLiteral("adet")), {}};
     const PrintJob job = fire_ticket(row.text(QStringLiteral("hall_name")), row.text(QStringLiteral("Masa")), item);
-    if (send_print_job(t, job, QStringLiteral("marsla.txt"), item_printer(t, item.name), PendingError::Leave,
-                       SendMode::Plain))
+    if (send_print_job(t, job, QStringLiteral("marsla.txt"), item_printer(t, item.name), SendMode::Plain))
         t.db.transaction([&] {
             lock_table(t, row.text(QStringLiteral("hall_name")), row.text(QStringLiteral("Masa")));
             t.db.exec(QStringLiteral("DELETE FROM Q_Mars WHERE MDY_ID = ?"), {row.value(QStringLiteral("MDY_ID"))});

@@ -12,7 +12,7 @@ void print_food_ticket(Terminal& t)
     if (rows.isEmpty())
         return;
     const PrintJob job = food_ticket(table_head(t), value_text(rows.first().id), ticket_items(rows));
-    send_print_job(t, job, QStringLiteral("abiyer.txt"), t.station.tumyaz, PendingError::Check, SendMode::Plain);
+    send_print_job(t, job, QStringLiteral("abiyer.txt"), t.station.tumyaz, SendMode::Plain);
 }
 
 } // namespace quil

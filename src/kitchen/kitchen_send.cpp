@@ -38,7 +38,7 @@ void send_new_items(Terminal& t, const KitchenQueue& queue)
         head.waiter = department.waiter;
         const bool printed =
             send_print_job(t, kitchen_ticket(head, ticket_items(department.new_items)), QStringLiteral("siparis.txt"),
-                           department.printer, PendingError::Leave, SendMode::Plain, &printers);
+                           department.printer, SendMode::Plain, &printers);
         // Rows leave the queue by their own keys once the printer took the ticket:
         // rows added meanwhile, and the rows of a failed ticket, wait for the next send.
         if (printed)
@@ -60,9 +60,8 @@ void send_returns(Terminal& t, const KitchenQueue& queue)
     for (const DepartmentQueue& department : queue.departments) {
         if (department.returns.isEmpty())
             continue;
-        const bool printed =
-            send_print_job(t, return_ticket(table_head(t), ticket_items(department.returns)),
-                           QStringLiteral("iade.txt"), department.printer, PendingError::Check, SendMode::Plain);
+        const bool printed = send_print_job(t, return_ticket(table_head(t), ticket_items(department.returns)),
+                                            QStringLiteral("iade.txt"), department.printer, SendMode::Plain);
         empty_return_spool();
         if (printed)
             delete_queue_rows(t, department.returns);

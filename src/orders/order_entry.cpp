@@ -185,10 +185,12 @@ void OrderEntry::show()
     const Row& bill = load_table_row(t_);
     reload_queue();
     const QString waiter = bill.text(QStringLiteral("waiter"));
-    caption_ = QStringLiteral("Masa No:") + bill.text(QStringLiteral("Masa")) + QStringLiteral("Garson:..") + waiter;
-
     const QString code = bill.text(QStringLiteral("waipwd"));
     table_waiter_ = waiter.isEmpty() ? t_.prompt_user.username : waiter;
+    // A table opened just now has no waiter on its row until its first line is
+    // stored: the caption names the one its lines will carry.
+    caption_ =
+        QStringLiteral("Masa No:") + bill.text(QStringLiteral("Masa")) + QStringLiteral("Garson:..") + table_waiter_;
     table_waiter_code_ = code.isEmpty() ? t_.prompt_user.pwd : code;
     const QString arrival = bill.text(QStringLiteral("gelissaat"));
     const bool no_arrival = arrival.isEmpty() || arrival == QLatin1String("00:00:00") || arrival == QLatin1String("0");
@@ -272,7 +274,7 @@ bool OrderEntry::add_with_options()
     if (quantity_ == QLatin1String("0"))
         quantity_ = QStringLiteral("1");
     show_options();
-    return add_line(LineKind::Order);
+    return add_line(LineKind::Order, OptionsStep::Done);
 }
 
 bool OrderEntry::reserve()
@@ -294,7 +296,7 @@ bool OrderEntry::reserve()
     return added;
 }
 
-bool OrderEntry::add_line(LineKind kind)
+bool OrderEntry::add_line(LineKind kind, OptionsStep options)
 {
     if (num::parse(quantity_) > kLargeQuantity &&
         t_.ui.task_dialog(task(QStringLiteral("10 dan Fazla Girdiniz"),
@@ -354,7 +356,8 @@ bool OrderEntry::add_line(LineKind kind)
         return false;
     }
 
-    if (line.item.flag(QStringLiteral("secenek")))
+    // A second showing would start empty and drop what the waiter chose on "Extr".
+    if (options == OptionsStep::WhereRequired && line.item.flag(QStringLiteral("secenek")))
         show_options();
 
     // The options' extra price stays with the options text until a line takes both.

@@ -72,7 +72,11 @@ private:
         Order,       // an order line
         Reservation, // an order line and its course request ("Rzv")
     };
-    bool add_line(LineKind kind);
+    enum class OptionsStep {
+        WhereRequired, // the options screen opens for an item that requires options
+        Done,          // "Extr" opened it already: once is enough
+    };
+    bool add_line(LineKind kind, OptionsStep options = OptionsStep::WhereRequired);
     void clear_item();
     void reload_order_lines();
     void show_options();

@@ -11,7 +11,7 @@ void create_order_screens(Terminal& t, QtUi& ui, QWidget* parent)
     auto* order_entry = new ekle_frm(t, parent);
     auto* options = new oz_ekle_frm(t, order_entry->entry().options(), parent);
     ui.register_screen(Screen::ekle_frm, order_entry, QtUi::Sizing::Maximized);
-    ui.register_screen(Screen::oz_ekle_frm, options);
+    ui.register_screen(Screen::oz_ekle_frm, options, QtUi::Sizing::Maximized);
 }
 
 } // namespace quil

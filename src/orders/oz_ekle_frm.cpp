@@ -46,6 +46,9 @@ void oz_ekle_frm::build()
 
     common_ = touch_list(QStringLiteral("cxGrid1"), {}, this);
     details_ = touch_list(QStringLiteral("cxGrid3"), {}, this);
+    // Long options wrap onto more lines instead of running out of the list.
+    for (QTableWidget* list : {common_, details_})
+        keep_columns_whole(list, 0);
     connect(common_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         t_.handle([&] { options_.pick_common(row); });
         show_text();
@@ -71,16 +74,17 @@ void oz_ekle_frm::build()
     keypad_ = build_keypad();
     keypad_->hide();
 
+    // The keypad opens beside the lists, which keep their height for the rows.
     auto* lists = new QHBoxLayout;
-    lists->addWidget(common_);
-    lists->addWidget(details_);
+    lists->addWidget(common_, 1);
+    lists->addWidget(details_, 1);
+    lists->addWidget(keypad_);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {clear, take, close})
         buttons->addWidget(button);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(memo_);
-    layout->addWidget(keypad_);
     layout->addLayout(lists, 1);
     layout->addLayout(buttons);
 }
@@ -108,6 +112,8 @@ void oz_ekle_frm::showEvent(QShowEvent* event)
         return;
     fill_list(common_, options_.common(), [](const Row& row, int) { return row.text(QStringLiteral("OZELLIK")); });
     fill_list(details_, options_.details(), [](const Row& row, int) { return row.text(QStringLiteral("DETAY")); });
+    for (QTableWidget* list : {common_, details_})
+        fit_whole_columns(list, 0);
     keypad_->hide();
     show_text();
     memo_->setFocus();

@@ -2,6 +2,7 @@
 
 #include "bill_printing/bill_number.h"
 #include "bill_printing/closing_receipt.h"
+#include "core/error.h"
 #include "core/numbers.h"
 #include "payment/main_buttons.h"
 #include "payment/stock_movements.h"
@@ -197,14 +198,18 @@ bool close_bill(Terminal& t, const QString& payment_type)
 {
     if (t.selection.table.isEmpty())
         return false;
-    // The receipt and the slip come first; a print that fails ends the closing
-    // before anything is posted. A table emptied meanwhile prints nothing. A bill
-    // closed before it was printed gets its number first, so that the receipt
-    // carries the number the bill record and the cash-desk line get.
+    // The receipt and the slip come first; a receipt its printer did not take ends
+    // the closing before the slip and before anything is posted (a slip that fails
+    // is logged and named, and the closing goes on). A table emptied meanwhile
+    // prints nothing. A bill closed before it was printed gets its number first,
+    // so that the receipt carries the number the bill record and the cash-desk
+    // line get.
     const HallSettings hall = HallSettings::load(t);
     const bool printing = hall.hesapkapanis;
     if (printing && ensure_bill_number(t, TableWithoutBill::LeftAsIs)) {
-        print_closing_receipt(t, payment_type);
+        if (!print_closing_receipt(t, payment_type))
+            throw OutputError(
+                QStringLiteral("Closing of table %1 not posted: its receipt did not print").arg(t.selection.table));
         print_fiscal_slip(t, payment_type);
     }
     const bool posted = post_closing(t, payment_type);

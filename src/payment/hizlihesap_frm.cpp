@@ -3,7 +3,9 @@
 #include "payment/bill_closing.h"
 #include "terminal/terminal.h"
 #include "widgets/screen_frame.h"
+#include "widgets/touch_widgets.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QScreen>
 #include <QShowEvent>
@@ -23,7 +25,8 @@ constexpr int kHighest = 640;
 
 } // namespace
 
-hizlihesap_frm::hizlihesap_frm(Terminal& t, QWidget* parent) : QDialog(parent), t_(t), cards_(new QListWidget(this))
+hizlihesap_frm::hizlihesap_frm(Terminal& t, QWidget* parent)
+    : QDialog(parent), t_(t), where_(place_label(this)), cards_(new QListWidget(this))
 {
     setObjectName(QStringLiteral("hizlihesap_frm"));
     frame_screen(this, t_.ui.notices);
@@ -49,6 +52,7 @@ hizlihesap_frm::hizlihesap_frm(Terminal& t, QWidget* parent) : QDialog(parent), 
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    layout->addWidget(where_);
     layout->addWidget(cards_);
     setFixedSize(kWidth, kHighest);
 }
@@ -58,6 +62,7 @@ void hizlihesap_frm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    show_table_place(where_, t_.selection);
     types_.clear();
     t_.handle([this] { types_ = payment_types(t_.db); });
     cards_->clear();
@@ -67,7 +72,8 @@ void hizlihesap_frm::showEvent(QShowEvent* event)
         card->setSizeHint(QSize(0, kCardHeight));
     }
     // As tall as its cards (a longer list scrolls), centred over the main screen.
-    const int cards_height = int(types_.size()) * (kCardHeight + 2 * kCardSpacing) + 2 * kCardSpacing;
+    const int cards_height = int(types_.size()) * (kCardHeight + 2 * kCardSpacing) + 2 * kCardSpacing +
+                             (where_->isVisibleTo(this) ? where_->sizeHint().height() + layout()->spacing() : 0);
     // The strips drawn above the cards (screen_frame.h) come on top of that; the
     // whole screen stays on the display.
     const int highest = std::min(kHighest, screen()->availableGeometry().height()) - contentsMargins().top();

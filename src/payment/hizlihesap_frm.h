@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QListWidget;
 
 namespace quil {
@@ -26,6 +27,7 @@ private:
     void DBAdvCardList1Click(int index);
 
     Terminal& t_;
+    QLabel* where_;
     QListWidget* cards_;
     Rows types_;
 };

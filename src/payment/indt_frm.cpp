@@ -4,6 +4,7 @@
 #include "widgets/keypad_panel.h"
 #include "widgets/qt_ui.h"
 #include "widgets/screen_frame.h"
+#include "widgets/touch_widgets.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -26,7 +27,8 @@ const std::pair<const char*, const char*> kKeyNames[] = {
 } // namespace
 
 indt_frm::indt_frm(Terminal& t, QWidget* parent)
-    : QDialog(parent), t_(t), entry_(t), caption_(new QLabel(this)), display_(new QLabel(this))
+    : QDialog(parent), t_(t), entry_(t), caption_(new QLabel(this)), where_(place_label(this)),
+      display_(new QLabel(this))
 {
     setObjectName(QStringLiteral("indt_frm"));
     frame_screen(this, t_.ui.notices);
@@ -65,6 +67,7 @@ indt_frm::indt_frm(Terminal& t, QWidget* parent)
     auto* column = new QVBoxLayout;
     column->setSpacing(16);
     column->addWidget(caption_);
+    column->addWidget(where_);
     column->addWidget(display_);
     column->addWidget(keypad_, 1);
     auto* outer = new QHBoxLayout(this);
@@ -86,6 +89,7 @@ void indt_frm::showEvent(QShowEvent* event)
     handle([this] { entry_.show(); });
     setWindowTitle(entry_.caption());
     caption_->setText(entry_.caption());
+    show_table_place(where_, t_.selection);
     display_->setText(entry_.display().text());
 }
 

@@ -35,6 +35,7 @@ private:
     Terminal& t_;
     AmountEntry entry_;
     QLabel* caption_;
+    QLabel* where_;
     QLabel* display_;
     KeypadPanel* keypad_;
 };

@@ -15,10 +15,6 @@ namespace quil {
 
 namespace {
 
-// Error codes kept as the pending output error.
-constexpr int kWriteFault = 101;  // a write or the close failed
-constexpr int kFileNotOpen = 103; // the printer path could not be opened
-
 constexpr std::chrono::microseconds kPrintPause{259200}; // three millionths of a day
 constexpr int kDefaultTimeoutSeconds = 3;
 
@@ -234,7 +230,7 @@ std::optional<PrinterBatch::Opening> PrinterBatch::take(const QString& path)
 }
 
 bool send_print_job(Terminal& t, const PrintJob& job, const QString& spool_file, const QString& printer_path,
-                    PendingError pending, SendMode mode, PrinterBatch* batch)
+                    SendMode mode, PrinterBatch* batch)
 {
     PrintingScope printing(t.ui);
     const auto pause = [&] { while_screen_waits(t.ui, [&] { print_pause(t.clock); }); };
@@ -244,22 +240,10 @@ bool send_print_job(Terminal& t, const PrintJob& job, const QString& spool_file,
     const auto code_page = CodePage::named(t.settings.codepage);
     write_spool_file(spool_file, spool_content(job, *code_page));
 
-    if (pending == PendingError::Check && t.pending_output_error != 0) {
-        const QString text = QStringLiteral("I/O error %1: an earlier print failed: %2")
-                                 .arg(t.pending_output_error)
-                                 .arg(t.pending_output_detail);
-        t.pending_output_error = 0;
-        t.pending_output_detail.clear();
-        throw OutputError(text);
-    }
-
-    // Nobody raises the failure of a send that does not check before a later
-    // print, so it says at once which ticket did not reach which printer.
-    const auto fail = [&](int code, const QString& detail) {
-        t.pending_output_error = code;
-        t.pending_output_detail = detail;
-        if (pending == PendingError::Leave)
-            t.log.append(QStringLiteral("%1 not printed: %2").arg(spool_file, detail));
+    // The failure is told at once, which print did not reach which printer; it is
+    // kept nowhere, so no later print stops for it.
+    const auto fail = [&](const QString& detail) {
+        t.log.append(QStringLiteral("%1 not printed: %2").arg(spool_file, detail));
         return false;
     };
 
@@ -272,8 +256,7 @@ bool send_print_job(Terminal& t, const PrintJob& job, const QString& spool_file,
     const QList<QByteArray> lines = split_lines(read_spool_file(spool_file));
     bool ok = port != nullptr;
     if (!port)
-        fail(kFileNotOpen,
-             QStringLiteral("cannot open printer %1: %2").arg(describe_printer(printer_path, path), opening->error));
+        fail(QStringLiteral("cannot open printer %1: %2").arg(describe_printer(printer_path, path), opening->error));
 
     // Once the output failed nothing more reaches the paper, so there is nothing
     // left to pace and no page to change either.
@@ -281,10 +264,10 @@ bool send_print_job(Terminal& t, const PrintJob& job, const QString& spool_file,
         const qsizetype end = mode == SendMode::Paced ? first + 1 : lines.size();
         const qsizetype written = printer_step(t.ui, target, [&] { return write_lines(*port, lines, first, end); });
         if (written < end) {
-            ok = fail(kWriteFault, QStringLiteral("writing to printer %1 failed at line %2: %3")
-                                       .arg(describe_printer(printer_path, path))
-                                       .arg(written + 1)
-                                       .arg(port->error()));
+            ok = fail(QStringLiteral("writing to printer %1 failed at line %2: %3")
+                          .arg(describe_printer(printer_path, path))
+                          .arg(written + 1)
+                          .arg(port->error()));
             port.reset();
             break;
         }
@@ -301,7 +284,6 @@ bool send_print_job(Terminal& t, const PrintJob& job, const QString& spool_file,
 
     if (port && !printer_step(t.ui, target, [&] { return port->close(); }))
         ok = fail(
-            kWriteFault,
             QStringLiteral("closing printer %1 failed: %2").arg(describe_printer(printer_path, path), port->error()));
     // The waiter sees a printer that failed on every screen until it prints again.
     if (ok)

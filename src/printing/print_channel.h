@@ -26,12 +26,6 @@ enum class SendMode {
     Paced
 };
 
-// Whether a send first settles the failure an earlier send left pending.
-enum class PendingError {
-    Check, // a pending failure is cleared and thrown (OutputError) before the printer is opened
-    Leave, // the send goes on; its own failure goes to the error log at once (kitchen tickets)
-};
-
 // A line of raw control bytes, for example control({0x1B, 0x21, 0x10}). Bytes
 // from 0x80 up are characters like any text and go through the code page.
 QString control(std::initializer_list<int> bytes);
@@ -47,8 +41,7 @@ void print_pause(Clock& clock);
 // that it is printing.
 PrintLock table_print_lock(Terminal& t, const QString& hall, const QString& table);
 
-// The printers of a run of sends that do not check the pending error (the
-// tickets of one kitchen send), opened all at the same time before the first
+// The printers of a run of sends (the tickets of one kitchen send), opened all at the same time before the first
 // send: printers that do not answer cost one timeout together, not one each.
 // Each send takes its printer's opening from here instead of opening it itself;
 // a printer is opened ahead once, for its first send. Ports no send took are
@@ -75,14 +68,15 @@ private:
 // Writes the spool file in the working directory (each line in the station's code
 // page followed by CR LF), then reads it back and writes its lines to the printer
 // path (printer_port.h), each followed by CR LF. Returns true when every byte
-// reached the printer path; a failed open, write or close becomes the pending
-// output error (t.pending_output_error) instead of an exception; `pending` says
-// whether an earlier one is checked first. A spool file that cannot be written or
-// read throws. A send that leaves the pending error writes its own failure to the
-// error log at once, naming the printer and why. Waits for the printer, pauses and the page-change
-// message keep the screen painting (Ui::keep_painting) while it takes no input.
-// `batch`: printers opened ahead (only for sends that leave the pending error).
+// reached the printer path. A failed open, write or close is no exception: the
+// send writes it to the error log at once, naming the printer and why, and the
+// notice strip names the printer until it prints again. A failure is this send's
+// alone: it never stops a later print on another printer (or on the same one,
+// once it works again). A spool file that cannot be written or read throws.
+// Waits for the printer, pauses and the page-change message keep the screen
+// painting (Ui::keep_painting) while it takes no input.
+// `batch`: printers opened ahead.
 bool send_print_job(Terminal& t, const PrintJob& job, const QString& spool_file, const QString& printer_path,
-                    PendingError pending, SendMode mode, PrinterBatch* batch = nullptr);
+                    SendMode mode, PrinterBatch* batch = nullptr);
 
 } // namespace quil

@@ -18,19 +18,20 @@ QStringList sign_in_halls(Terminal& t)
 
 bool sign_in_skips_code(const Terminal& t) { return !t.station.gar.isEmpty(); }
 
-bool sign_in(Terminal& t, const QString& hall, KeypadDisplay& code, const PortTouch& touch)
+std::optional<QString> sign_in(Terminal& t, const QString& hall, KeypadDisplay& code, const PortTouch& touch)
 {
     if (hall.isEmpty())
-        return false;
-    if (!find_user_code(t.db, code.text(), kWaiterRole)) {
+        return std::nullopt;
+    const std::optional<PromptUser> waiter = find_user_code(t.db, code.text(), kWaiterRole);
+    if (!waiter) {
         code.clear();
-        return false;
+        return std::nullopt;
     }
     for (const Row& row : t.db.select(QStringLiteral("SELECT which_port FROM Q_Admin"))) {
         const QString port = row.text(QStringLiteral("which_port"));
         touch(t.settings.printer_aliases.value(port, port));
     }
-    return true;
+    return waiter->username;
 }
 
 void touch_serial_port(const QString& port)

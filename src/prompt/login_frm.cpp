@@ -85,17 +85,21 @@ void login_frm::prepare() { edt1_->setEditText(t_.station.ppos); }
 bool login_frm::run()
 {
     prepare();
-    if (sign_in_skips_code(t_))
+    if (sign_in_skips_code(t_)) {
+        waiter_ = t_.station.gar;
         return true;
+    }
     size_maximized(this);
     return exec() == QDialog::Accepted;
 }
 
 bool login_frm::btnGirisClick()
 {
-    bool opens = false;
-    t_.handle([this, &opens] { opens = sign_in(t_, hall(), code_, touch_); });
-    return opens;
+    std::optional<QString> waiter;
+    t_.handle([this, &waiter] { waiter = sign_in(t_, hall(), code_, touch_); });
+    if (waiter)
+        waiter_ = *waiter;
+    return waiter.has_value();
 }
 
 QString login_frm::hall() const { return edt1_->currentText(); }

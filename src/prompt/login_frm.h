@@ -30,6 +30,8 @@ public:
     bool btnGirisClick();
 
     QString hall() const;
+    // Who signed in: the waiter of the accepted code, or the station waiter.
+    const QString& waiter() const { return waiter_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -38,6 +40,7 @@ protected:
 private:
     Terminal& t_;
     PortTouch touch_;
+    QString waiter_;
     KeypadDisplay code_{KeypadKind::SignIn};
     QComboBox* edt1_;
     QLineEdit* sifre_ed_;

@@ -3,6 +3,7 @@
 #include "terminal/terminal.h"
 #include "widgets/keypad_panel.h"
 #include "widgets/screen_frame.h"
+#include "widgets/touch_widgets.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,7 +14,8 @@
 namespace quil {
 
 sifresor_frm::sifresor_frm(Terminal& t, QWidget* parent)
-    : QDialog(parent), t_(t), prompt_(t), caption_(new QLabel(this)), display_(new QLineEdit(this))
+    : QDialog(parent), t_(t), prompt_(t), caption_(new QLabel(this)), where_(place_label(this)),
+      display_(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("sifresor_frm"));
     frame_screen(this, t_.ui.notices);
@@ -48,6 +50,7 @@ sifresor_frm::sifresor_frm(Terminal& t, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(12);
     layout->addWidget(caption_);
+    layout->addWidget(where_);
     layout->addWidget(display_);
     layout->addWidget(keypad_, 1);
 
@@ -60,6 +63,7 @@ void sifresor_frm::prepare(PromptMode mode)
 {
     prompt_.set_mode(mode);
     prompt_.show();
+    show_table_place(where_, t_.selection);
     show_mode();
     show_display();
 }

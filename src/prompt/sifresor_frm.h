@@ -38,6 +38,7 @@ private:
     Terminal& t_;
     CodePrompt prompt_;
     QLabel* caption_;
+    QLabel* where_;
     QLineEdit* display_;
     KeypadPanel* keypad_;
 };

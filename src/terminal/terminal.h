@@ -60,11 +60,6 @@ public:
     GridModel grid;
     bool refresh_timer_on = false;
 
-    // Pending printer output error (0: none), see the printer channel, and what
-    // failed (for the error log line when it is raised).
-    int pending_output_error = 0;
-    QString pending_output_detail;
-
     // What the current touch has read once for all its steps: the hall settings
     // rows by hall. A touch is an outermost handler with the modal screens it opens;
     // outside a touch nothing is kept.

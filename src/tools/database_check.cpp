@@ -60,6 +60,9 @@ QStringList check_station_rows(Database& db, const StationConfig& station)
 
 int check_database(const QString& working_directory, WriteTest write_test)
 {
+    // Where the terminal of this user writes what goes wrong later, whatever the
+    // check finds.
+    print_line(stdout, QStringLiteral("error log: %1").arg(ErrorLog::place_text()));
     // quil.conf and POS.INI are read and judged as the terminal's start does.
     const SettingsProblems settings_problems = check_settings(settings_path());
     QStringList problems = settings_problems.errors + settings_problems.warnings;
@@ -79,8 +82,6 @@ int check_database(const QString& working_directory, WriteTest write_test)
         print_line(stderr, QStringLiteral("quil-db: cannot connect: %1").arg(e.message()));
         return kCheckCannotConnect;
     }
-    // Where the terminal of this user writes what goes wrong later.
-    print_line(stdout, QStringLiteral("error log: %1").arg(ErrorLog::place_text()));
     problems << check_schema(*db) << check_indexes(*db) << check_text_comparison(*db) << check_counters(*db)
              << check_triggers(*db)
              << guarded(QStringLiteral("POS.INI"), [&] { return check_station_rows(*db, station); })

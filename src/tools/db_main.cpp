@@ -26,6 +26,23 @@ bool holds_tables(Database& db)
                .number("n") > 0;
 }
 
+// What is wrong with the words of a command line that is not "check" alone, or
+// nothing when it is a whole create.
+QString command_line_problem(const QStringList& args, bool odbc)
+{
+    if (args.isEmpty())
+        return QStringLiteral("no command given (create or check)");
+    const QString& command = args.first();
+    if (command != QLatin1String("create") && command != QLatin1String("check"))
+        return QStringLiteral("unknown command '%1' (create or check)").arg(command);
+    const qsizetype words = command == QLatin1String("check") || odbc ? 1 : 2;
+    if (args.size() > words)
+        return QStringLiteral("unexpected argument '%1' after %2").arg(args[words], command);
+    if (args.size() < words)
+        return QStringLiteral("create needs a FILE or --odbc");
+    return {};
+}
+
 } // namespace
 
 // quil-db create [--demo] FILE
@@ -60,8 +77,8 @@ int main(int argc, char* argv[])
     if (write_test)
         return usage_error(usage, QStringLiteral("--write-test goes with check"));
     const bool odbc = parser.isSet(QStringLiteral("odbc"));
-    if (args.value(0) != QLatin1String("create") || args.size() != (odbc ? 1 : 2))
-        return usage_error(usage);
+    if (const QString wrong = command_line_problem(args, odbc); !wrong.isEmpty())
+        return usage_error(usage, wrong);
     try {
         ConnectionParameters parameters;
         if (odbc) {

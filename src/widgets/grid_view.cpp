@@ -1,5 +1,7 @@
 #include "widgets/grid_view.h"
 
+#include "widgets/touch_widgets.h"
+
 #include <QHeaderView>
 
 namespace quil {
@@ -26,7 +28,6 @@ GridView::GridView(QWidget* parent) : QTableWidget(parent)
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(kRowHeight);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -34,12 +35,19 @@ GridView::GridView(QWidget* parent) : QTableWidget(parent)
     setFocusPolicy(Qt::NoFocus);
     setWordWrap(false);
     setStyleSheet(QStringLiteral("QTableWidget { background: white; gridline-color: #808080; }"
-                                 "QTableWidget::item:selected { background: lime; color: red; }"
-                                 "QScrollBar:vertical { width: 36px; }"));
+                                 "QTableWidget::item:selected { background: lime; color: red; }"));
+    touch_scrolling(this);
     QFont cell_font = font();
     cell_font.setPointSize(kPointSize);
     cell_font.setBold(true);
     setFont(cell_font);
+}
+
+int GridView::min_row_height() const
+{
+    constexpr int kLines = 3;
+    constexpr int kMargin = 12;
+    return kLines * fontMetrics().lineSpacing() + kMargin;
 }
 
 void GridView::resizeEvent(QResizeEvent* event)
@@ -51,8 +59,8 @@ void GridView::resizeEvent(QResizeEvent* event)
 void GridView::fit_rows()
 {
     const int height = viewport()->height();
-    const int shown = std::max(1, height / kRowHeight);
-    const int row_height = std::max(kRowHeight, height / shown);
+    const int shown = std::max(1, height / min_row_height());
+    const int row_height = std::max(min_row_height(), height / shown);
     verticalHeader()->setDefaultSectionSize(row_height);
     for (int row = 0; row < rowCount(); ++row)
         setRowHeight(row, row_height);

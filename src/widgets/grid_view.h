@@ -20,9 +20,10 @@ public:
     // The colour of a colour number (blue, green, red from the high byte).
     static QColor colour(int number);
 
-    // Rows are at least this high and share the visible height, so the grid
-    // never shows a row cut at its bottom edge.
-    static constexpr int kRowHeight = 96;
+    // Rows are as high as a cell's three lines (number, waiter, total) at least and
+    // share the visible height: the grid shows as many whole rows as it has room
+    // for, never one cut at its bottom edge.
+    int min_row_height() const;
     static constexpr int kPointSize = 15;
 
 protected:

@@ -1,5 +1,9 @@
 #include "widgets/touch_widgets.h"
 
+#include "terminal/place_text.h"
+#include "terminal/selection.h"
+#include "widgets/drag_scrolling.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
@@ -17,6 +21,7 @@ namespace {
 constexpr int kButtonHeight = 64;
 constexpr int kListRowHeight = 48;
 constexpr int kFontPoints = 15;
+constexpr int kScrollBarWidth = 36;
 
 class TouchLabel : public QLabel {
 public:
@@ -66,7 +71,9 @@ public:
     }
 };
 
-// Opens the list of a box whose text field was touched.
+// Opens the list of a box when a touch anywhere on it ends. Opened at the press,
+// the list would take the release of that same touch (the list lies under the
+// finger) and shut at once.
 class OpenOnTouch : public QObject {
 public:
     explicit OpenOnTouch(QComboBox* box) : QObject(box), box_(box) {}
@@ -74,11 +81,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonPress) {
-            box_->showPopup();
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
             return true;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QWidget*>(watched)->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+                box_->showPopup();
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
         }
-        return QObject::eventFilter(watched, event);
     }
 
 private:
@@ -121,7 +134,7 @@ QTableWidget* touch_list(const QString& name, const QStringList& headers, QWidge
         list->horizontalHeader()->hide();
     else
         list->setHorizontalHeaderLabels(headers);
-    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    touch_scrolling(list);
     touch_font(list);
     return list;
 }
@@ -171,11 +184,37 @@ void fill_list(QTableWidget* list, const Rows& rows, const std::function<QString
         }
 }
 
+void touch_scrolling(QAbstractItemView* view)
+{
+    view->setStyleSheet(view->styleSheet() +
+                        QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(kScrollBarWidth));
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    new DragScrolling(view);
+}
+
 void touch_combo(QComboBox* box)
 {
     box->setItemDelegate(new TallRows(box));
+    auto* open = new OpenOnTouch(box);
+    box->installEventFilter(open);
     if (QLineEdit* field = box->lineEdit())
-        field->installEventFilter(new OpenOnTouch(box));
+        field->installEventFilter(open);
+}
+
+QLabel* place_label(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("lblWhere"));
+    label->setAlignment(Qt::AlignCenter);
+    touch_font(label);
+    return label;
+}
+
+void show_table_place(QLabel* label, const Selection& selection)
+{
+    const QString text = table_place_text(selection);
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
 }
 
 QLabel* touch_label(const QString& name, QWidget* parent, std::function<void()> on_click)

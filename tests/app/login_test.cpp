@@ -44,7 +44,7 @@ protected:
         return s;
     }
 
-    bool sign_in_with(const QString& hall, const QString& typed)
+    std::optional<QString> sign_in_with(const QString& hall, const QString& typed)
     {
         code.set_text(typed);
         return sign_in(tt.t(), hall, code, [this](const QString& port) { touched.append(port); });
@@ -63,27 +63,27 @@ TEST_F(SignInTest, WaiterCodesOnly)
         const char* what;
         QString hall;
         QString code;
-        bool opens;
+        std::optional<QString> opens_for;
         QString display_after;
     };
     const Case cases[] = {
-        {"waiter", "Salon", "1111", true, "1111"},
-        {"administrator", "Salon", "9999", false, "0"},
-        {"code shared by an administrator and a waiter", "Salon", "3333", true, "3333"},
-        {"role in other letters", "Salon", "4444", false, "0"},
-        {"unknown code", "Salon", "1234", false, "0"},
-        {"hall not in the list", "Teras", "1111", true, "1111"},
-        {"empty hall does nothing", "", "1111", false, "1111"},
-        {"empty hall with a wrong code", "", "1234", false, "1234"},
+        {"waiter", "Salon", "1111", "Ahmet", "1111"},
+        {"administrator", "Salon", "9999", {}, "0"},
+        {"code shared by an administrator and a waiter", "Salon", "3333", "Selin", "3333"},
+        {"role in other letters", "Salon", "4444", {}, "0"},
+        {"unknown code", "Salon", "1234", {}, "0"},
+        {"hall not in the list", "Teras", "1111", "Ahmet", "1111"},
+        {"empty hall does nothing", "", "1111", {}, "1111"},
+        {"empty hall with a wrong code", "", "1234", {}, "1234"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         touched.clear();
-        EXPECT_EQ(sign_in_with(c.hall, c.code), c.opens);
+        EXPECT_EQ(sign_in_with(c.hall, c.code), c.opens_for);
         EXPECT_EQ(code.text(), c.display_after);
         // The serial port of every hall is opened and closed only on a sign-in, by
         // its quil.conf path where one is given.
-        EXPECT_EQ(touched, c.opens ? (QStringList{"/dev/ttyUSB0", "/dev/ttyS9", ""}) : QStringList());
+        EXPECT_EQ(touched, c.opens_for ? (QStringList{"/dev/ttyUSB0", "/dev/ttyS9", ""}) : QStringList());
     }
     EXPECT_TRUE(tt.ui.messages.empty());
 }

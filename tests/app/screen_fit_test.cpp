@@ -88,12 +88,14 @@ TEST(ScreenFit, EveryScreensButtonsLieInsideTheScreen)
              return screen;
          },
          [](QDialog& screen) {
-             // The grid shows whole rows only, under the extended buttons too.
+             // The grid shows as many whole rows as it has room for, each with room
+             // for a cell's three lines, under the extended buttons too.
              auto* grid = control<GridView>(screen, "grid");
              const int height = grid->viewport()->height();
              const int row = grid->rowHeight(0);
-             EXPECT_GE(row, GridView::kRowHeight);
-             EXPECT_LT(height - (height / row) * row, height / row + 1) << height << " / " << row;
+             EXPECT_GE(row, 3 * grid->fontMetrics().lineSpacing());
+             EXPECT_EQ(height / row, height / grid->min_row_height()) << height << " / " << row;
+             EXPECT_GE(height / row, 3) << "rows shown";
          }},
         {"sifresor_frm", false,
          [](Terminal& t) {
@@ -131,20 +133,32 @@ TEST(ScreenFit, EveryScreensButtonsLieInsideTheScreen)
         }
 }
 
-// The sign-in's hall box opens from a touch anywhere on it, with rows a finger hits.
-TEST(ScreenFit, SignInHallListOpensFromTheWholeFieldWithTallRows)
+// The hall boxes of the sign-in and the main screen open from a touch anywhere on
+// them and stay open once the touch ends, with rows a finger hits.
+TEST(ScreenFit, HallListsOpenFromTheWholeFieldWithTallRows)
 {
     widget_app();
     const auto station = busy_station();
-    login_frm screen(station->t(), [](const QString&) {});
-    screen.prepare();
-    show_on_display(screen, QSize(800, 600));
-    auto* halls = control<QComboBox>(screen, "edt1");
-    QTest::mouseClick(halls->lineEdit(), Qt::LeftButton, {}, QPoint(8, halls->lineEdit()->height() / 2));
-    QAbstractItemView* list = halls->view();
-    EXPECT_TRUE(list->isVisible());
-    ASSERT_EQ(halls->count(), 2);
-    for (int row = 0; row < halls->count(); ++row)
-        EXPECT_GE(list->visualRect(list->model()->index(row, 0)).height(), 48);
-    halls->hidePopup();
+    login_frm sign_in(station->t(), [](const QString&) {});
+    sign_in.prepare();
+    anamenu_frm main_screen(station->t());
+    main_screen.show_for(QStringLiteral("Salon"));
+    const struct {
+        QDialog* screen;
+        const char* box;
+    } cases[] = {{&sign_in, "edt1"}, {&main_screen, "possecim"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        show_on_display(*c.screen, QSize(800, 600));
+        auto* halls = control<QComboBox>(*c.screen, c.box);
+        QWidget* field = halls->lineEdit() ? static_cast<QWidget*>(halls->lineEdit()) : halls;
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(8, field->height() / 2));
+        QAbstractItemView* list = halls->view();
+        EXPECT_TRUE(list->isVisible());
+        ASSERT_EQ(halls->count(), 2);
+        for (int row = 0; row < halls->count(); ++row)
+            EXPECT_GE(list->visualRect(list->model()->index(row, 0)).height(), 48);
+        halls->hidePopup();
+        c.screen->hide();
+    }
 }

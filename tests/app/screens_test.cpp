@@ -96,6 +96,46 @@ TEST(PromptScreen, KeysCaptionEchoAndResult)
     EXPECT_EQ(frm.prompt().result(), "0");
 }
 
+// Under its caption the prompt names the table it asks for, with the bill's amount
+// once the table's row is loaded; the row of a table touched before is no amount of
+// this one.
+TEST(PromptScreen, NamesTheTableItAsksFor)
+{
+    widget_app();
+    TestTerminal tt;
+    add_staff(tt);
+    sifresor_frm frm(tt.t());
+    auto* where = control<QLabel>(frm, "lblWhere");
+    const Row table_4 = tt.t().db.first("SELECT '4' AS Masa, 1450.5 AS subtotal");
+    const Row table_3 = tt.t().db.first("SELECT '3' AS Masa, 1450.5 AS subtotal");
+    const struct {
+        const char* what;
+        QString table;
+        Row row;
+        PromptMode mode;
+        QString shown; // empty: the line is hidden
+    } cases[] = {
+        {"new table", "4    ", Row(), PromptMode::WaiterCode, "Masa 4 · Salon"},
+        {"row of another table", "4    ", table_3, PromptMode::Covers, "Masa 4 · Salon"},
+        {"manager code on an open bill", "4    ", table_4, PromptMode::CloseBill, "Masa 4 · Salon · 1,450.50"},
+        {"no table", "", table_4, PromptMode::ItemPrice, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tt.t().selection.hall = "Salon";
+        tt.t().selection.table = c.table;
+        tt.t().selection.row = c.row;
+        frm.prepare(c.mode);
+        frm.show();
+        EXPECT_EQ(where->isVisible(), !c.shown.isEmpty());
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(where->text(), c.shown);
+        }
+        EXPECT_NE(control<QLabel>(frm, "lblCaption")->text(), where->text()) << "the caption stays the mode's";
+        frm.hide();
+    }
+}
+
 TEST(PromptScreen, PhysicalKeyboardTypesThroughTheKeypadRules)
 {
     widget_app();

@@ -3,6 +3,7 @@
 #include "bill_fixture.h"
 
 #include "bill_printing/bill_print.h"
+#include "printing/print_channel.h"
 
 #include <QFile>
 #include <latch>
@@ -212,15 +213,12 @@ TEST_F(BillPrint, AnEmptyNumericColumnEndsThePrintBeforeAnythingIsSentOrMarked)
     EXPECT_EQ(tt.ui.busy_depth, 0);
 }
 
-TEST_F(BillPrint, APendingPrinterErrorEndsTheBillUnmarkedAndIsCleared)
+// A print that failed before on another printer is no failure of this bill.
+TEST_F(BillPrint, AnEarlierFailedPrintElsewhereDoesNotStopTheBill)
 {
-    t().pending_output_error = 103;
-    EXPECT_FALSE(t().handle([&] { btnFisClick(t()); }));
-    EXPECT_EQ(t().pending_output_error, 0);
-    EXPECT_TRUE(printed().isEmpty());
-    EXPECT_EQ(table_text("adisyaz"), "0");
-
-    btnFisClick(t());
+    EXPECT_FALSE(send_print_job(t(), {"Ayran"}, "siparis.txt", "BAR-OUT", SendMode::Plain));
+    EXPECT_TRUE(t().handle([&] { btnFisClick(t()); }));
+    EXPECT_TRUE(tt.ui.messages.empty());
     EXPECT_FALSE(printed().isEmpty());
     EXPECT_EQ(table_text("adisyaz"), "1");
 }
@@ -257,7 +255,6 @@ TEST_F(BillPrint, AFailedPrintLeavesTheBillUnprintedAndTheNextPrintWorks)
         const QString number = table_text("Adsno");
         EXPECT_NE(number, "0");
         EXPECT_EQ(t().selection.bill_number, number);
-        EXPECT_EQ(t().pending_output_error, 0);
         QFile log(tt.database.path("quil.error.log"));
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));
         EXPECT_TRUE(log.readAll().contains("not printed")) << c.why;

@@ -87,6 +87,7 @@ TEST_F(CourseFiringTest, ReservationStaysWhenItsTicketCannotBeWritten)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        QFile::remove(t().log.path());
         db().exec(c.sql);
         CourseFiring firing;
         firing.load(t());
@@ -97,7 +98,7 @@ TEST_F(CourseFiringTest, ReservationStaysWhenItsTicketCannotBeWritten)
         EXPECT_FALSE(QFile::exists(printer_file("mutfak")));
         EXPECT_FALSE(QFile::exists(device()));
         EXPECT_EQ(reserved(), (QStringList{"7 Kuzu Şiş", "7 Izgara Köfte", "8 Kuzu Şiş"}));
-        EXPECT_NE(t().pending_output_error, 0);
+        EXPECT_TRUE(read(t().log.path()).contains("marsla.txt not printed"));
     }
 }
 

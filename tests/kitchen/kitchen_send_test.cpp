@@ -263,14 +263,14 @@ TEST_F(KitchenSend, FailedPrinterLosesNothingAndTheNextSendPrintsOnce)
         SCOPED_TRACE(printer.what);
         db().exec("DELETE FROM Q_Admin_Details WHERE DEPARTMENT = 'Mutfak'");
         route("Mutfak", printer.offline);
-        t().pending_output_error = 0;
+        QFile::remove(t().log.path());
         add({.name = "Kofte"});
         add({.name = "Ayran", .department = "Bar"});
 
         btnGonderClick(t());
 
         EXPECT_EQ(queued_names(), QStringList{"Kofte"});
-        EXPECT_NE(t().pending_output_error, 0);
+        EXPECT_TRUE(read(t().log.path()).contains("siparis.txt not printed"));
         EXPECT_EQ(printed("bar"),
                   kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Ayran" + dots(25) + "    1"}));
 
@@ -280,35 +280,34 @@ TEST_F(KitchenSend, FailedPrinterLosesNothingAndTheNextSendPrintsOnce)
         EXPECT_EQ(printer.take(),
                   kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Kofte" + dots(25) + "    1"}));
         EXPECT_TRUE(queued_names().isEmpty());
-        EXPECT_NE(t().pending_output_error, 0) << "kitchen tickets neither raise nor clear the pending error";
 
         btnGonderClick(t());
         EXPECT_TRUE(printer.take().isEmpty()) << "printed once";
     }
 }
 
-// A failed kitchen ticket leaves a pending error that the first return ticket of the
-// send raises: the send ends there and the return waits for the next send.
-TEST_F(KitchenSend, PendingErrorEndsTheSendAtTheReturnTicketWithoutLosingIt)
+// A failed kitchen ticket is that ticket's failure alone: the return ticket of
+// another department prints in the same send, and the failed rows wait for the next.
+TEST_F(KitchenSend, FailedTicketStopsNoOtherTicketOfTheSend)
 {
     route("Tatli", "YOK");
     add({.name = "Sutlac", .department = "Tatli"});
     add({.name = "Ayran", .department = "Bar", .iade = 1});
 
-    EXPECT_FALSE(t().handle([&] { btnGonderClick(t()); }));
+    EXPECT_TRUE(t().handle([&] { btnGonderClick(t()); }));
 
-    EXPECT_EQ(t().pending_output_error, 0) << "raised and cleared";
-    EXPECT_TRUE(printed("bar").isEmpty());
-    EXPECT_EQ(queued_names(), (QStringList{"Sutlac", "Ayran"}));
+    EXPECT_EQ(printed("bar"), return_bytes("P.O.S.:Salon", "Garson: Ali Masa:7", {"Ayran" + dots(25) + "    1"}));
+    EXPECT_EQ(queued_names(), QStringList{"Sutlac"});
+    EXPECT_EQ(tt.ui.notices.sentences(), QStringList{"YOK yazıcısı yazdırmadı."});
     EXPECT_EQ(tt.ui.busy_depth, 0);
 
     ASSERT_TRUE(QDir().mkpath(printers.filePath("offline")));
     btnGonderClick(t());
 
-    EXPECT_EQ(printed("bar"), return_bytes("P.O.S.:Salon", "Garson: Ali Masa:7", {"Ayran" + dots(25) + "    1"}));
     EXPECT_EQ(read(printers.filePath("offline/printer.prn")),
               kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Sutlac" + dots(25) + "    1"}));
     EXPECT_TRUE(queued_names().isEmpty());
+    EXPECT_TRUE(tt.ui.notices.sentences().isEmpty());
 }
 
 // Three departments whose network printers never accept a connection: the
@@ -331,7 +330,6 @@ TEST_F(KitchenSend, DeadPrintersOfThreeDepartmentsCostOneTimeout)
 
     EXPECT_EQ(queued_names(), (QStringList{"Item Izgara", "Item Kahve", "Item Tatli"}));
     EXPECT_EQ(printed("bar"), kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Ayran" + dots(25) + "    1"}));
-    EXPECT_EQ(t().pending_output_error, 103);
     const QStringList log = QString::fromUtf8(read(t().log.path())).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(log.size(), 3) << log.join('\n').toStdString();
     for (int i = 0; i < 3; ++i) {
@@ -355,27 +353,27 @@ TEST_F(MissingDevice, IsNeverCreatedAndTheRowsOfItsTicketStay)
         const char* what;
         Item item; // its department Tatli prints on the missing device
         QStringList queued_after;
-        bool logged_at_once; // a kitchen ticket; the others when the error is raised
+        QString spool_file;
     } cases[] = {
-        {"kitchen ticket", {.name = "Sutlac", .department = "Tatli"}, {"Sutlac"}, true},
-        {"return ticket", {.name = "Sutlac", .department = "Tatli", .iade = 1}, {"Sutlac"}, false},
-        {"food ticket", {.name = "Corba", .category = "Yiyecek"}, {}, false},
+        {"kitchen ticket", {.name = "Sutlac", .department = "Tatli"}, {"Sutlac"}, "siparis.txt"},
+        {"return ticket", {.name = "Sutlac", .department = "Tatli", .iade = 1}, {"Sutlac"}, "iade.txt"},
+        {"food ticket", {.name = "Corba", .category = "Yiyecek"}, {}, "abiyer.txt"},
     };
     route("Tatli", "LP0");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         db().exec("DELETE FROM Q_master_delete");
         QFile::remove(t().log.path());
-        t().pending_output_error = 0;
         add(c.item);
 
         btnGonderClick(t());
 
         EXPECT_FALSE(QFile::exists(device()));
         EXPECT_EQ(queued_names(), c.queued_after);
-        EXPECT_EQ(t().pending_output_error, 103);
         const QString log = QString::fromUtf8(read(t().log.path()));
-        EXPECT_EQ(log.contains(device() + "): no such device"), c.logged_at_once) << log.toStdString();
+        EXPECT_TRUE(
+            log.contains(c.spool_file + " not printed: cannot open printer \"LP0\" (" + device() + "): no such device"))
+            << log.toStdString();
     }
 }
 
@@ -427,24 +425,22 @@ TEST_F(FoodTicket, ListsTheFoodItemsOnlyAndComesFirst)
     EXPECT_EQ(queued_names(), QStringList{"Sutlac"});
 }
 
-TEST_F(FoodTicket, PendingErrorEndsTheSendBeforeAnythingIsMarkedOrDeleted)
+// A ticket that failed in an earlier send stops neither the food ticket nor the
+// department tickets of the next one.
+TEST_F(FoodTicket, AnEarlierFailedTicketStopsNoLaterSend)
 {
-    add({.name = "Mercimek Corbasi", .category = "Yiyecek"});
-    t().pending_output_error = 103; // an earlier print failed
-
-    EXPECT_FALSE(t().handle([&] { btnGonderClick(t()); }));
-
-    EXPECT_EQ(t().pending_output_error, 0);
-    EXPECT_FALSE(QFile::exists(printer_file("food")));
-    EXPECT_FALSE(QFile::exists(printer_file("mutfak")));
-    EXPECT_EQ(queued_names(), QStringList{"Mercimek Corbasi"});
-    EXPECT_EQ(db().first("SELECT yaz FROM Q_master_detay").text("yaz"), "0");
-
+    route("Tatli", "YOK");
+    add({.name = "Sutlac", .department = "Tatli"});
     btnGonderClick(t());
+    ASSERT_EQ(queued_names(), QStringList{"Sutlac"});
+
+    add({.name = "Mercimek Corbasi", .category = "Yiyecek"});
+    EXPECT_TRUE(t().handle([&] { btnGonderClick(t()); }));
 
     EXPECT_EQ(printed("food").count("Mercimek Corbasi"), 1);
     EXPECT_EQ(printed("mutfak").count("Mercimek Corbasi"), 1);
-    EXPECT_TRUE(queued_names().isEmpty());
+    EXPECT_EQ(queued_names(), QStringList{"Sutlac"});
+    EXPECT_EQ(db().first("SELECT yaz FROM Q_master_detay WHERE ReceteAdi = 'Mercimek Corbasi'").text("yaz"), "1");
 }
 
 TEST(FoodTicketSwitch, NoFoodTicketWhenTheStationHasNoPrinterForIt)
@@ -466,7 +462,7 @@ TEST(FoodTicketSwitch, NoFoodTicketWhenTheStationHasNoPrinterForIt)
         btnGonderClick(tt.t());
 
         EXPECT_FALSE(QFile::exists(tt.database.path("abiyer.txt")));
-        EXPECT_EQ(tt.t().pending_output_error, 0);
+        EXPECT_FALSE(QFile::exists(tt.t().log.path()));
     }
 }
 

@@ -126,23 +126,27 @@ TEST(ItemOptions, FlagDecidesWhetherTheTextReachesTheLine)
     }
 }
 
-TEST(ItemOptions, RequiredOptionsShownAgainStartEmpty)
+// An item that requires options shows them once, whether "Ekle" or "Extr" adds
+// it: what the waiter chose there reaches the line.
+TEST(ItemOptions, RequiredOptionsAreShownOnceAndKeepTheChoice)
 {
-    OptionsTable o;
-    int shown = 0;
-    o.on_options([&] {
-        ++shown;
-        EXPECT_EQ(o.t.options.text, "");
-        o.options().pick_detail(0); // Tereyağlı 3, both times
-        if (shown == 1)
-            o.options().type_text(o.t.options.text + "ilk");
-        o.options().take();
-    });
-    o.select("Pilav");
-    ASSERT_TRUE(o.entry.add_with_options());
-    EXPECT_EQ(shown, 2);
-    EXPECT_EQ(o.line_options(0), " - Tereyağlı - ");
-    EXPECT_EQ(o.lines()[0].text("bfiyat"), "8");
+    for (const bool extr : {false, true}) {
+        SCOPED_TRACE(extr ? "Extr" : "Ekle");
+        OptionsTable o;
+        int shown = 0;
+        o.on_options([&] {
+            ++shown;
+            EXPECT_EQ(o.t.options.text, "");
+            o.options().pick_detail(0); // Tereyağlı 3
+            o.options().type_text(o.t.options.text + "az tuz");
+            o.options().take();
+        });
+        o.select("Pilav");
+        ASSERT_TRUE(extr ? o.entry.add_with_options() : o.entry.add());
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(o.line_options(0), " - Tereyağlı - az tuz");
+        EXPECT_EQ(o.lines()[0].text("bfiyat"), "8");
+    }
 }
 
 TEST(ItemOptions, ExtraPriceNeverLandsOnALaterLine)

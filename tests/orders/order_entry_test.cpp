@@ -35,7 +35,8 @@ TEST(OrderEntry, AddWritesQueueRowOrderLineTotalsAndJournal)
 {
     OrderTable o;
     o.item({.name = "Köfte", .price = 12.5, .code = "K1", .cost = 4});
-    EXPECT_EQ(o.entry.caption(), "Masa No:5Garson:..");
+    // The free table has no waiter yet: the caption names the one whose code opened it.
+    EXPECT_EQ(o.entry.caption(), "Masa No:5Garson:..Ayşe");
     o.select("Köfte");
     EXPECT_EQ(o.entry.price_text(), "12.50");
     EXPECT_EQ(o.entry.item_code(), "K1");

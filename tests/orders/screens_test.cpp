@@ -49,7 +49,7 @@ TEST(OrderScreens, OrderEntryIsDrivenThroughItsControls)
     int sends = 0;
     screen.entry().kitchen_send = [&](Terminal&) { ++sends; };
     screen.show();
-    EXPECT_EQ(screen.windowTitle(), "Masa No:5Garson:..");
+    EXPECT_EQ(screen.windowTitle(), "Masa No:5Garson:..Ayşe"); // who opened the free table
     EXPECT_EQ(control<QTableWidget>(screen, "cxGrid3")->rowCount(), 2);
 
     click_row(screen, "cxGrid3", "Izgara");
@@ -152,6 +152,43 @@ TEST(OrderScreens, OptionsScreenPicksTypesAndTakes)
     ASSERT_EQ(o.lines().size(), 1);
     EXPECT_EQ(o.lines()[0].text("ozellik"), " - Az pişmiş -  - Kaşarlı - j ");
     EXPECT_EQ(o.lines()[0].text("bfiyat"), "15");
+}
+
+// The options screen at the smallest display: options a finger hits, long ones
+// wrapped whole, scroll bars a finger wide, every button whole.
+TEST(OrderScreens, OptionsScreenIsLaidOutForTouch)
+{
+    widget_app();
+    OrderTable o;
+    o.item({.name = "Köfte", .price = 12.5, .code = "K1"});
+    const QString long_option = "Soğansız, acısız, ekmek ayrı, sos kenarda gelsin";
+    for (int i = 0; i < 12; ++i)
+        o.tt.sql("INSERT INTO Q_ITEMS_ORTAK (OZELLIK, FIYAT, ADI) VALUES (?, NULL, 'Izgara')",
+                 {i == 0 ? long_option : QString("Seçenek %1").arg(i)});
+    ekle_frm order_screen(o.t);
+    oz_ekle_frm options_screen(o.t, order_screen.entry().options());
+    order_screen.show();
+    bool shown = false;
+    o.ui.on_screen[Screen::oz_ekle_frm] = [&] {
+        shown = true;
+        show_on_display(options_screen, QSize(800, 600));
+        EXPECT_TRUE(buttons_outside(options_screen).isEmpty())
+            << buttons_outside(options_screen).join(", ").toStdString();
+        auto* list = control<QTableWidget>(options_screen, "cxGrid1");
+        ASSERT_EQ(list->rowCount(), 12);
+        for (int row = 0; row < list->rowCount(); ++row)
+            EXPECT_GE(list->rowHeight(row), 48);
+        const QRect at = list->visualItemRect(list->item(0, 0)).adjusted(6, 0, -6, 0);
+        const QRect needed = list->fontMetrics().boundingRect(at, Qt::TextWordWrap, long_option);
+        EXPECT_LE(needed.height(), at.height()) << "the long option shows whole";
+        EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+        EXPECT_GE(list->verticalScrollBar()->width(), 36);
+        click(options_screen, "btn3");
+    };
+    click_row(order_screen, "cxGrid3", "Izgara");
+    click_row(order_screen, "cxGrid2", "Köfte");
+    click(order_screen, "btn3");
+    EXPECT_TRUE(shown);
 }
 
 // Before "Gönder" the waiter sees the quantity and the extras of every line whole,

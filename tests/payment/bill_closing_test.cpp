@@ -358,6 +358,39 @@ TEST(BillClosing, ReceiptAndSlipWhereTheHallPrintsThem)
     }
 }
 
+// The closing's own receipt that does not reach its printer ends the closing before
+// anything is posted, so it can be tried again; a fiscal slip that does not print is
+// logged and named and the closing goes on. Neither is kept to stop a later print.
+TEST(BillClosing, APrinterThatFailsTheClosingStopsOnlyWhatItsReceiptGuards)
+{
+    const struct {
+        const char* what;
+        QVariantMap hall;
+        bool posted;
+        QString notice;
+    } cases[] = {
+        {"receipt printer gone", {{"hesapkapanis", 1}, {"which_port", "GONE"}}, false, "GONE yazıcısı yazdırmadı."},
+        {"slip printer gone", {{"hesapkapanis", 1}, {"which_portad", "GONE"}}, true, "GONE yazıcısı yazdırmadı."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Closing f(c.hall);
+        f.kebap();
+        EXPECT_EQ(f.t().handle([&] { f.close(); }), c.posted);
+        EXPECT_EQ(f.cash_lines().size(), c.posted ? 1 : 0);
+        EXPECT_EQ(f.left_of_table() == kEmptied, c.posted);
+        EXPECT_EQ(f.tt.ui.notices.sentences().filter(c.notice).size(), 1)
+            << f.tt.ui.notices.sentences().join('|').toStdString();
+
+        if (!c.posted) { // tried again once the printer is back
+            f.sql("UPDATE Q_Admin SET which_port = 'BILL'");
+            EXPECT_TRUE(f.t().handle([&] { f.close(); }));
+            EXPECT_FALSE(f.printed("bill").isEmpty());
+            EXPECT_EQ(f.left_of_table(), kEmptied);
+        }
+    }
+}
+
 TEST(BillClosing, UnnumberedBillGetsANumber)
 {
     // With and without the closing receipt: the receipt, the cash-desk line, the

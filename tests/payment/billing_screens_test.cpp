@@ -28,11 +28,15 @@ TEST(BillingScreens, AmountEntryScreen)
 {
     widget_app();
     BillingFixture f;
+    f.add_hall({});
+    f.add_table("5", {{"waiter", "Ali"}, {"total", 80}, {"subtotal", 80}});
+    f.select("5");
     indt_frm frm(f.t());
     frm.entry().display().set_text("5");
     frm.show();
     auto* display = control<QLabel>(frm, "pnlSonuc");
     EXPECT_EQ(frm.windowTitle(), QStringLiteral("indirim Oranını Giriniz"));
+    EXPECT_EQ(control<QLabel>(frm, "lblWhere")->text(), "Masa 5 · Salon · 80.00");
     EXPECT_EQ(display->text(), "0");
 
     click_all(frm, {"btnDokuz", "btnDokuz", "btnNokta", "btnDokuz", "btnDokuz"});
@@ -108,6 +112,7 @@ TEST(BillingScreens, PaymentScreenClosesTheBillWithTheTappedCard)
         hizlihesap_frm frm(f.t());
         frm.show();
         EXPECT_EQ(frm.windowTitle(), "Payment");
+        EXPECT_EQ(control<QLabel>(frm, "lblWhere")->text(), "Masa 5 · Salon · 80.00");
 
         auto* cards = control<QListWidget>(frm, "DBAdvCardList1");
         ASSERT_EQ(cards->count(), 2);

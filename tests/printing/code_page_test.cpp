@@ -79,8 +79,7 @@ TEST(CodePage, StationCodePageWithoutTurkishLettersPrintsTheirSimilarLetters)
         test::write_file(conf, QByteArray("[printing]\ncodepage=") + c.codepage + "\n");
         test::TestTerminal station(test::TestTerminal::default_station(), load_settings(conf));
         const QString printer = station.database.path("printer.out");
-        EXPECT_TRUE(send_print_job(station.t(), {c.text}, "siparis.txt", "file:" + printer, PendingError::Leave,
-                                   SendMode::Plain));
+        EXPECT_TRUE(send_print_job(station.t(), {c.text}, "siparis.txt", "file:" + printer, SendMode::Plain));
         EXPECT_EQ(hex(test::file_bytes(printer)), hex(c.bytes + "\r\n")) << c.text.toStdString();
     }
 }

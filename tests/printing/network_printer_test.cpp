@@ -56,9 +56,9 @@ TEST_F(NetworkPrinter, ListenerGetsTheJobThroughAnAlias)
     settings.printer_aliases = {{"KASA", address()}};
     TestTerminal tt(TestTerminal::default_station(), settings);
     EXPECT_TRUE(send_print_job(tt.t(), {"A", "", control({0x1B, 0x69}), "ğ"}, "hesyaz.txt", "\\\\KASA\\EPSON",
-                               PendingError::Check, SendMode::Plain));
+                               SendMode::Plain));
     EXPECT_EQ(hex(received()), hex("\x41\x0D\x0A\x0D\x0A\x1B\x69\x0D\x0A\xF0\x0D\x0A"));
-    EXPECT_EQ(tt.t().pending_output_error, 0);
+    EXPECT_FALSE(QFile::exists(tt.t().log.path()));
 }
 
 TEST_F(NetworkPrinter, RefusedPortIsAFailedOpen)
@@ -68,10 +68,10 @@ TEST_F(NetworkPrinter, RefusedPortIsAFailedOpen)
     TestTerminal tt(TestTerminal::default_station(), short_timeout());
     QElapsedTimer elapsed;
     elapsed.start();
-    EXPECT_FALSE(send_print_job(tt.t(), {"A"}, "siparis.txt", closed, PendingError::Leave, SendMode::Plain));
+    EXPECT_FALSE(send_print_job(tt.t(), {"A"}, "siparis.txt", closed, SendMode::Plain));
     EXPECT_LT(elapsed.elapsed(), 1000);
-    EXPECT_EQ(tt.t().pending_output_error, 103);
-    EXPECT_TRUE(tt.t().pending_output_detail.contains("refused")) << tt.t().pending_output_detail.toStdString();
+    const QString log = QString::fromUtf8(file_bytes(tt.t().log.path()));
+    EXPECT_TRUE(log.contains("cannot open printer") && log.contains("refused")) << log.toStdString();
 }
 
 // The printer accepts the connection but takes no data (out of paper, jammed):
@@ -84,13 +84,12 @@ TEST_F(NetworkPrinter, PrinterThatNeverReadsHoldsTheTerminalOnlyForTheTimeout)
     const PrintJob job(64 * 1024, QString(255, 'x'));
     QElapsedTimer elapsed;
     elapsed.start();
-    EXPECT_TRUE(send_print_job(tt.t(), job, "hesyaz.txt", "file:" + tt.database.path("job.prn"), PendingError::Check,
-                               SendMode::Plain));
+    EXPECT_TRUE(send_print_job(tt.t(), job, "hesyaz.txt", "file:" + tt.database.path("job.prn"), SendMode::Plain));
     const qint64 to_file = elapsed.restart();
-    EXPECT_FALSE(send_print_job(tt.t(), job, "hesyaz.txt", address(), PendingError::Check, SendMode::Plain));
+    EXPECT_FALSE(send_print_job(tt.t(), job, "hesyaz.txt", address(), SendMode::Plain));
     EXPECT_LT(elapsed.elapsed(), to_file + 2500);
-    EXPECT_EQ(tt.t().pending_output_error, 101);
-    EXPECT_TRUE(tt.t().pending_output_detail.contains("took no data")) << tt.t().pending_output_detail.toStdString();
+    const QString log = QString::fromUtf8(file_bytes(tt.t().log.path()));
+    EXPECT_TRUE(log.contains("writing to printer") && log.contains("took no data")) << log.toStdString();
 }
 
 // A printer that never accepts the connection: the send gives up after the
@@ -101,10 +100,10 @@ TEST_F(NetworkPrinter, WaitForAPrinterThatNeverAnswersKeepsTheScreenPainting)
     TestTerminal tt(TestTerminal::default_station(), short_timeout());
     QElapsedTimer elapsed;
     elapsed.start();
-    EXPECT_FALSE(send_print_job(tt.t(), {"A"}, "siparis.txt", silent.address(), PendingError::Leave, SendMode::Plain));
+    EXPECT_FALSE(send_print_job(tt.t(), {"A"}, "siparis.txt", silent.address(), SendMode::Plain));
     EXPECT_LT(elapsed.elapsed(), 2000);
-    EXPECT_EQ(tt.t().pending_output_error, 103);
-    EXPECT_TRUE(tt.t().pending_output_detail.contains("timed out")) << tt.t().pending_output_detail.toStdString();
+    const QString log = QString::fromUtf8(file_bytes(tt.t().log.path()));
+    EXPECT_TRUE(log.contains("cannot open printer") && log.contains("timed out")) << log.toStdString();
     EXPECT_GT(tt.ui.painting_waits, 20) << "about one every 15 ms for a second";
     EXPECT_EQ(tt.ui.printing_depth, 0);
 }

@@ -29,11 +29,11 @@ protected:
     QString file_printer() const { return "file:" + printer(); }
     QString spool() const { return tt.database.path(kSpool); }
     QByteArray log() { return file_bytes(tt.t().log.path()); }
+    QString last_log_line() { return QString::fromUtf8(log()).split('\n', Qt::SkipEmptyParts).last(); }
 
-    bool send(const PrintJob& job, const QString& path, PendingError pending = PendingError::Check,
-              SendMode mode = SendMode::Plain)
+    bool send(const PrintJob& job, const QString& path)
     {
-        return send_print_job(tt.t(), job, kSpool, path, pending, mode);
+        return send_print_job(tt.t(), job, kSpool, path, SendMode::Plain);
     }
 
     TestTerminal tt;
@@ -88,7 +88,7 @@ protected:
     }
     bool send_probed(const PrintJob& job, SendMode mode)
     {
-        return send_print_job(probed, job, kSpool, file_printer(), PendingError::Check, mode);
+        return send_print_job(probed, job, kSpool, file_printer(), mode);
     }
 
     Probe probe;
@@ -110,7 +110,7 @@ TEST_F(PrintChannel, ThreeLineJobReachesPrinterAndSpoolFileByteForByte)
     EXPECT_TRUE(send({"A", "", control({0x1B, 0x69})}, file_printer()));
     EXPECT_EQ(hex(file_bytes(printer())), hex(expected));
     EXPECT_EQ(hex(file_bytes(spool())), hex(expected));
-    EXPECT_EQ(tt.t().pending_output_error, 0);
+    EXPECT_EQ(log(), "<missing>");
     EXPECT_TRUE(tt.clock.pauses.empty());
     EXPECT_TRUE(tt.ui.messages.empty());
 }
@@ -141,13 +141,13 @@ TEST_F(PrintChannel, LineBreaksInsideALineBecomeLinesAtThePrinter)
 TEST_F(PrintChannel, CharacterDeviceTakesTheJob)
 {
     EXPECT_TRUE(send({"A", control({0x1B, 0x69})}, QStringLiteral("/dev/null")));
-    EXPECT_EQ(tt.t().pending_output_error, 0);
+    EXPECT_EQ(log(), "<missing>");
 }
 
-// A printer path that fails to open does not stop its send; the next checking
-// send ends at the pending error before its printer path is opened, and the one
-// after that prints.
-TEST_F(PrintChannel, FailedOpenBecomesThePendingErrorOfTheNextCheckingSend)
+// A printer path that fails to open fails its own send, which says so in the
+// error log at once with the printer; the next print on a working printer goes
+// out as if nothing had happened.
+TEST_F(PrintChannel, FailedOpenIsLoggedAtOnceAndStopsNoLaterPrint)
 {
     const std::vector<std::pair<const char*, QString>> bad_paths = {
         {"missing folder", tt.database.path("no/such/printer")},
@@ -161,50 +161,20 @@ TEST_F(PrintChannel, FailedOpenBecomesThePendingErrorOfTheNextCheckingSend)
     for (const auto& [what, bad] : bad_paths) {
         SCOPED_TRACE(what);
         QFile::remove(printer());
+        QFile::remove(tt.t().log.path());
         EXPECT_FALSE(send({"BILL 1"}, bad));
-        EXPECT_EQ(tt.t().pending_output_error, 103);
         EXPECT_EQ(file_bytes(spool()), "BILL 1\r\n");
+        const QStringList lines = QString::fromUtf8(log()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines[0].startsWith("13.12.2026 12:30:00 : zarnadisyon.txt not printed: cannot open printer \"" +
+                                        bad + '"'))
+            << lines[0].toStdString();
 
-        EXPECT_THROW(send({"BILL 2"}, file_printer()), OutputError);
-        EXPECT_EQ(file_bytes(printer()), "<missing>");
+        EXPECT_TRUE(tt.t().handle([&] { EXPECT_TRUE(send({"BILL 2"}, file_printer())); }));
+        EXPECT_EQ(file_bytes(printer()), "BILL 2\r\n");
         EXPECT_EQ(file_bytes(spool()), "BILL 2\r\n");
-        EXPECT_EQ(tt.t().pending_output_error, 0);
-
-        EXPECT_TRUE(send({"BILL 3"}, file_printer()));
-        EXPECT_EQ(file_bytes(printer()), "BILL 3\r\n");
+        EXPECT_EQ(QString::fromUtf8(log()).split('\n', Qt::SkipEmptyParts), lines) << "nothing more logged";
     }
-}
-
-TEST_F(PrintChannel, RaisedPendingErrorIsLoggedWithTheFailedPrinter)
-{
-    const QString missing = tt.database.path("gone/lp0");
-    send({"x"}, missing);
-    EXPECT_FALSE(tt.t().handle([&] { send({"y"}, file_printer()); }));
-    const QString line = QString::fromUtf8(log());
-    EXPECT_TRUE(line.startsWith("13.12.2026 12:30:00 : I/O error 103")) << line.toStdString();
-    EXPECT_TRUE(line.contains(missing)) << line.toStdString();
-    EXPECT_TRUE(tt.t().pending_output_detail.isEmpty());
-}
-
-TEST_F(PrintChannel, NonCheckingSendNeitherRaisesNorClearsButMayFail)
-{
-    send({"bill"}, "");
-    ASSERT_EQ(tt.t().pending_output_error, 103);
-    EXPECT_EQ(log(), "<missing>") << "a checking send's failure is logged when it is raised";
-
-    EXPECT_TRUE(send({"kitchen"}, file_printer(), PendingError::Leave));
-    EXPECT_EQ(file_bytes(printer()), "kitchen\r\n");
-    EXPECT_EQ(tt.t().pending_output_error, 103);
-
-    // A kitchen ticket that is lost says so, and its failure is pending too.
-    tt.t().pending_output_error = 0;
-    EXPECT_FALSE(send({"kitchen"}, tt.database.path("no/printer"), PendingError::Leave));
-    EXPECT_EQ(tt.t().pending_output_error, 103);
-    const QString line = QString::fromUtf8(log());
-    EXPECT_TRUE(line.startsWith("13.12.2026 12:30:00 : zarnadisyon.txt not printed: cannot open printer"))
-        << line.toStdString();
-    EXPECT_TRUE(line.contains(tt.database.path("no/printer"))) << line.toStdString();
-    EXPECT_THROW(send({"bill"}, file_printer()), OutputError);
 }
 
 // A printer that did not print is named on the screens until it prints again;
@@ -216,7 +186,7 @@ TEST_F(PrintChannel, FailedPrinterIsNamedUntilItPrintsAgain)
     settings.printer_aliases = {{"MUTFAK", "file:" + unplugged}, {"BAR", file_printer()}};
     TestTerminal aliased(TestTerminal::default_station(), settings);
     const auto kitchen = [&](const QString& printer) {
-        return send_print_job(aliased.t(), {"x"}, kSpool, printer, PendingError::Leave, SendMode::Plain);
+        return send_print_job(aliased.t(), {"x"}, kSpool, printer, SendMode::Plain);
     };
     EXPECT_FALSE(kitchen("MUTFAK"));
     EXPECT_TRUE(kitchen("BAR"));
@@ -245,18 +215,15 @@ TEST_F(PrintChannel, DevicesAreOpenedNeverCreated)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        tt.t().pending_output_error = 0;
-        EXPECT_FALSE(send({"KITCHEN"}, c.path, PendingError::Leave));
-        EXPECT_EQ(tt.t().pending_output_error, 103);
-        EXPECT_TRUE(tt.t().pending_output_detail.contains(c.why)) << tt.t().pending_output_detail.toStdString();
-        const QString line = QString::fromUtf8(log()).split('\n', Qt::SkipEmptyParts).last();
+        EXPECT_FALSE(send({"KITCHEN"}, c.path));
+        const QString line = last_log_line();
         EXPECT_TRUE(line.contains(c.path) && line.contains(c.why)) << line.toStdString();
     }
     EXPECT_FALSE(QFile::exists(unplugged));
     EXPECT_EQ(file_bytes(stale), "old ticket");
 
     // A printer that is a file is written only where the configuration says so.
-    EXPECT_TRUE(send({"KITCHEN"}, "file:" + unplugged, PendingError::Leave));
+    EXPECT_TRUE(send({"KITCHEN"}, "file:" + unplugged));
     EXPECT_EQ(file_bytes(unplugged), "KITCHEN\r\n");
 }
 
@@ -305,19 +272,15 @@ TEST_F(PrintChannel, SecondWriterOnAPathInUseFailsAndLeavesTheFirstOneAlone)
     ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
     ASSERT_EQ(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
 
-    EXPECT_FALSE(send({"second job"}, file_printer(), PendingError::Leave));
-    EXPECT_EQ(tt.t().pending_output_error, 103);
-    EXPECT_TRUE(tt.t().pending_output_detail.contains("in use")) << tt.t().pending_output_detail.toStdString();
+    EXPECT_FALSE(send({"second job"}, file_printer()));
+    EXPECT_TRUE(last_log_line().contains("in use")) << last_log_line().toStdString();
     EXPECT_EQ(file_bytes(printer()), "first job");
 }
 
 TEST_F(PrintChannel, UnwritableSpoolFileEndsTheSendBeforeThePrinter)
 {
-    EXPECT_THROW(
-        send_print_job(tt.t(), {"x"}, "no/such/dir/hesyaz.txt", file_printer(), PendingError::Check, SendMode::Plain),
-        OutputError);
+    EXPECT_THROW(send_print_job(tt.t(), {"x"}, "no/such/dir/hesyaz.txt", file_printer(), SendMode::Plain), OutputError);
     EXPECT_EQ(file_bytes(printer()), "<missing>");
-    EXPECT_EQ(tt.t().pending_output_error, 0);
 }
 
 TEST_F(PrintChannel, AliasesMapDatabaseNamesToPrinterPaths)
@@ -336,8 +299,7 @@ TEST_F(PrintChannel, AliasesMapDatabaseNamesToPrinterPaths)
     };
     for (const auto& [name, path] : cases) {
         QFile::remove(path);
-        EXPECT_TRUE(send_print_job(aliased.t(), {name}, kSpool, name, PendingError::Check, SendMode::Plain))
-            << name.toStdString();
+        EXPECT_TRUE(send_print_job(aliased.t(), {name}, kSpool, name, SendMode::Plain)) << name.toStdString();
         EXPECT_EQ(file_bytes(path), name.toLatin1() + "\r\n") << name.toStdString();
     }
 }
@@ -348,8 +310,7 @@ TEST_F(PrintChannel, UnknownCodePageEndsTheSend)
     settings.codepage = "no-such-code-page";
     TestTerminal bad(TestTerminal::default_station(), settings);
     const QString out = bad.database.path("out");
-    EXPECT_THROW(send_print_job(bad.t(), {"x"}, kSpool, "file:" + out, PendingError::Check, SendMode::Plain),
-                 OutputError);
+    EXPECT_THROW(send_print_job(bad.t(), {"x"}, kSpool, "file:" + out, SendMode::Plain), OutputError);
     EXPECT_EQ(file_bytes(out), "<missing>");
 }
 
@@ -404,8 +365,7 @@ TEST_F(ProbedSend, FramedModePausesBeforeTheSpoolFileAndAfterTheLastLine)
 
 TEST_F(ProbedSend, NothingIsPacedOnceTheOutputFailed)
 {
-    probed.pending_output_error = 0;
-    EXPECT_FALSE(send_print_job(probed, {"X", "0x030", "Y"}, kSpool, "", PendingError::Leave, SendMode::Paced));
+    EXPECT_FALSE(send_print_job(probed, {"X", "0x030", "Y"}, kSpool, "", SendMode::Paced));
     EXPECT_TRUE(probe.events.empty());
-    EXPECT_EQ(probed.pending_output_error, 103);
+    EXPECT_TRUE(file_bytes(probed.log.path()).contains("not printed"));
 }

@@ -121,8 +121,7 @@ TEST(PrintingScreen, WaitForASilentPrinterPaintsButTakesNoTouchAndRunsNoTimer)
     };
 
     const auto started = Clock::now();
-    const bool printed =
-        send_print_job(t, {"KOFTE"}, "siparis.txt", printer.address(), PendingError::Leave, SendMode::Plain);
+    const bool printed = send_print_job(t, {"KOFTE"}, "siparis.txt", printer.address(), SendMode::Plain);
     const auto waited = Clock::now() - started;
     const bool timer_ran_while_printing = timer_ran;
 
@@ -172,8 +171,7 @@ TEST(PrintingScreen, PageChangeMessageTakesItsOkWhileTimersWait)
     });
 
     const QString printer = tt.database.path("sheet.prn");
-    EXPECT_TRUE(send_print_job(t, {"X", "0x030", "Y"}, "zarnadisyon.txt", "file:" + printer, PendingError::Check,
-                               SendMode::Paced));
+    EXPECT_TRUE(send_print_job(t, {"X", "0x030", "Y"}, "zarnadisyon.txt", "file:" + printer, SendMode::Paced));
 
     EXPECT_EQ(message, " ONCE YAZICIYA YENI KAGIT TAKINIZ SONRA OK TUSUNA BASINIZ ");
     EXPECT_FALSE(timer_ran_while_message);

@@ -192,10 +192,17 @@ TEST(ProgramStart, WrongConfigurationEndsWithAClearMessage)
          "[connection]\nbackend=embedded\n[printing]\ntimeout=zz\n",
          "-",
          {"[printing] timeout=zz", "whole numbers from 1 to 600"}},
-        {"missing database file", "[connection]\nbackend=embedded\n", "-", {kConnectionFailed}},
-        {"file that is no database", "[connection]\nbackend=embedded\n", "Adisyon listesi\n", {kConnectionFailed}},
-        {"empty file", "[connection]\nbackend=embedded\n", "", {kConnectionFailed}},
-        {"database without the tables", "[connection]\nbackend=embedded\n", "notes", {kConnectionFailed}},
+        // The embedded file's faults name the file on a line of their own.
+        {"missing database file", "[connection]\nbackend=embedded\n", "-", {kConnectionFailed, "station.db"}},
+        {"file that is no database",
+         "[connection]\nbackend=embedded\n",
+         "Adisyon listesi\n",
+         {kConnectionFailed, "station.db is no database file"}},
+        {"empty file", "[connection]\nbackend=embedded\n", "", {kConnectionFailed, "station.db"}},
+        {"database without the tables",
+         "[connection]\nbackend=embedded\n",
+         "notes",
+         {kConnectionFailed, "station.db lacks the tables"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -91,29 +91,50 @@ TEST(CommandLine, EveryProgramRefusesWrongArgumentsWithStatusTwoAndAUsageLine)
     struct Case {
         QString program;
         QStringList args;
+        QString says; // what the message names, when it names something
     };
     const QList<Case> cases = {
-        {"quil", {"--verison"}},
-        {"quil", {"-x"}},
-        {"quil", {"stray"}},
-        {"quil-db", {}},
-        {"quil-db", {"drop", "x.db"}},
-        {"quil-db", {"create"}},
-        {"quil-db", {"check", "extra"}},
-        {"quil-db", {"create", "--flavour", "oracle", "--odbc", "DSN=x"}},
-        {"quil-db", {"--no-such-option"}},
-        {"quil-load", {"--no-such-option"}},
-        {"quil-load", {"stray"}},
-        {"quil-load", {"--terminals", "none"}},
-        {"quil-receipt", {"only-one-file"}},
-        {"quil-receipt", {"--no-such-option", "a", "b"}},
+        {"quil", {"--verison"}, "'verison'"},
+        {"quil", {"-x"}, "x"},
+        {"quil", {"stray"}, "stray"},
+        {"quil-db", {}, "no command"},
+        {"quil-db", {"drop", "x.db"}, "unknown command 'drop'"},
+        {"quil-db", {"chek"}, "unknown command 'chek'"},
+        {"quil-db", {"create"}, "create needs a FILE"},
+        {"quil-db", {"create", "a.db", "b.db"}, "unexpected argument 'b.db'"},
+        {"quil-db", {"check", "extra"}, "unexpected argument 'extra'"},
+        {"quil-db", {"create", "--flavour", "oracle", "--odbc", "DSN=x"}, "oracle"},
+        {"quil-db", {"--no-such-option"}, "no-such-option"},
+        {"quil-load", {"--no-such-option"}, "no-such-option"},
+        {"quil-load", {"stray"}, ""},
+        {"quil-load", {"--terminals", "none"}, ""},
+        {"quil-receipt", {"only-one-file"}, ""},
+        {"quil-receipt", {"--no-such-option", "a", "b"}, "no-such-option"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.program + ' ' + c.args.join(' ')).toStdString());
         const Outcome refused = run(c.program, c.args, station.path());
         EXPECT_EQ(refused.status, 2);
         EXPECT_TRUE(refused.err.contains("usage: " + c.program + ' ')) << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.contains(c.says)) << refused.err.toStdString();
         EXPECT_TRUE(refused.out.isEmpty());
+        EXPECT_FALSE(terminal.waitForFinished(200)) << "the running terminal stays";
+    }
+
+    // Every option the help lists prints and ends, and leaves the running terminal alone.
+    const QString help = run("quil", {"--help"}, station.path()).out;
+    QStringList options;
+    for (const QRegularExpressionMatch& option :
+         QRegularExpression(QStringLiteral("^  (?:-\\S, )?(--[a-z-]+)"), QRegularExpression::MultilineOption)
+             .globalMatch(help))
+        options << option.captured(1);
+    EXPECT_TRUE(options.contains("--help-all")) << help.toStdString();
+    EXPECT_TRUE(options.contains("--version")) << help.toStdString();
+    for (const QString& option : options) {
+        SCOPED_TRACE(option.toStdString());
+        const Outcome shown = run("quil", {option}, station.path());
+        EXPECT_EQ(shown.status, 0);
+        EXPECT_FALSE(shown.out.isEmpty());
         EXPECT_FALSE(terminal.waitForFinished(200)) << "the running terminal stays";
     }
     terminal.kill();

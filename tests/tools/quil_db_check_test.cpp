@@ -204,6 +204,7 @@ TEST_F(DatabaseCheck, WhatStopsTheTerminalsStartIsAProblem)
         const auto [status, lines] = check(fault.conf);
         EXPECT_EQ(status, 1);
         ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.first().startsWith("error log: ")) << lines.join('\n').toStdString();
         EXPECT_EQ(lines.last(), "1 problem(s)") << lines.join('\n').toStdString();
         EXPECT_EQ(lines.filter(fault.line).size(), 1) << lines.join('\n').toStdString();
     }
@@ -214,6 +215,7 @@ TEST_F(DatabaseCheck, AStationWithoutItsDatabaseFileCannotConnectAndNoFileAppear
     write("POS.INI", "[POS]\r\nModul=WAITER\r\nServer=\r\n\r\nDataBase=other.db\r\n");
     const auto [status, lines] = check();
     EXPECT_EQ(status, 3);
+    EXPECT_EQ(lines, QStringList{"error log: " + dir_.filePath("state/quil/quil.error.log")});
     EXPECT_FALSE(QFile::exists(dir_.filePath("other.db")));
 }
 
