@@ -293,6 +293,8 @@ QStringList check_text_comparison(Database& db)
                 problems << QStringLiteral("text comparison: 'İZMİR IŞIK ŞİŞ 7C3F' does not find 'izmir ışık şiş 7c3f' "
                                            "(case rules not Turkish)");
         });
+    } catch (const ConnectionLost&) {
+        throw; // the whole check ends: the server is gone
     } catch (const Error& e) {
         problems << QStringLiteral("text comparison: cannot be probed: ") + e.message();
     }
@@ -328,6 +330,8 @@ QStringList check_counters(Database& db)
     try {
         if (db.first(QStringLiteral("SELECT COUNT(*) AS n FROM Q_SETUP")).number("n") < 1)
             return {QStringLiteral("Q_SETUP.SILME_NO: no row holds the line-code counter")};
+    } catch (const ConnectionLost&) {
+        throw;
     } catch (const Error& e) {
         return {QStringLiteral("Q_SETUP.SILME_NO: cannot be read: ") + e.message()};
     }

@@ -8,7 +8,8 @@ class Database;
 
 // What a shared database lacks for the terminal, one line per problem; empty when
 // it has everything. None of these writes to the database: the text probe runs in
-// a transaction that is rolled back.
+// a transaction that is rolled back. A server that is lost or stops answering ends
+// each of them with ConnectionLost, never with a problem line.
 
 // Every table, view and column the terminal's statements name is there, with a type
 // and a size that hold the terminal's values.

@@ -111,6 +111,8 @@ WriteTestReport run_write_test(Database& db, const ConnectionParameters& paramet
         QString problem;
         try {
             db.rolled_back([&] { problem = step.run(db); });
+        } catch (const ConnectionLost&) {
+            throw; // no step can run without the server: the check ends
         } catch (const Error& e) {
             problem = e.message();
         }
