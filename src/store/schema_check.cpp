@@ -137,13 +137,24 @@ const QStringList& types_holding(ColumnType type)
     return kTextTypes;
 }
 
+// Whether the terminal binds a day as a date here, rather than as its dd.MM.yyyy text.
+bool binds_typed_dates(const Database& db)
+{
+    return db.date_value(QStringLiteral("13.12.2026")).metaType().id() == QMetaType::QDate;
+}
+
 // Why `shape` cannot hold the values of `column`; empty when it can.
-QString shape_problem(const ColumnDef& column, const ColumnShape& shape)
+QString shape_problem(const ColumnDef& column, const ColumnShape& shape, bool typed_dates)
 {
     const bool text = column.type == ColumnType::Text || column.type == ColumnType::Char;
-    // Dates are stored as texts where the backend has no date type of its own.
+    // Days are stored as texts where the terminal binds them as texts. Where it binds
+    // dates, a text column would get the server's own text of each day, unlike the
+    // texts stored before, and a lookup by day would convert every stored text.
     if (column.type == ColumnType::Date && kTextTypes.contains(shape.type))
-        return {};
+        return typed_dates ? QStringLiteral("type %1 holds days as texts, but the terminal writes and finds them "
+                                            "as dates here: the column needs a date type (datetime)")
+                                 .arg(shape.type)
+                           : QString();
     if (!types_holding(column.type).contains(shape.type))
         return QStringLiteral("type %1 does not hold its values").arg(shape.type);
     if (text && shape.size > 0 && shape.size < column.size)
@@ -233,6 +244,7 @@ QStringList check_indexes(Database& db)
 
 QStringList check_schema(Database& db)
 {
+    const bool typed_dates = binds_typed_dates(db);
     QStringList problems;
     for (const TableDef& table : schema_tables()) {
         const TableShape shape = shape_of(db, table.name);
@@ -245,7 +257,7 @@ QStringList check_schema(Database& db)
             const auto found = shape.constFind(column.name.toLower());
             if (found == shape.constEnd())
                 problems << name + QStringLiteral(": column missing");
-            else if (const QString problem = shape_problem(column, *found); !problem.isEmpty())
+            else if (const QString problem = shape_problem(column, *found, typed_dates); !problem.isEmpty())
                 problems << name + QStringLiteral(": ") + problem;
         }
     }

@@ -12,7 +12,8 @@ class Database;
 // each of them with ConnectionLost, never with a problem line.
 
 // Every table, view and column the terminal's statements name is there, with a type
-// and a size that hold the terminal's values.
+// and a size that hold the terminal's values (a day held as text only where the
+// terminal binds days as texts).
 QStringList check_schema(Database& db);
 
 // Every index of the terminal's schema is there: an index of the table whose key

@@ -248,6 +248,37 @@ TEST(TerminalConnection, TheCheckNamesATriggerOnTheNumberTables)
         QStringList{"Q_adisyon: trigger trg_audit stops the terminal drawing numbers (UPDATE ... OUTPUT, Msg 334)"});
 }
 
+// Expects a day column the server declares as text (a site whose `today` holds dd.MM.yyyy
+// in a VARCHAR) to be refused, since the terminal binds days as dates here: it would write
+// the server's own text of the day and convert every stored text to find one. A datetime
+// column passes. The server answers every table with this one column.
+TEST(TerminalConnection, TheSchemaCheckRefusesDaysHeldAsTextsWhereDaysGoAsDates)
+{
+    const QJsonArray columns{QJsonObject{{"name", "name"}, {"type", "varchar"}},
+                             QJsonObject{{"name", "type"}, {"type", "varchar"}},
+                             QJsonObject{{"name", "size"}, {"type", "int"}}};
+    struct Case {
+        const char* type;
+        QJsonValue size;
+        QStringList problems;
+    };
+    const Case cases[] = {
+        {"varchar",
+         30,
+         {"Q_master_table.today: type varchar holds days as texts, but the terminal writes and finds them as dates "
+          "here: the column needs a date type (datetime)"}},
+        {"datetime", QJsonValue(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        FakeSqlServer server(
+            {rows_rule("FROM INFORMATION_SCHEMA.COLUMNS", columns, {QJsonArray{"today", c.type, c.size}})});
+        ASSERT_TRUE(server.running());
+        const auto db = open_as_terminal(server);
+        EXPECT_EQ(check_schema(*db).filter("Q_master_table.today"), c.problems);
+    }
+}
+
 namespace {
 
 const QJsonObject kVictim = error_rule("UPDATE Q_SETUP", 1205, 51, 13,
