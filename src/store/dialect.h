@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace quil {
@@ -74,6 +75,10 @@ public:
     // is what the release needs besides the key.
     virtual bool try_print_lock(Database& db, const QString& key, int& token) const = 0;
     virtual void release_print_lock(Database& db, const QString& key, int token) const = 0;
+    // What follows a unique index's key so that rows without a value stay out of it,
+    // as on every backend but SQL Server, whose unique index takes one NULL only
+    // (empty: nothing follows).
+    virtual QString unique_index_filter(const QStringList&) const { return {}; }
     // DDL of one column; `size` for Text and Char.
     virtual QString column_definition(const QString& name, ColumnType type, int size) const = 0;
 };

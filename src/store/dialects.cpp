@@ -235,6 +235,14 @@ public:
         db.exec(QStringLiteral("EXEC sp_releaseapplock @Resource = ?, @LockOwner = 'Session'"),
                 {print_lock_resource(key)});
     }
+    // The cash desk opens bill records before they have a number.
+    QString unique_index_filter(const QStringList& columns) const override
+    {
+        QStringList present;
+        for (const QString& column : columns)
+            present << column + QStringLiteral(" IS NOT NULL");
+        return QStringLiteral(" WHERE ") + present.join(QStringLiteral(" AND "));
+    }
     QString column_definition(const QString& name, ColumnType type, int size) const override
     {
         return name + ' ' + column_type(type, size);

@@ -224,6 +224,31 @@ bool serves(const IndexShape& found, const IndexDef& needed)
     return true;
 }
 
+// The keys a missing unique index would find more than once, one problem each: the
+// server refuses to make the index while they are there (SQL Server Msg 1505).
+// Rows without a value stay out of the index on every backend.
+QStringList duplicate_keys(Database& db, const IndexDef& index)
+{
+    const QString key = index.columns.join(QStringLiteral(", "));
+    QStringList present;
+    for (const QString& column : index.columns)
+        present << column + QStringLiteral(" IS NOT NULL");
+    const Rows duplicates = db.select(
+        QStringLiteral("SELECT %1, COUNT(*) AS n FROM %2 WHERE %3 GROUP BY %1 HAVING COUNT(*) > 1 ORDER BY %1")
+            .arg(key, index.table, present.join(QStringLiteral(" AND "))));
+    QStringList problems;
+    for (const Row& duplicate : duplicates) {
+        QStringList values;
+        for (const QString& column : index.columns)
+            values << value_text(duplicate.value(column));
+        problems << QStringLiteral("%1 (%2): %3 is stored %4 times; give all but one of those rows another value "
+                                   "(or delete them) before the unique index is made")
+                        .arg(index.table, key, values.join(QStringLiteral(", ")))
+                        .arg(qint64(duplicate.number("n")));
+    }
+    return problems;
+}
+
 } // namespace
 
 QStringList check_indexes(Database& db)
@@ -234,10 +259,14 @@ QStringList check_indexes(Database& db)
         if (!found.contains(index.table))
             found.insert(index.table, indexes_of(db, index.table));
         const QList<IndexShape>& table = found[index.table];
-        if (std::none_of(table.begin(), table.end(), [&](const IndexShape& shape) { return serves(shape, index); }))
-            problems << QStringLiteral("%1 (%2): %3index missing (quil-db create makes it: %4)")
-                            .arg(index.table, index.columns.join(QStringLiteral(", ")),
-                                 index.unique ? QStringLiteral("unique ") : QString(), create_index_statement(index));
+        if (std::any_of(table.begin(), table.end(), [&](const IndexShape& shape) { return serves(shape, index); }))
+            continue;
+        problems << QStringLiteral("%1 (%2): %3index missing (quil-db create makes it: %4)")
+                        .arg(index.table, index.columns.join(QStringLiteral(", ")),
+                             index.unique ? QStringLiteral("unique ") : QString(),
+                             create_index_statement(index, db.dialect()));
+        if (index.unique)
+            problems << duplicate_keys(db, index);
     }
     return problems;
 }
@@ -322,15 +351,15 @@ QStringList check_text_comparison(Database& db)
 
 QStringList check_triggers(Database& db)
 {
-    // SQL Server refuses an UPDATE or INSERT with OUTPUT but no INTO on a table with a
-    // trigger (Msg 334): the line codes and bill numbers are drawn that way.
+    // SQL Server refuses an UPDATE or INSERT with OUTPUT but no INTO on a table with an
+    // enabled trigger (Msg 334): the line codes and bill numbers are drawn that way.
     if (db.backend() != Backend::SqlServer)
         return {};
     const Database::BackendSpecific catalogue(db);
     QStringList problems;
     for (const Row& trigger :
          db.select(QStringLiteral("SELECT OBJECT_NAME(parent_id) AS table_name, name FROM sys.triggers "
-                                  "WHERE parent_id IN (OBJECT_ID(?), OBJECT_ID(?))"),
+                                  "WHERE parent_id IN (OBJECT_ID(?), OBJECT_ID(?)) AND is_disabled = 0"),
                    {QStringLiteral("dbo.Q_SETUP"), QStringLiteral("dbo.Q_adisyon")}))
         problems << QStringLiteral("%1: trigger %2 stops the terminal drawing numbers (UPDATE ... OUTPUT, Msg 334)")
                         .arg(trigger.text("table_name"), trigger.text("name"));

@@ -18,12 +18,14 @@ QStringList check_schema(Database& db);
 
 // Every index of the terminal's schema is there: an index of the table whose key
 // begins with the same columns (unique where the terminal's is), whatever its name.
+// A missing unique index comes with the keys stored more than once, which stop it
+// being made.
 QStringList check_indexes(Database& db);
 
 // Text comparison as the terminal relies on: trailing blanks and case ignored.
 QStringList check_text_comparison(Database& db);
 
-// No trigger on the tables whose numbers are drawn with OUTPUT (SQL Server only).
+// No enabled trigger on the tables whose numbers are drawn with OUTPUT (SQL Server only).
 QStringList check_triggers(Database& db);
 
 // The line-code counter row is there (bill numbers need only their column).

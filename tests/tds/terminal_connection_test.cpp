@@ -234,13 +234,17 @@ TEST(TerminalConnection, TheTableLockReadsWithAnUpdateLockInItsTransaction)
     EXPECT_EQ(transaction_steps.mid(0, 2), (QStringList{"begin", "commit"})); // the driver rolls back at its close
 }
 
-// Expects a trigger on a table whose numbers are drawn with OUTPUT to be named by the check.
-TEST(TerminalConnection, TheCheckNamesATriggerOnTheNumberTables)
+// Expects an enabled trigger on a table whose numbers are drawn with OUTPUT to be named by the
+// check, and a disabled one passed over: Msg 334 is about enabled triggers. The server here
+// answers a query that leaves disabled triggers out with the enabled one alone.
+TEST(TerminalConnection, TheCheckNamesAnEnabledTriggerOnTheNumberTables)
 {
-    FakeSqlServer server({rows_rule(
-        "FROM sys.triggers",
-        {QJsonObject{{"name", "table_name"}, {"type", "varchar"}}, QJsonObject{{"name", "name"}, {"type", "varchar"}}},
-        {QJsonArray{"Q_adisyon", "trg_audit"}})});
+    const QJsonArray columns{QJsonObject{{"name", "table_name"}, {"type", "varchar"}},
+                             QJsonObject{{"name", "name"}, {"type", "varchar"}}};
+    FakeSqlServer server(
+        {rows_rule("FROM sys\\.triggers .*is_disabled = 0", columns, {QJsonArray{"Q_adisyon", "trg_audit"}}),
+         rows_rule("FROM sys\\.triggers", columns,
+                   {QJsonArray{"Q_adisyon", "trg_audit"}, QJsonArray{"Q_SETUP", "trg_disabled_last_year"}})});
     ASSERT_TRUE(server.running());
     const auto db = open_as_terminal(server);
     EXPECT_EQ(
