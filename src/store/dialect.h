@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <chrono>
+
 namespace quil {
 
 class Connection;
@@ -70,10 +72,12 @@ public:
                                             : QStringLiteral("DROP TABLE IF EXISTS ")) +
                name;
     }
-    // One try, without waiting, at the exclusive print lock named `key`, owned by
-    // the connection's session (print_lock.h): true when it is now held. `token`
-    // is what the release needs besides the key.
-    virtual bool try_print_lock(Database& db, const QString& key, int& token) const = 0;
+    // One try at the exclusive print lock named `key`, owned by the connection's
+    // session (print_lock.h): true when it is now held. Where the server can wait
+    // for it (print_lock_waits), the try waits at most `wait` there; elsewhere it
+    // answers at once. `token` is what the release needs besides the key.
+    virtual bool try_print_lock(Database& db, const QString& key, std::chrono::milliseconds wait, int& token) const = 0;
+    virtual bool print_lock_waits() const { return false; }
     virtual void release_print_lock(Database& db, const QString& key, int token) const = 0;
     // What follows a unique index's key so that rows without a value stay out of it,
     // as on every backend but SQL Server, whose unique index takes one NULL only

@@ -88,7 +88,7 @@ public:
     // An flock() on a file beside the database file, one per key: the kernel drops
     // it when the process dies, and two connections of one process exclude each
     // other too (each opens the file itself).
-    bool try_print_lock(Database& db, const QString& key, int& token) const override
+    bool try_print_lock(Database& db, const QString& key, std::chrono::milliseconds, int& token) const override
     {
         const QByteArray path = QFile::encodeName(db.parameters().sqlite_path) + ".print-" + key.toUtf8().toHex();
         token = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -221,15 +221,17 @@ public:
                  view ? QStringLiteral("VIEW") : QStringLiteral("TABLE"));
     }
     // An application lock of the session: the server releases it when the session ends.
-    bool try_print_lock(Database& db, const QString& key, int&) const override
+    // The server waits for it and grants it as soon as its holder lets it go.
+    bool try_print_lock(Database& db, const QString& key, std::chrono::milliseconds wait, int&) const override
     {
         const Row row = db.first(QStringLiteral("SET NOCOUNT ON; DECLARE @granted INT; "
                                                 "EXEC @granted = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
-                                                "@LockOwner = 'Session', @LockTimeout = 0; "
+                                                "@LockOwner = 'Session', @LockTimeout = ?; "
                                                 "SELECT @granted AS granted"),
-                                 {print_lock_resource(key)});
+                                 {print_lock_resource(key), qint64(wait.count())});
         return !row.empty() && row.number("granted") >= 0;
     }
+    bool print_lock_waits() const override { return true; }
     void release_print_lock(Database& db, const QString& key, int) const override
     {
         db.exec(QStringLiteral("EXEC sp_releaseapplock @Resource = ?, @LockOwner = 'Session'"),
@@ -314,7 +316,7 @@ public:
     }
     // A session-level advisory lock: the server releases it when the session ends.
     // Two keys with one hash share a lock, which only makes them wait for each other.
-    bool try_print_lock(Database& db, const QString& key, int&) const override
+    bool try_print_lock(Database& db, const QString& key, std::chrono::milliseconds, int&) const override
     {
         return db.first(QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(hashtextextended(?, 0)) "
                                        "THEN 1 ELSE 0 END AS granted"),

@@ -25,7 +25,7 @@ TEST(SqlServerStatements, SchemaAndCountersAreWordedForSqlServer)
     EXPECT_THROW(db->next_line_code(), Error);
     EXPECT_THROW(db->next_bill_number(), Error);
     int token = -1;
-    EXPECT_FALSE(db->dialect().try_print_lock(*db, "salon/7", token));
+    EXPECT_FALSE(db->dialect().try_print_lock(*db, "salon/7", std::chrono::milliseconds(100), token));
     db->dialect().release_print_lock(*db, "salon/7", token);
 
     const QStringList sent = db->statements_given();
@@ -44,6 +44,7 @@ TEST(SqlServerStatements, SchemaAndCountersAreWordedForSqlServer)
     EXPECT_TRUE(sent_one("UPDATE Q_SETUP", "OUTPUT inserted.SILME_NO"));
     EXPECT_TRUE(sent_one("INSERT INTO Q_adisyon", "OUTPUT inserted.adisyon"));
     EXPECT_TRUE(sent_one("SET NOCOUNT ON;", "sp_getapplock @Resource = ?, @LockMode = 'Exclusive'"));
+    EXPECT_TRUE(sent_one("SET NOCOUNT ON;", "@LockTimeout = ?;"));
     EXPECT_TRUE(sent_one("EXEC sp_releaseapplock", "@LockOwner = 'Session'"));
     EXPECT_FALSE(sent_one("", "AUTOINCREMENT"));
     EXPECT_FALSE(sent_one("", "RETURNING"));

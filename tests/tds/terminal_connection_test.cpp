@@ -4,6 +4,7 @@
 #include "fake_sql_server.h"
 #include "store/database.h"
 #include "store/dialect.h"
+#include "store/print_lock.h"
 #include "store/schema_check.h"
 #include "store/station_connection.h"
 
@@ -387,4 +388,34 @@ TEST(TerminalConnection, CharacterSetErrorNamesTheCollation)
     } catch (const Error& e) {
         EXPECT_TRUE(e.message().contains("Turkish_CI_AS")) << e.message().toStdString();
     }
+}
+
+// Expects a send that finds another terminal printing the table to wait for the lock at the
+// server (sp_getapplock with a time-out of its own, which a real server ends as soon as the
+// holder lets go) rather than ask again every few milliseconds, and to repaint between two
+// waits. Here the holder never lets go: each try waits its time-out and is refused (-1).
+TEST(TerminalConnection, ThePrintLockWaitsAtTheServerAndRepaintsBetweenWaits)
+{
+    QJsonObject refused =
+        rows_rule("sp_getapplock", {QJsonObject{{"name", "granted"}, {"type", "int"}}}, {QJsonArray{-1}});
+    refused.insert("stall", 0.1);
+    FakeSqlServer server({refused});
+    ASSERT_TRUE(server.running());
+    const auto db = open_as_terminal(server, 1);
+    int repaints = 0;
+    try {
+        PrintLock held_elsewhere(*db, "Salon", "7", [&] { ++repaints; });
+        ADD_FAILURE() << "the lock was taken";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), "Table 7 of Salon: another terminal kept printing for more than 1 s");
+    }
+    // Each try binds the resource, then the time the server may wait.
+    const QList<QJsonObject> bound = parameters_of(server, "sp_getapplock");
+    ASSERT_GE(bound.size(), 4);
+    ASSERT_EQ(bound.size() % 2, 0);
+    for (qsizetype i = 0; i < bound.size(); i += 2) {
+        EXPECT_EQ(bound[i].value("value").toString(), "quil.print.salon/7");
+        EXPECT_GT(bound[i + 1].value("value").toInt(), 0) << "a try that does not wait at the server";
+    }
+    EXPECT_EQ(repaints, bound.size() / 2 - 1) << "the screen repaints between two tries";
 }
