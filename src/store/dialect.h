@@ -42,6 +42,9 @@ public:
     // The value bound into a date column for a day written dd.MM.yyyy: the text itself
     // where date columns hold texts, a date where they are dates.
     virtual QVariant date_value(const QString& day) const { return day; }
+    // An expression that gives the day in date column `column` as the server's own
+    // text, dd.MM.yyyy: the column itself where date columns hold texts.
+    virtual QString day_as_text(const QString& column) const { return column; }
     // The ODBC SQL type a text value is bound as (SQL_WVARCHAR unless the server
     // wants its columns' own type).
     virtual short text_parameter_type() const;

@@ -197,6 +197,11 @@ public:
         const QDate date = QDate::fromString(day, QStringLiteral("dd.MM.yyyy"));
         return date.isValid() ? QVariant(date) : QVariant(day);
     }
+    // Style 104 is dd.mm.yyyy whatever the session's language and date format.
+    QString day_as_text(const QString& column) const override
+    {
+        return QStringLiteral("CONVERT(VARCHAR(10), %1, 104)").arg(column);
+    }
     QString line_code_sql() const override
     {
         return QStringLiteral("UPDATE Q_SETUP SET SILME_NO = COALESCE(SILME_NO, 0) + 1 OUTPUT inserted.SILME_NO");

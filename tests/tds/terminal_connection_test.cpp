@@ -7,6 +7,7 @@
 #include "store/print_lock.h"
 #include "store/schema_check.h"
 #include "store/station_connection.h"
+#include "tools/write_test.h"
 
 #include <QDate>
 #include <QDir>
@@ -23,7 +24,7 @@ using namespace quil;
 
 namespace {
 
-std::unique_ptr<Database> open_as_terminal(const FakeSqlServer& server, int query_timeout = 10)
+ConnectionParameters terminal_parameters(const FakeSqlServer& server, int query_timeout)
 {
     Settings settings;
     settings.backend = QStringLiteral("odbc");
@@ -35,7 +36,12 @@ std::unique_ptr<Database> open_as_terminal(const FakeSqlServer& server, int quer
     settings.query_timeout = query_timeout;
     StationConfig station;
     station.DataBase = QStringLiteral("quil");
-    return Database::open(station_connection(settings, station, QDir::tempPath()));
+    return station_connection(settings, station, QDir::tempPath());
+}
+
+std::unique_ptr<Database> open_as_terminal(const FakeSqlServer& server, int query_timeout = 10)
+{
+    return Database::open(terminal_parameters(server, query_timeout));
 }
 
 // The parameters of the RPC calls that ran `sql_part`, in order (the first three of
@@ -418,4 +424,57 @@ TEST(TerminalConnection, ThePrintLockWaitsAtTheServerAndRepaintsBetweenWaits)
         EXPECT_GT(bound[i + 1].value("value").toInt(), 0) << "a try that does not wait at the server";
     }
     EXPECT_EQ(repaints, bound.size() / 2 - 1) << "the screen repaints between two tries";
+}
+
+// Expects the write test's date step to read the day back as the server's own text, and its
+// lock step to pass on the second connection's time-out alone: a site whose `today` keeps
+// texts (a typed date becomes 'Dec 13 2026 12:00AM' there), or whose second connection is
+// refused its lock, fails the step that names the fault.
+TEST(TerminalConnection, TheWriteTestFailsTheStepWhoseFaultTheServerShows)
+{
+    const auto one_column = [](const char* name, const char* type) {
+        return QJsonArray{QJsonObject{{"name", name}, {"type", type}}};
+    };
+    const auto day_read_as = [&](const char* text) {
+        return rows_rule("CONVERT\\(VARCHAR\\(10\\), today, 104\\)", one_column("day", "varchar"), {QJsonArray{text}});
+    };
+    const QJsonArray table_columns{QJsonObject{{"name", "hall_name"}, {"type", "varchar"}},
+                                   QJsonObject{{"name", "Masa"}, {"type", "varchar"}}};
+    const QJsonObject one_table =
+        rows_rule("SELECT hall_name, Masa FROM Q_master_table$", table_columns, {QJsonArray{"Salon", "7"}});
+    QJsonObject first_lock = rows_rule("WITH \\(UPDLOCK", table_columns, {QJsonArray{"Salon", "7"}});
+    first_lock.insert("times", 1);
+    const QString date_step = QStringLiteral("write test: a date with a day above 12: ");
+    const QString lock_step = QStringLiteral("write test: the table lock and the time limit of a second connection: ");
+    struct Case {
+        const char* what;
+        QJsonArray rules;
+        QString line; // the start of the step's line
+    };
+    const Case cases[] = {
+        {"a day kept as text",
+         {day_read_as("Dec 13 2026 12:00AM")},
+         date_step + "FAILED (13.12.2026 was stored as 'Dec 13 2026 12:00AM')"},
+        {"the day kept as a date",
+         {day_read_as("13.12.2026"), rows_rule("today = @P2", one_column("n", "int"), {QJsonArray{1}})},
+         date_step + "passed"},
+        {"a second lock refused",
+         {one_table, first_lock,
+          error_rule("WITH \\(UPDLOCK", 229, 5, 14,
+                     "The SELECT permission was denied on the object 'Q_master_table'.")},
+         lock_step + "FAILED (the second connection's lock failed instead of waiting: "},
+        {"a second lock that waits",
+         {one_table, first_lock, QJsonObject{{"match", "WITH \\(UPDLOCK"}, {"stall", -1}}},
+         lock_step + "passed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSqlServer server(c.rules);
+        ASSERT_TRUE(server.running());
+        const ConnectionParameters parameters = terminal_parameters(server, 1);
+        const auto db = Database::open(parameters);
+        const QStringList lines = run_write_test(*db, parameters).lines;
+        EXPECT_EQ(lines.filter(QRegularExpression("^" + QRegularExpression::escape(c.line))).size(), 1)
+            << lines.join('\n').toStdString();
+    }
 }
