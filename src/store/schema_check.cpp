@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "store/database.h"
+#include "store/dialect.h"
 #include "store/schema.h"
 #include "store/schema_indexes.h"
 #include "store/text_collation.h"
@@ -167,24 +168,28 @@ QString shape_problem(const ColumnDef& column, const ColumnShape& shape, bool ty
 
 // An index as the database has it: its key columns in lower case, in key order.
 struct IndexShape {
+    QString name;
     QStringList columns;
     bool unique = false;
+    bool filtered = false; // covers only the rows its condition selects
 };
 
 // The indexes of `table`, from one catalogue query that gives a row per key column
-// (index_name, is_unique, position, column_name) in key order.
+// (index_name, is_unique, is_filtered, position, column_name) in key order.
 QList<IndexShape> indexes_of(Database& db, const QString& table)
 {
     const Database::BackendSpecific catalogue(db);
     QString sql;
     switch (db.backend()) {
     case Backend::Sqlite:
-        sql = QStringLiteral("SELECT il.name AS index_name, il.\"unique\" AS is_unique, ii.seqno AS position, "
+        sql = QStringLiteral("SELECT il.name AS index_name, il.\"unique\" AS is_unique, il.partial AS is_filtered, "
+                             "ii.seqno AS position, "
                              "ii.name AS column_name FROM pragma_index_list(?) AS il, pragma_index_info(il.name) AS ii "
                              "ORDER BY il.name, ii.seqno");
         break;
     case Backend::Postgres:
         sql = QStringLiteral("SELECT i.relname AS index_name, CASE WHEN x.indisunique THEN 1 ELSE 0 END AS is_unique, "
+                             "CASE WHEN x.indpred IS NULL THEN 0 ELSE 1 END AS is_filtered, "
                              "k.n AS position, a.attname AS column_name FROM pg_index x "
                              "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_class i ON i.oid = x.indexrelid "
                              "CROSS JOIN LATERAL unnest(x.indkey::int2[]) WITH ORDINALITY AS k(attnum, n) "
@@ -193,6 +198,7 @@ QList<IndexShape> indexes_of(Database& db, const QString& table)
         break;
     case Backend::SqlServer:
         sql = QStringLiteral("SELECT i.name AS index_name, CAST(i.is_unique AS INT) AS is_unique, "
+                             "CAST(i.has_filter AS INT) AS is_filtered, "
                              "ic.key_ordinal AS position, c.name AS column_name FROM sys.indexes i "
                              "JOIN sys.index_columns ic ON ic.object_id = i.object_id AND ic.index_id = i.index_id "
                              "JOIN sys.columns c ON c.object_id = ic.object_id AND c.column_id = ic.column_id "
@@ -204,7 +210,7 @@ QList<IndexShape> indexes_of(Database& db, const QString& table)
     for (const Row& row : db.select(sql, {table})) {
         if (indexes.isEmpty() || row.text("index_name") != current) {
             current = row.text("index_name");
-            indexes.append({{}, row.flag("is_unique")});
+            indexes.append({current, {}, row.flag("is_unique"), row.flag("is_filtered")});
         }
         indexes.last().columns.append(row.text("column_name").toLower());
     }
@@ -249,6 +255,20 @@ QStringList duplicate_keys(Database& db, const IndexDef& index)
     return problems;
 }
 
+// Where a unique index takes one row without a value only (SQL Server), one made
+// without the terminal's filter refuses the cash desk's second bill record without
+// a number (Msg 2601).
+QStringList unfiltered_problem(Database& db, const IndexDef& needed, const IndexShape& found)
+{
+    if (!needed.unique || found.filtered || db.dialect().unique_index_filter(needed.columns).isEmpty())
+        return {};
+    return {QStringLiteral("%1 (%2): the unique index %3 takes one row without a value only, so a second bill "
+                           "record without a number is refused (Msg 2601): drop it and make it again as "
+                           "quil-db create does: %4")
+                .arg(needed.table, needed.columns.join(QStringLiteral(", ")), found.name,
+                     create_index_statement(needed, db.dialect()))};
+}
+
 } // namespace
 
 QStringList check_indexes(Database& db)
@@ -259,7 +279,13 @@ QStringList check_indexes(Database& db)
         if (!found.contains(index.table))
             found.insert(index.table, indexes_of(db, index.table));
         const QList<IndexShape>& table = found[index.table];
-        if (std::any_of(table.begin(), table.end(), [&](const IndexShape& shape) { return serves(shape, index); }))
+        bool served = false;
+        for (const IndexShape& shape : table)
+            if (serves(shape, index)) {
+                served = true;
+                problems << unfiltered_problem(db, index, shape);
+            }
+        if (served)
             continue;
         problems << QStringLiteral("%1 (%2): %3index missing (quil-db create makes it: %4)")
                         .arg(index.table, index.columns.join(QStringLiteral(", ")),

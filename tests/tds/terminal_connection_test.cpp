@@ -290,6 +290,36 @@ TEST(TerminalConnection, TheSchemaCheckRefusesDaysHeldAsTextsWhereDaysGoAsDates)
     }
 }
 
+// Expects a unique index on the bill numbers made without the filter (by an older quil-db
+// create, or by hand) to be named with the statement that makes it right: it takes one bill
+// record without a number only. The server answers every table with this one index.
+TEST(TerminalConnection, TheIndexCheckNamesABillNumberIndexThatTakesOneNullOnly)
+{
+    const QJsonArray columns{
+        QJsonObject{{"name", "index_name"}, {"type", "varchar"}}, QJsonObject{{"name", "is_unique"}, {"type", "int"}},
+        QJsonObject{{"name", "is_filtered"}, {"type", "int"}}, QJsonObject{{"name", "position"}, {"type", "int"}},
+        QJsonObject{{"name", "column_name"}, {"type", "varchar"}}};
+    struct Case {
+        int filtered;
+        QStringList problems;
+    };
+    const Case cases[] = {
+        {0,
+         {"Q_adisyon (adisyon): the unique index ux_old takes one row without a value only, so a second bill record "
+          "without a number is refused (Msg 2601): drop it and make it again as quil-db create does: CREATE UNIQUE "
+          "INDEX ux_adisyon ON Q_adisyon (adisyon) WHERE adisyon IS NOT NULL"}},
+        {1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filtered);
+        FakeSqlServer server(
+            {rows_rule("FROM sys\\.indexes", columns, {QJsonArray{"ux_old", 1, c.filtered, 1, "adisyon"}})});
+        ASSERT_TRUE(server.running());
+        const auto db = open_as_terminal(server);
+        EXPECT_EQ(check_indexes(*db).filter(QRegularExpression("^Q_adisyon ")), c.problems);
+    }
+}
+
 namespace {
 
 const QJsonObject kVictim = error_rule("UPDATE Q_SETUP", 1205, 51, 13,
