@@ -58,6 +58,9 @@ public:
     virtual bool names_batch_plans() const { return false; }
     // What a failed statement's message adds for its reader (empty when nothing).
     virtual QString failure_detail(const DriverError&) const { return {}; }
+    // What a statement refused with `message` adds about the value of `params` that
+    // made it fail, and its column in `sql` (empty when nothing).
+    virtual QString refused_value_detail(const QString&, const QString&, const QVariantList&) const { return {}; }
     // Transactions: statements on the embedded file, the driver's on the servers.
     virtual void begin(Database& db, Connection& connection) const = 0;
     virtual void commit(Database& db, Connection& connection) const = 0;

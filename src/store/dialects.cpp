@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "store/driver.h"
+#include "store/marker_columns.h"
 #include "store/writer_queue.h"
 
 #include <QDate>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <iconv.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <sys/file.h>
@@ -19,6 +21,23 @@
 namespace quil {
 
 namespace {
+
+// Whether the single-byte or double-byte Windows code page `code_page` holds every
+// character of `text`.
+bool code_page_holds(int code_page, const QString& text)
+{
+    const iconv_t converter = iconv_open(QStringLiteral("CP%1").arg(code_page).toLatin1().constData(), "UTF-8");
+    if (converter == iconv_t(-1))
+        return true; // a code page this system does not know is not blamed
+    const auto close = qScopeGuard([&] { iconv_close(converter); });
+    QByteArray in = text.toUtf8();
+    QByteArray out(in.size() * 4 + 4, '\0');
+    char* in_at = in.data();
+    char* out_at = out.data();
+    size_t in_left = size_t(in.size());
+    size_t out_left = size_t(out.size());
+    return iconv(converter, &in_at, &in_left, &out_at, &out_left) != size_t(-1);
+}
 
 // sp_getapplock takes resource names of at most 255 characters.
 QString print_lock_resource(const QString& key) { return (QStringLiteral("quil.print.") + key).left(255); }
@@ -168,14 +187,19 @@ public:
                             .arg(schema));
     }
     // The session's language and date format are stated, not left to the login's
-    // defaults, and the database's collation is read for the messages. SET in a
-    // prepared statement ends with it: they go as a batch of their own.
+    // defaults, and the database's collation and its code page are read for the
+    // messages. SET in a prepared statement ends with it: they go as a batch of their own.
     void prepare(Database& db) const override
     {
         const Rows answer = db.run_unprepared(QStringLiteral(
             "SET LANGUAGE us_english; SET DATEFORMAT ymd; "
-            "SELECT CONVERT(VARCHAR(128), DATABASEPROPERTYEX(DB_NAME(), 'Collation')) AS collation_name"));
-        collation_ = answer.isEmpty() ? QString() : answer.front().text(QStringLiteral("collation_name"));
+            "SELECT CONVERT(VARCHAR(128), DATABASEPROPERTYEX(DB_NAME(), 'Collation')) AS collation_name, "
+            "CONVERT(INT, COLLATIONPROPERTY(CONVERT(VARCHAR(128), DATABASEPROPERTYEX(DB_NAME(), 'Collation')), "
+            "'CodePage')) AS code_page"));
+        const Row database = answer.isEmpty() ? Row() : answer.front();
+        collation_ = database.has(QStringLiteral("collation_name")) ? database.text(QStringLiteral("collation_name"))
+                                                                    : QString();
+        code_page_ = database.has(QStringLiteral("code_page")) ? int(database.number(QStringLiteral("code_page"))) : 0;
     }
     bool nulls_in_text() const override { return true; }
     // A national text bound into a VARCHAR column loses, without an error, every
@@ -190,6 +214,23 @@ public:
         if (collation_.isEmpty() || !failed.message().contains(QLatin1String("server's character set")))
             return {};
         return QStringLiteral(" (the database's collation: %1)").arg(collation_);
+    }
+    // The driver names neither the text nor its column: the first text the code page
+    // cannot hold, and the column the statement binds it to.
+    QString refused_value_detail(const QString& message, const QString& sql, const QVariantList& params) const override
+    {
+        if (code_page_ <= 0 || !message.contains(QLatin1String("server's character set")))
+            return {};
+        for (qsizetype i = 0; i < params.size(); ++i) {
+            const QString text = params[i].metaType().id() == QMetaType::QString ? params[i].toString() : QString();
+            if (text.isEmpty() || code_page_holds(code_page_, text))
+                continue;
+            const QString column = column_of_marker(sql, i);
+            return QStringLiteral(": the text '%1'%2 has a character that code page %3 lacks")
+                .arg(text, column.isEmpty() ? QString() : QStringLiteral(" for ") + column)
+                .arg(code_page_);
+        }
+        return {};
     }
     // A date goes typed: a text would be read by the session's date format.
     QVariant date_value(const QString& day) const override
@@ -257,6 +298,7 @@ public:
 
 private:
     mutable QString collation_; // of the connection's database, read by prepare()
+    mutable int code_page_ = 0; // of that collation's VARCHAR texts; 0 when not known
     static QString column_type(ColumnType type, int size)
     {
         switch (type) {

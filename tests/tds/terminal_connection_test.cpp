@@ -426,6 +426,43 @@ TEST(TerminalConnection, CharacterSetErrorNamesTheCollation)
     }
 }
 
+// Expects a text that the database's code page cannot hold to be named with its column (the
+// driver names neither); the action fails as before, and the connection goes on serving.
+TEST(TerminalConnection, CharacterSetErrorNamesTheTextAndItsColumn)
+{
+    FakeSqlServer server({rows_rule("DATABASEPROPERTYEX\\(DB_NAME\\(\\), 'Collation'\\)",
+                                    {QJsonObject{{"name", "collation_name"}, {"type", "varchar"}},
+                                     QJsonObject{{"name", "code_page"}, {"type", "int"}}},
+                                    {QJsonArray{"Turkish_CI_AS", 1254}})});
+    ASSERT_TRUE(server.running());
+    const auto db = open_as_terminal(server);
+    struct Case {
+        const char* sql;
+        QVariantList values;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"INSERT INTO Q_Customer (HESADI, ADRES) VALUES (?, ?)",
+         {"Bağdat Cad.", "Ωmega Plaza"},
+         "the text 'Ωmega Plaza' for ADRES has a character that code page 1254 lacks"},
+        {"UPDATE Q_ITEMS SET ADI = ? WHERE KODU = ?",
+         {"Şiş Ω", "K1"},
+         "the text 'Şiş Ω' for ADI has a character that code page 1254 lacks"},
+    };
+    for (const Case& c : cases) {
+        try {
+            db->exec(c.sql, c.values);
+            ADD_FAILURE() << "the driver sent a text that code page 1254 cannot hold: " << c.sql;
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().endsWith(QString::fromUtf8(c.named))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("Turkish_CI_AS")) << e.message().toStdString();
+        }
+    }
+    // The driver refuses every statement after such a failure: a new connection runs the next.
+    EXPECT_EQ(db->exec("UPDATE Q_ITEMS SET ADI = ? WHERE KODU = ?", {"Şiş", "K1"}), 1);
+    EXPECT_EQ(server.records("login").size(), 3);
+}
+
 // Expects a send that finds another terminal printing the table to wait for the lock at the
 // server (sp_getapplock with a time-out of its own, which a real server ends as soon as the
 // holder lets go) rather than ask again every few milliseconds, and to repaint between two
