@@ -41,17 +41,14 @@ double queued_quantity(Terminal& t, const QVariant& line_code)
     return row.empty() ? 0 : row.number(QStringLiteral("adet"));
 }
 
+// An item with a daily count gets the quantity back. It is added in the statement,
+// inside the correction's transaction: another table's add of the item, which
+// lowers the count the same way, is never undone by a value read before it. An item
+// without a count (0) stays without one.
 void give_back_count(Terminal& t, const QString& item_code, double quantity)
 {
-    const Row item =
-        t.db.first(QStringLiteral("SELECT KODU, ADI, MALIYET, GRUP, SFIYAT, SIRA, secenek, bgnsat, fixmenu "
-                                  "FROM Q_ITEMS WHERE KODU = ?"),
-                   {item_code});
-    if (item.empty() || item.number(QStringLiteral("bgnsat")) == 0)
-        return;
-    t.db.exec(
-        QStringLiteral("UPDATE Q_ITEMS SET bgnsat = ? WHERE kodu = ?"),
-        {num::in_general_form(item.number(QStringLiteral("bgnsat")) + quantity), item.text(QStringLiteral("KODU"))});
+    t.db.exec(QStringLiteral("UPDATE Q_ITEMS SET bgnsat = bgnsat + ? WHERE KODU = ? AND bgnsat <> 0"),
+              {quantity, item_code});
 }
 
 void correct_line(Terminal& t, const Row& queued, const Row& line, double quantity)
@@ -88,16 +85,14 @@ void correct_line(Terminal& t, const Row& queued, const Row& line, double quanti
 }
 
 // Takes the quantity off the queue row, its order line and the table, and gives
-// it back to the item's remaining count. The list the waiter picked from may be
-// old: another terminal may have sent the row to the kitchen or taken some of it
-// back since. Under the table's lock the queue must still hold the quantity, or
+// it back to the item's remaining count, all in one transaction. The list the
+// waiter picked from may be old: another terminal may have sent the row to the
+// kitchen or taken some of it back since. Under the table's lock the queue must still hold the quantity, or
 // nothing changes and false is returned: a line the kitchen has is never taken
 // off the bill here, and no quantity goes below nothing.
 bool take_back(Terminal& t, const Row& queued, double quantity)
 {
     const QVariant line_code = queued.number(QStringLiteral("sil"));
-    QString item_code;
-    bool line_found = false;
     bool taken = false;
     t.db.transaction([&] {
         lock_table_row(t);
@@ -105,19 +100,14 @@ bool take_back(Terminal& t, const Row& queued, double quantity)
         if (quantity > still_queued)
             return;
         const Row* line = find_line(load_order_lines(t), line_code.toDouble());
-        line_found = line != nullptr;
         if (line) {
-            item_code = line->text(QStringLiteral("ReceteKodu"));
             correct_line(t, queued, *line, quantity);
+            give_back_count(t, line->text(QStringLiteral("ReceteKodu")), quantity);
         } else {
             correct_queue_row_only(t, still_queued, line_code, quantity);
         }
         taken = true;
     });
-    // The count is given back on its own: when that fails (error log), the
-    // correction stands and goes on.
-    if (line_found)
-        guard(t.log, [&] { give_back_count(t, item_code, quantity); });
     return taken;
 }
 

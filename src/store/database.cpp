@@ -48,6 +48,20 @@ public:
     void finish() override {}
 };
 
+// Rethrows the exception being handled, with what the dialect says of the value
+// that made the statement fail, when it says something.
+[[noreturn]] void rethrow_naming_value(const Dialect& dialect, const NullsInText& statement)
+{
+    try {
+        throw;
+    } catch (const Error& e) {
+        const QString detail = dialect.refused_value_detail(e.message(), statement.sql, statement.params);
+        if (detail.isEmpty())
+            throw;
+        throw Error(e.message() + detail);
+    }
+}
+
 } // namespace
 
 Database::Database(const ConnectionParameters& parameters)
@@ -199,7 +213,7 @@ PreparedQuery& Database::execute(const QString& sql, const QVariantList& params,
         // A failed statement is prepared anew on its next run.
         if (!lost_)
             prepared_.forget(statement.sql);
-        throw;
+        rethrow_naming_value(*dialect_, statement);
     }
     ++transaction_statements_;
     return *prepared;
@@ -232,7 +246,7 @@ void Database::fail(const DriverError& error, const QString& sql, Failure failur
         throw Deadlocked(described);
     case FailureKind::StateUnknown:
         lose_connection();
-        throw Error(described);
+        throw Error(described + dialect_->failure_detail(error));
     case FailureKind::ConnectionLost:
     case FailureKind::Plain:
         break;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+#include <chrono>
 
 namespace quil {
 
@@ -39,6 +42,9 @@ public:
     // The value bound into a date column for a day written dd.MM.yyyy: the text itself
     // where date columns hold texts, a date where they are dates.
     virtual QVariant date_value(const QString& day) const { return day; }
+    // An expression that gives the day in date column `column` as the server's own
+    // text, dd.MM.yyyy: the column itself where date columns hold texts.
+    virtual QString day_as_text(const QString& column) const { return column; }
     // The ODBC SQL type a text value is bound as (SQL_WVARCHAR unless the server
     // wants its columns' own type).
     virtual short text_parameter_type() const;
@@ -52,6 +58,9 @@ public:
     virtual bool names_batch_plans() const { return false; }
     // What a failed statement's message adds for its reader (empty when nothing).
     virtual QString failure_detail(const DriverError&) const { return {}; }
+    // What a statement refused with `message` adds about the value of `params` that
+    // made it fail, and its column in `sql` (empty when nothing).
+    virtual QString refused_value_detail(const QString&, const QString&, const QVariantList&) const { return {}; }
     // Transactions: statements on the embedded file, the driver's on the servers.
     virtual void begin(Database& db, Connection& connection) const = 0;
     virtual void commit(Database& db, Connection& connection) const = 0;
@@ -69,11 +78,17 @@ public:
                                             : QStringLiteral("DROP TABLE IF EXISTS ")) +
                name;
     }
-    // One try, without waiting, at the exclusive print lock named `key`, owned by
-    // the connection's session (print_lock.h): true when it is now held. `token`
-    // is what the release needs besides the key.
-    virtual bool try_print_lock(Database& db, const QString& key, int& token) const = 0;
+    // One try at the exclusive print lock named `key`, owned by the connection's
+    // session (print_lock.h): true when it is now held. Where the server can wait
+    // for it (print_lock_waits), the try waits at most `wait` there; elsewhere it
+    // answers at once. `token` is what the release needs besides the key.
+    virtual bool try_print_lock(Database& db, const QString& key, std::chrono::milliseconds wait, int& token) const = 0;
+    virtual bool print_lock_waits() const { return false; }
     virtual void release_print_lock(Database& db, const QString& key, int token) const = 0;
+    // What follows a unique index's key so that rows without a value stay out of it,
+    // as on every backend but SQL Server, whose unique index takes one NULL only
+    // (empty: nothing follows).
+    virtual QString unique_index_filter(const QStringList&) const { return {}; }
     // DDL of one column; `size` for Text and Char.
     virtual QString column_definition(const QString& name, ColumnType type, int size) const = 0;
 };

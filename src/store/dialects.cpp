@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "store/driver.h"
+#include "store/marker_columns.h"
 #include "store/writer_queue.h"
 
 #include <QDate>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <iconv.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <sys/file.h>
@@ -19,6 +21,23 @@
 namespace quil {
 
 namespace {
+
+// Whether the single-byte or double-byte Windows code page `code_page` holds every
+// character of `text`.
+bool code_page_holds(int code_page, const QString& text)
+{
+    const iconv_t converter = iconv_open(QStringLiteral("CP%1").arg(code_page).toLatin1().constData(), "UTF-8");
+    if (converter == iconv_t(-1))
+        return true; // a code page this system does not know is not blamed
+    const auto close = qScopeGuard([&] { iconv_close(converter); });
+    QByteArray in = text.toUtf8();
+    QByteArray out(in.size() * 4 + 4, '\0');
+    char* in_at = in.data();
+    char* out_at = out.data();
+    size_t in_left = size_t(in.size());
+    size_t out_left = size_t(out.size());
+    return iconv(converter, &in_at, &in_left, &out_at, &out_left) != size_t(-1);
+}
 
 // sp_getapplock takes resource names of at most 255 characters.
 QString print_lock_resource(const QString& key) { return (QStringLiteral("quil.print.") + key).left(255); }
@@ -88,7 +107,7 @@ public:
     // An flock() on a file beside the database file, one per key: the kernel drops
     // it when the process dies, and two connections of one process exclude each
     // other too (each opens the file itself).
-    bool try_print_lock(Database& db, const QString& key, int& token) const override
+    bool try_print_lock(Database& db, const QString& key, std::chrono::milliseconds, int& token) const override
     {
         const QByteArray path = QFile::encodeName(db.parameters().sqlite_path) + ".print-" + key.toUtf8().toHex();
         token = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -168,14 +187,19 @@ public:
                             .arg(schema));
     }
     // The session's language and date format are stated, not left to the login's
-    // defaults, and the database's collation is read for the messages. SET in a
-    // prepared statement ends with it: they go as a batch of their own.
+    // defaults, and the database's collation and its code page are read for the
+    // messages. SET in a prepared statement ends with it: they go as a batch of their own.
     void prepare(Database& db) const override
     {
         const Rows answer = db.run_unprepared(QStringLiteral(
             "SET LANGUAGE us_english; SET DATEFORMAT ymd; "
-            "SELECT CONVERT(VARCHAR(128), DATABASEPROPERTYEX(DB_NAME(), 'Collation')) AS collation_name"));
-        collation_ = answer.isEmpty() ? QString() : answer.front().text(QStringLiteral("collation_name"));
+            "SELECT CONVERT(VARCHAR(128), DATABASEPROPERTYEX(DB_NAME(), 'Collation')) AS collation_name, "
+            "CONVERT(INT, COLLATIONPROPERTY(CONVERT(VARCHAR(128), DATABASEPROPERTYEX(DB_NAME(), 'Collation')), "
+            "'CodePage')) AS code_page"));
+        const Row database = answer.isEmpty() ? Row() : answer.front();
+        collation_ = database.has(QStringLiteral("collation_name")) ? database.text(QStringLiteral("collation_name"))
+                                                                    : QString();
+        code_page_ = database.has(QStringLiteral("code_page")) ? int(database.number(QStringLiteral("code_page"))) : 0;
     }
     bool nulls_in_text() const override { return true; }
     // A national text bound into a VARCHAR column loses, without an error, every
@@ -191,11 +215,33 @@ public:
             return {};
         return QStringLiteral(" (the database's collation: %1)").arg(collation_);
     }
+    // The driver names neither the text nor its column: the first text the code page
+    // cannot hold, and the column the statement binds it to.
+    QString refused_value_detail(const QString& message, const QString& sql, const QVariantList& params) const override
+    {
+        if (code_page_ <= 0 || !message.contains(QLatin1String("server's character set")))
+            return {};
+        for (qsizetype i = 0; i < params.size(); ++i) {
+            const QString text = params[i].metaType().id() == QMetaType::QString ? params[i].toString() : QString();
+            if (text.isEmpty() || code_page_holds(code_page_, text))
+                continue;
+            const QString column = column_of_marker(sql, i);
+            return QStringLiteral(": the text '%1'%2 has a character that code page %3 lacks")
+                .arg(text, column.isEmpty() ? QString() : QStringLiteral(" for ") + column)
+                .arg(code_page_);
+        }
+        return {};
+    }
     // A date goes typed: a text would be read by the session's date format.
     QVariant date_value(const QString& day) const override
     {
         const QDate date = QDate::fromString(day, QStringLiteral("dd.MM.yyyy"));
         return date.isValid() ? QVariant(date) : QVariant(day);
+    }
+    // Style 104 is dd.mm.yyyy whatever the session's language and date format.
+    QString day_as_text(const QString& column) const override
+    {
+        return QStringLiteral("CONVERT(VARCHAR(10), %1, 104)").arg(column);
     }
     QString line_code_sql() const override
     {
@@ -221,19 +267,29 @@ public:
                  view ? QStringLiteral("VIEW") : QStringLiteral("TABLE"));
     }
     // An application lock of the session: the server releases it when the session ends.
-    bool try_print_lock(Database& db, const QString& key, int&) const override
+    // The server waits for it and grants it as soon as its holder lets it go.
+    bool try_print_lock(Database& db, const QString& key, std::chrono::milliseconds wait, int&) const override
     {
         const Row row = db.first(QStringLiteral("SET NOCOUNT ON; DECLARE @granted INT; "
                                                 "EXEC @granted = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
-                                                "@LockOwner = 'Session', @LockTimeout = 0; "
+                                                "@LockOwner = 'Session', @LockTimeout = ?; "
                                                 "SELECT @granted AS granted"),
-                                 {print_lock_resource(key)});
+                                 {print_lock_resource(key), qint64(wait.count())});
         return !row.empty() && row.number("granted") >= 0;
     }
+    bool print_lock_waits() const override { return true; }
     void release_print_lock(Database& db, const QString& key, int) const override
     {
         db.exec(QStringLiteral("EXEC sp_releaseapplock @Resource = ?, @LockOwner = 'Session'"),
                 {print_lock_resource(key)});
+    }
+    // The cash desk opens bill records before they have a number.
+    QString unique_index_filter(const QStringList& columns) const override
+    {
+        QStringList present;
+        for (const QString& column : columns)
+            present << column + QStringLiteral(" IS NOT NULL");
+        return QStringLiteral(" WHERE ") + present.join(QStringLiteral(" AND "));
     }
     QString column_definition(const QString& name, ColumnType type, int size) const override
     {
@@ -242,6 +298,7 @@ public:
 
 private:
     mutable QString collation_; // of the connection's database, read by prepare()
+    mutable int code_page_ = 0; // of that collation's VARCHAR texts; 0 when not known
     static QString column_type(ColumnType type, int size)
     {
         switch (type) {
@@ -306,7 +363,7 @@ public:
     }
     // A session-level advisory lock: the server releases it when the session ends.
     // Two keys with one hash share a lock, which only makes them wait for each other.
-    bool try_print_lock(Database& db, const QString& key, int&) const override
+    bool try_print_lock(Database& db, const QString& key, std::chrono::milliseconds, int&) const override
     {
         return db.first(QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(hashtextextended(?, 0)) "
                                        "THEN 1 ELSE 0 END AS granted"),

@@ -35,8 +35,11 @@ FailureKind classify(Backend backend, const Diagnostic& diagnostic)
     if (backend == Backend::SqlServer) {
         if (diagnostic.native == kSqlServerDeadlock)
             return FailureKind::Deadlocked;
+        // A text FreeTDS could not convert to the database's code page leaves the
+        // connection refusing every later statement ("Invalid cursor state").
         if (diagnostic.native == kSqlServerNoTransactionToCommit ||
-            diagnostic.native == kSqlServerNoTransactionToRollBack)
+            diagnostic.native == kSqlServerNoTransactionToRollBack ||
+            diagnostic.message.contains(QLatin1String("server's character set")))
             return FailureKind::StateUnknown;
     }
     return FailureKind::Plain;

@@ -473,7 +473,7 @@ void create_schema(Database& db)
             db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, columns.join(QStringLiteral(", "))));
         }
         for (const IndexDef& index : schema_indexes())
-            db.exec(create_index_statement(index));
+            db.exec(create_index_statement(index, db.dialect()));
         for (const char* view : kViews)
             db.exec(QString::fromLatin1(view));
         insert_initial_rows(db);

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "store/database.h"
+#include "store/dialect.h"
 #include "store/schema.h"
 #include "store/schema_indexes.h"
 #include "store/text_collation.h"
@@ -137,13 +138,24 @@ const QStringList& types_holding(ColumnType type)
     return kTextTypes;
 }
 
+// Whether the terminal binds a day as a date here, rather than as its dd.MM.yyyy text.
+bool binds_typed_dates(const Database& db)
+{
+    return db.date_value(QStringLiteral("13.12.2026")).metaType().id() == QMetaType::QDate;
+}
+
 // Why `shape` cannot hold the values of `column`; empty when it can.
-QString shape_problem(const ColumnDef& column, const ColumnShape& shape)
+QString shape_problem(const ColumnDef& column, const ColumnShape& shape, bool typed_dates)
 {
     const bool text = column.type == ColumnType::Text || column.type == ColumnType::Char;
-    // Dates are stored as texts where the backend has no date type of its own.
+    // Days are stored as texts where the terminal binds them as texts. Where it binds
+    // dates, a text column would get the server's own text of each day, unlike the
+    // texts stored before, and a lookup by day would convert every stored text.
     if (column.type == ColumnType::Date && kTextTypes.contains(shape.type))
-        return {};
+        return typed_dates ? QStringLiteral("type %1 holds days as texts, but the terminal writes and finds them "
+                                            "as dates here: the column needs a date type (datetime)")
+                                 .arg(shape.type)
+                           : QString();
     if (!types_holding(column.type).contains(shape.type))
         return QStringLiteral("type %1 does not hold its values").arg(shape.type);
     if (text && shape.size > 0 && shape.size < column.size)
@@ -156,24 +168,28 @@ QString shape_problem(const ColumnDef& column, const ColumnShape& shape)
 
 // An index as the database has it: its key columns in lower case, in key order.
 struct IndexShape {
+    QString name;
     QStringList columns;
     bool unique = false;
+    bool filtered = false; // covers only the rows its condition selects
 };
 
 // The indexes of `table`, from one catalogue query that gives a row per key column
-// (index_name, is_unique, position, column_name) in key order.
+// (index_name, is_unique, is_filtered, position, column_name) in key order.
 QList<IndexShape> indexes_of(Database& db, const QString& table)
 {
     const Database::BackendSpecific catalogue(db);
     QString sql;
     switch (db.backend()) {
     case Backend::Sqlite:
-        sql = QStringLiteral("SELECT il.name AS index_name, il.\"unique\" AS is_unique, ii.seqno AS position, "
+        sql = QStringLiteral("SELECT il.name AS index_name, il.\"unique\" AS is_unique, il.partial AS is_filtered, "
+                             "ii.seqno AS position, "
                              "ii.name AS column_name FROM pragma_index_list(?) AS il, pragma_index_info(il.name) AS ii "
                              "ORDER BY il.name, ii.seqno");
         break;
     case Backend::Postgres:
         sql = QStringLiteral("SELECT i.relname AS index_name, CASE WHEN x.indisunique THEN 1 ELSE 0 END AS is_unique, "
+                             "CASE WHEN x.indpred IS NULL THEN 0 ELSE 1 END AS is_filtered, "
                              "k.n AS position, a.attname AS column_name FROM pg_index x "
                              "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_class i ON i.oid = x.indexrelid "
                              "CROSS JOIN LATERAL unnest(x.indkey::int2[]) WITH ORDINALITY AS k(attnum, n) "
@@ -182,6 +198,7 @@ QList<IndexShape> indexes_of(Database& db, const QString& table)
         break;
     case Backend::SqlServer:
         sql = QStringLiteral("SELECT i.name AS index_name, CAST(i.is_unique AS INT) AS is_unique, "
+                             "CAST(i.has_filter AS INT) AS is_filtered, "
                              "ic.key_ordinal AS position, c.name AS column_name FROM sys.indexes i "
                              "JOIN sys.index_columns ic ON ic.object_id = i.object_id AND ic.index_id = i.index_id "
                              "JOIN sys.columns c ON c.object_id = ic.object_id AND c.column_id = ic.column_id "
@@ -193,7 +210,7 @@ QList<IndexShape> indexes_of(Database& db, const QString& table)
     for (const Row& row : db.select(sql, {table})) {
         if (indexes.isEmpty() || row.text("index_name") != current) {
             current = row.text("index_name");
-            indexes.append({{}, row.flag("is_unique")});
+            indexes.append({current, {}, row.flag("is_unique"), row.flag("is_filtered")});
         }
         indexes.last().columns.append(row.text("column_name").toLower());
     }
@@ -213,6 +230,45 @@ bool serves(const IndexShape& found, const IndexDef& needed)
     return true;
 }
 
+// The keys a missing unique index would find more than once, one problem each: the
+// server refuses to make the index while they are there (SQL Server Msg 1505).
+// Rows without a value stay out of the index on every backend.
+QStringList duplicate_keys(Database& db, const IndexDef& index)
+{
+    const QString key = index.columns.join(QStringLiteral(", "));
+    QStringList present;
+    for (const QString& column : index.columns)
+        present << column + QStringLiteral(" IS NOT NULL");
+    const Rows duplicates = db.select(
+        QStringLiteral("SELECT %1, COUNT(*) AS n FROM %2 WHERE %3 GROUP BY %1 HAVING COUNT(*) > 1 ORDER BY %1")
+            .arg(key, index.table, present.join(QStringLiteral(" AND "))));
+    QStringList problems;
+    for (const Row& duplicate : duplicates) {
+        QStringList values;
+        for (const QString& column : index.columns)
+            values << value_text(duplicate.value(column));
+        problems << QStringLiteral("%1 (%2): %3 is stored %4 times; give all but one of those rows another value "
+                                   "(or delete them) before the unique index is made")
+                        .arg(index.table, key, values.join(QStringLiteral(", ")))
+                        .arg(qint64(duplicate.number("n")));
+    }
+    return problems;
+}
+
+// Where a unique index takes one row without a value only (SQL Server), one made
+// without the terminal's filter refuses the cash desk's second bill record without
+// a number (Msg 2601).
+QStringList unfiltered_problem(Database& db, const IndexDef& needed, const IndexShape& found)
+{
+    if (!needed.unique || found.filtered || db.dialect().unique_index_filter(needed.columns).isEmpty())
+        return {};
+    return {QStringLiteral("%1 (%2): the unique index %3 takes one row without a value only, so a second bill "
+                           "record without a number is refused (Msg 2601): drop it and make it again as "
+                           "quil-db create does: %4")
+                .arg(needed.table, needed.columns.join(QStringLiteral(", ")), found.name,
+                     create_index_statement(needed, db.dialect()))};
+}
+
 } // namespace
 
 QStringList check_indexes(Database& db)
@@ -223,16 +279,27 @@ QStringList check_indexes(Database& db)
         if (!found.contains(index.table))
             found.insert(index.table, indexes_of(db, index.table));
         const QList<IndexShape>& table = found[index.table];
-        if (std::none_of(table.begin(), table.end(), [&](const IndexShape& shape) { return serves(shape, index); }))
-            problems << QStringLiteral("%1 (%2): %3index missing (quil-db create makes it: %4)")
-                            .arg(index.table, index.columns.join(QStringLiteral(", ")),
-                                 index.unique ? QStringLiteral("unique ") : QString(), create_index_statement(index));
+        bool served = false;
+        for (const IndexShape& shape : table)
+            if (serves(shape, index)) {
+                served = true;
+                problems << unfiltered_problem(db, index, shape);
+            }
+        if (served)
+            continue;
+        problems << QStringLiteral("%1 (%2): %3index missing (quil-db create makes it: %4)")
+                        .arg(index.table, index.columns.join(QStringLiteral(", ")),
+                             index.unique ? QStringLiteral("unique ") : QString(),
+                             create_index_statement(index, db.dialect()));
+        if (index.unique)
+            problems << duplicate_keys(db, index);
     }
     return problems;
 }
 
 QStringList check_schema(Database& db)
 {
+    const bool typed_dates = binds_typed_dates(db);
     QStringList problems;
     for (const TableDef& table : schema_tables()) {
         const TableShape shape = shape_of(db, table.name);
@@ -245,7 +312,7 @@ QStringList check_schema(Database& db)
             const auto found = shape.constFind(column.name.toLower());
             if (found == shape.constEnd())
                 problems << name + QStringLiteral(": column missing");
-            else if (const QString problem = shape_problem(column, *found); !problem.isEmpty())
+            else if (const QString problem = shape_problem(column, *found, typed_dates); !problem.isEmpty())
                 problems << name + QStringLiteral(": ") + problem;
         }
     }
@@ -293,6 +360,8 @@ QStringList check_text_comparison(Database& db)
                 problems << QStringLiteral("text comparison: 'İZMİR IŞIK ŞİŞ 7C3F' does not find 'izmir ışık şiş 7c3f' "
                                            "(case rules not Turkish)");
         });
+    } catch (const ConnectionLost&) {
+        throw; // the whole check ends: the server is gone
     } catch (const Error& e) {
         problems << QStringLiteral("text comparison: cannot be probed: ") + e.message();
     }
@@ -308,15 +377,15 @@ QStringList check_text_comparison(Database& db)
 
 QStringList check_triggers(Database& db)
 {
-    // SQL Server refuses an UPDATE or INSERT with OUTPUT but no INTO on a table with a
-    // trigger (Msg 334): the line codes and bill numbers are drawn that way.
+    // SQL Server refuses an UPDATE or INSERT with OUTPUT but no INTO on a table with an
+    // enabled trigger (Msg 334): the line codes and bill numbers are drawn that way.
     if (db.backend() != Backend::SqlServer)
         return {};
     const Database::BackendSpecific catalogue(db);
     QStringList problems;
     for (const Row& trigger :
          db.select(QStringLiteral("SELECT OBJECT_NAME(parent_id) AS table_name, name FROM sys.triggers "
-                                  "WHERE parent_id IN (OBJECT_ID(?), OBJECT_ID(?))"),
+                                  "WHERE parent_id IN (OBJECT_ID(?), OBJECT_ID(?)) AND is_disabled = 0"),
                    {QStringLiteral("dbo.Q_SETUP"), QStringLiteral("dbo.Q_adisyon")}))
         problems << QStringLiteral("%1: trigger %2 stops the terminal drawing numbers (UPDATE ... OUTPUT, Msg 334)")
                         .arg(trigger.text("table_name"), trigger.text("name"));
@@ -328,6 +397,8 @@ QStringList check_counters(Database& db)
     try {
         if (db.first(QStringLiteral("SELECT COUNT(*) AS n FROM Q_SETUP")).number("n") < 1)
             return {QStringLiteral("Q_SETUP.SILME_NO: no row holds the line-code counter")};
+    } catch (const ConnectionLost&) {
+        throw;
     } catch (const Error& e) {
         return {QStringLiteral("Q_SETUP.SILME_NO: cannot be read: ") + e.message()};
     }

@@ -1,5 +1,7 @@
 #include "store/schema_indexes.h"
 
+#include "store/dialect.h"
+
 namespace quil {
 
 const QList<IndexDef>& schema_indexes()
@@ -23,11 +25,12 @@ const QList<IndexDef>& schema_indexes()
     return indexes;
 }
 
-QString create_index_statement(const IndexDef& index)
+QString create_index_statement(const IndexDef& index, const Dialect& dialect)
 {
-    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
         .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, index.table,
-             index.columns.join(QStringLiteral(", ")));
+             index.columns.join(QStringLiteral(", ")),
+             index.unique ? dialect.unique_index_filter(index.columns) : QString());
 }
 
 } // namespace quil

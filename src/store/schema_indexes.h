@@ -6,6 +6,8 @@
 
 namespace quil {
 
+class Dialect;
+
 // An index of the terminal's schema: the lookups it runs on every touch, add, send
 // and closing find their rows through these.
 struct IndexDef {
@@ -17,7 +19,8 @@ struct IndexDef {
 
 const QList<IndexDef>& schema_indexes();
 
-// "CREATE [UNIQUE] INDEX name ON table (columns)", as every backend takes it.
-QString create_index_statement(const IndexDef& index);
+// "CREATE [UNIQUE] INDEX name ON table (columns)", with the filter `dialect` puts
+// after a unique index's key.
+QString create_index_statement(const IndexDef& index, const Dialect& dialect);
 
 } // namespace quil

@@ -30,11 +30,14 @@ int report(const QStringList& problems)
     return problems.isEmpty() ? kCheckPassed : kCheckFoundProblems;
 }
 
-// A check that cannot run (a table it reads is missing) is one problem more.
+// A check that cannot run (a table it reads is missing) is one problem more; a
+// server that is lost or silent ends the whole check.
 QStringList guarded(const QString& what, const std::function<QStringList()>& check)
 {
     try {
         return check();
+    } catch (const ConnectionLost&) {
+        throw;
     } catch (const Error& e) {
         return {what + QStringLiteral(": cannot be checked: ") + e.message()};
     }
@@ -82,17 +85,24 @@ int check_database(const QString& working_directory, WriteTest write_test)
         print_line(stderr, QStringLiteral("quil-db: cannot connect: %1").arg(e.message()));
         return kCheckCannotConnect;
     }
-    problems << check_schema(*db) << check_indexes(*db) << check_text_comparison(*db) << check_counters(*db)
-             << check_triggers(*db)
-             << guarded(QStringLiteral("POS.INI"), [&] { return check_station_rows(*db, station); })
-             << guarded(QStringLiteral("printers"), [&] { return check_printers(*db, settings, station); });
-    const int status = report(problems);
-    if (write_test == WriteTest::Skip)
-        return status;
-    const WriteTestReport written = run_write_test(*db, parameters);
-    for (const QString& line : written.lines)
-        print_line(stdout, line);
-    return written.passed ? status : kCheckFoundProblems;
+    try {
+        problems << check_schema(*db) << check_indexes(*db) << check_text_comparison(*db) << check_counters(*db)
+                 << check_triggers(*db)
+                 << guarded(QStringLiteral("POS.INI"), [&] { return check_station_rows(*db, station); })
+                 << guarded(QStringLiteral("printers"), [&] { return check_printers(*db, settings, station); });
+        const int status = report(problems);
+        if (write_test == WriteTest::Skip)
+            return status;
+        const WriteTestReport written = run_write_test(*db, parameters);
+        for (const QString& line : written.lines)
+            print_line(stdout, line);
+        return written.passed ? status : kCheckFoundProblems;
+    } catch (const ConnectionLost& e) {
+        // What was found so far is not the whole answer: no count is printed.
+        print_line(stderr,
+                   QStringLiteral("quil-db: the database stopped answering during the check: %1").arg(e.message()));
+        return kCheckCannotConnect;
+    }
 }
 
 } // namespace quil

@@ -25,13 +25,28 @@ void insert_probe(Database& db, const QString& table, const QVariant& day, const
             {kProbeHall, table, day, account});
 }
 
+// The day is read back as the server holds it, not only found by the value bound to
+// store it: a column that keeps days as texts would find the one bound value again
+// whatever text it made of it.
 QString date_step(Database& db)
 {
-    const QVariant day = db.date_value(QStringLiteral("13.12.2026"));
-    insert_probe(db, QStringLiteral("1"), day, QStringLiteral("x"));
+    const QString day = QStringLiteral("13.12.2026");
+    const QVariant bound = db.date_value(day);
+    insert_probe(db, QStringLiteral("1"), bound, QStringLiteral("x"));
+    Row stored;
+    {
+        const Database::BackendSpecific server_text(db);
+        stored = db.first(QStringLiteral("SELECT %1 AS day FROM Q_master_table WHERE hall_name = ? AND Masa = ?")
+                              .arg(db.dialect().day_as_text(QStringLiteral("today"))),
+                          {kProbeHall, QStringLiteral("1")});
+    }
+    if (stored.empty())
+        return QStringLiteral("the probe row was not found again");
+    if (const QString back = stored.text(QStringLiteral("day")).trimmed(); back != day)
+        return QStringLiteral("%1 was stored as '%2'").arg(day, back);
     const Row found =
         db.first(QStringLiteral("SELECT COUNT(*) AS n FROM Q_master_table WHERE hall_name = ? AND today = ?"),
-                 {kProbeHall, day});
+                 {kProbeHall, bound});
     return found.number("n") == 1 ? QString() : QStringLiteral("the day was not found again as stored");
 }
 
@@ -83,12 +98,16 @@ QString lock_step(Database& db, const ConnectionParameters& parameters)
     waited.start();
     try {
         second->transaction([&] { second->select(lock, key); });
-    } catch (const Error&) {
+    } catch (const NoAnswer&) {
         // A lost connection at the first statement is tried once more, so the wait
         // may last two time limits.
         const qint64 limit_ms = (2 * qint64(parameters.query_timeout_seconds) + 3) * 1000;
         return waited.elapsed() <= limit_ms ? QString()
                                             : QStringLiteral("the wait ended only after %1 ms").arg(waited.elapsed());
+    } catch (const Error& e) {
+        // Refused (a permission, a lock time-out of the server's own) is not the wait
+        // the terminal relies on.
+        return QStringLiteral("the second connection's lock failed instead of waiting: ") + e.message();
     }
     return QStringLiteral("a second connection took the lock at once");
 }
@@ -111,6 +130,8 @@ WriteTestReport run_write_test(Database& db, const ConnectionParameters& paramet
         QString problem;
         try {
             db.rolled_back([&] { problem = step.run(db); });
+        } catch (const ConnectionLost&) {
+            throw; // no step can run without the server: the check ends
         } catch (const Error& e) {
             problem = e.message();
         }

@@ -10,7 +10,8 @@ namespace quil {
 // own database before the first shift. Each step runs in a transaction that is
 // rolled back, so nothing stays: a date with a day above 12, Turkish text found by
 // its upper case, a NULL, the two counters, and the table lock holding off a second
-// connection until its time limit ends the wait.
+// connection until its time limit ends the wait. A server that is lost or stops
+// answering ends the test with ConnectionLost instead of failing a step.
 struct WriteTestReport {
     QStringList lines;   // one per step ("passed" or "FAILED (why)"), then the count
     bool passed = false; // every step passed

@@ -140,7 +140,9 @@ TEST(OrderCorrection, QueuedLineWithoutItsOrderLineIsCorrectedAlone)
     EXPECT_EQ(o.lines().size(), 1);
 }
 
-TEST(OrderCorrection, StandsWhenTheCountCannotBeGivenBack)
+// The count is given back in the correction's transaction: when it cannot be, the
+// correction fails whole, and the line stays on the bill and in the queue.
+TEST(OrderCorrection, ChangesNothingWhenTheCountCannotBeGivenBack)
 {
     OrderTable o;
     o.tt.sql("UPDATE Q_Admin SET auto_print = 1");
@@ -149,11 +151,36 @@ TEST(OrderCorrection, StandsWhenTheCountCannotBeGivenBack)
     for (const char* view : {"Q_master_detay_w_n", "Q_master_detay_w_y"})
         o.tt.sql(QStringLiteral("DROP VIEW %1").arg(QLatin1String(view)));
     o.tt.sql("DROP TABLE Q_ITEMS");
-    o.entry.correct(0);
+    EXPECT_FALSE(o.t.handle([&] { o.entry.correct(0); }));
 
-    EXPECT_TRUE(o.queue().isEmpty());
-    EXPECT_TRUE(o.lines().isEmpty());
-    EXPECT_EQ(o.table_row().text("subtotal"), "0");
-    EXPECT_EQ(o.sends, 1); // the hall's automatic send still runs
-    EXPECT_TRUE(o.entry.queue().isEmpty());
+    EXPECT_EQ(o.queue().size(), 1);
+    EXPECT_EQ(o.lines().size(), 1);
+    EXPECT_EQ(o.table_row().text("subtotal"), "12.5");
+    EXPECT_EQ(o.sends, 0);
+}
+
+// Another table's add of a counted item, made while a correction gives some of it
+// back, is kept: the count ends lowered by the one and raised by the other.
+TEST(OrderCorrection, AnotherTablesAddMeanwhileIsNotUndone)
+{
+    OrderTable o;
+    if (o.t.db.backend() != Backend::Postgres)
+        GTEST_SKIP() << "every writer of the embedded file waits for the whole file";
+    o.item({.name = "Köfte", .price = 12.5, .code = "K1", .remaining = 10});
+    ASSERT_TRUE(o.add("Köfte", "3"));
+    const double before = o.remaining("K1");
+    bool other_added = false;
+    o.t.db.set_statement_hook([&](const QString& sql) {
+        if (other_added || !sql.startsWith("UPDATE Q_ITEMS SET bgnsat"))
+            return;
+        other_added = true;
+        o.tt.database.connect()->exec("UPDATE Q_ITEMS SET bgnsat = bgnsat - 2 WHERE KODU = 'K1'");
+    });
+    o.ui.prompt_answers = {"1"};
+    o.entry.correct(0);
+    o.t.db.set_statement_hook({});
+
+    ASSERT_TRUE(other_added);
+    EXPECT_EQ(o.lines()[0].text("adet"), "2");
+    EXPECT_EQ(o.remaining("K1"), before - 2 + 1);
 }

@@ -65,6 +65,13 @@ TEST(SchemaCheck, TheTerminalsSchemaPassesAndEachFaultIsNamed)
          {"DROP INDEX ux_adisyon", "CREATE INDEX ix_adisyon ON Q_adisyon (adisyon)"},
          {"DROP INDEX ux_adisyon", "CREATE INDEX ix_adisyon ON Q_adisyon (adisyon)"},
          "Q_adisyon (adisyon): unique index missing"},
+        {"a bill number stored three times, where its unique index could not be made",
+         {"DROP INDEX ux_adisyon", "INSERT INTO Q_adisyon (adisyon) VALUES (7), (7), (NULL), (7), (NULL), (8)"},
+         {"DROP INDEX ux_adisyon", "INSERT INTO Q_adisyon (adisyon) VALUES (7), (7), (NULL), (7), (NULL), (8)"},
+         "Q_adisyon (adisyon): unique index missing",
+         "",
+         "Q_adisyon (adisyon): 7 is stored 3 times; give all but one of those rows another value (or delete them) "
+         "before the unique index is made"},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.what);

@@ -108,19 +108,40 @@ QJsonObject rows_rule(const QString& pattern, const QJsonArray& columns, const Q
     return {{"match", pattern}, {"rows", QJsonObject{{"columns", columns}, {"values", values}}}};
 }
 
-int run_program(const QString& name, const QStringList& args, int limit_ms, const QProcessEnvironment& extra)
+namespace {
+
+// Whether the program ended by itself within `limit_ms`.
+bool run_to_end(QProcess& process, const QString& name, const QStringList& args, int limit_ms,
+                const QProcessEnvironment& extra)
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUIL_DB_PASSWORD"), QStringLiteral("secret"));
     environment.insert(extra);
     process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start(QStringLiteral(QUIL_BINARY_DIR "/") + name, args);
     if (!process.waitForFinished(limit_ms)) {
         process.kill();
         process.waitForFinished(3000);
-        return -1;
+        return false;
     }
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return process.exitStatus() == QProcess::NormalExit;
+}
+
+} // namespace
+
+int run_program(const QString& name, const QStringList& args, int limit_ms, const QProcessEnvironment& extra)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    return run_to_end(process, name, args, limit_ms, extra) ? process.exitCode() : -1;
+}
+
+ProgramRun run_program_in(const QString& directory, const QString& name, const QStringList& args,
+                          const QProcessEnvironment& extra, int limit_ms)
+{
+    QProcess process;
+    process.setWorkingDirectory(directory);
+    const bool ended = run_to_end(process, name, args, limit_ms, extra);
+    return {ended ? process.exitCode() : -1, QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }

@@ -46,6 +46,17 @@ QJsonObject error_rule(const QString& pattern, int number, int state, int severi
 QJsonObject rows_rule(const QString& pattern, const QJsonArray& columns, const QList<QJsonArray>& rows);
 
 // Runs a program of the build with `args` to its end (at most `limit_ms`); the
-// password goes in QUIL_DB_PASSWORD, as installers give it.
+// password goes in QUIL_DB_PASSWORD, as installers give it. Returns its exit status,
+// -1 when it crashed or ran past its limit.
 int run_program(const QString& name, const QStringList& args, int limit_ms = 30000,
                 const QProcessEnvironment& extra = {});
+
+// What a program printed, and its exit status as run_program gives it.
+struct ProgramRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+// run_program in `directory`, its output kept instead of shown.
+ProgramRun run_program_in(const QString& directory, const QString& name, const QStringList& args,
+                          const QProcessEnvironment& extra = {}, int limit_ms = 30000);

@@ -5,8 +5,10 @@
 #include "store/station_connection.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace quil;
@@ -175,4 +177,67 @@ TEST(ProgramLogins, CreateRefusesALoginWhoseTablesWouldMissDbo)
     ASSERT_TRUE(server.running());
     EXPECT_EQ(run_program("quil-db", {"create", "--flavour", "sqlserver", "--odbc", server.connection_string()}), 1);
     EXPECT_EQ(server.statements().filter(QRegularExpression("^CREATE ")), QStringList());
+}
+
+namespace {
+
+// The statement time limit of the stations below, in seconds.
+constexpr int kStationTimeLimit = 2;
+
+// A station's folder whose quil.conf and POS.INI name `server`, as an installer writes
+// them; quil-db check runs in it.
+class StationFolder {
+public:
+    explicit StationFolder(const FakeSqlServer& server)
+    {
+        write("quil.conf", QStringLiteral("[connection]\nbackend=odbc\nflavour=sqlserver\ndriver=FreeTDS\n"
+                                          "server=127.0.0.1\nport=%1\nuser=sa\npassword_env=QUIL_DB_PASSWORD\n"
+                                          "query_timeout=%2\n")
+                               .arg(server.port())
+                               .arg(kStationTimeLimit)
+                               .toUtf8());
+        write("POS.INI", "[POS]\r\nModul=WAITER\r\nServer=\r\n\r\nDataBase=quil\r\nKRKT   =1\r\n"
+                         "TUMYAZ =0\r\nSAT    =6\r\nGAR    =\r\nPPOS   =\r\n");
+    }
+
+    ProgramRun check() const
+    {
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("QUIL_CONF"), dir_.filePath("quil.conf"));
+        environment.insert(QStringLiteral("XDG_STATE_HOME"), dir_.filePath("state"));
+        return run_program_in(dir_.path(), "quil-db", {"check"}, environment);
+    }
+
+private:
+    void write(const QString& name, const QByteArray& content)
+    {
+        QFile file(dir_.filePath(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(content);
+    }
+
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+// A server that stops answering in any read of the check ends it with the reason on
+// standard error and status 3, whichever check was running; no problem count is printed,
+// since the list would be short of what was not checked.
+TEST(CheckAtASilentServer, EachCheckEndsWithTheReasonAndStatusThree)
+{
+    for (const char* read : {"FROM INFORMATION_SCHEMA.COLUMNS", "FROM sys.indexes", "INSERT INTO Q_disc_mdy",
+                             "FROM Q_SETUP$", "FROM sys.triggers", "FROM Q_Admin"}) {
+        SCOPED_TRACE(read);
+        FakeSqlServer server({QJsonObject{{"match", read}, {"stall", -1}}});
+        ASSERT_TRUE(server.running());
+        const ProgramRun run = StationFolder(server).check();
+        EXPECT_EQ(run.status, 3) << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("quil-db: the database stopped answering during the check: "
+                                                      "The database did not answer within %1 s")
+                                           .arg(kStationTimeLimit)))
+            << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains("problem(s)")) << run.out.toStdString();
+        EXPECT_FALSE(server.statements().filter(QRegularExpression(read)).isEmpty()) << "the stalled read was sent";
+    }
 }

@@ -4,8 +4,10 @@
 #include "fake_sql_server.h"
 #include "store/database.h"
 #include "store/dialect.h"
+#include "store/print_lock.h"
 #include "store/schema_check.h"
 #include "store/station_connection.h"
+#include "tools/write_test.h"
 
 #include <QDate>
 #include <QDir>
@@ -22,7 +24,7 @@ using namespace quil;
 
 namespace {
 
-std::unique_ptr<Database> open_as_terminal(const FakeSqlServer& server, int query_timeout = 10)
+ConnectionParameters terminal_parameters(const FakeSqlServer& server, int query_timeout)
 {
     Settings settings;
     settings.backend = QStringLiteral("odbc");
@@ -34,7 +36,12 @@ std::unique_ptr<Database> open_as_terminal(const FakeSqlServer& server, int quer
     settings.query_timeout = query_timeout;
     StationConfig station;
     station.DataBase = QStringLiteral("quil");
-    return Database::open(station_connection(settings, station, QDir::tempPath()));
+    return station_connection(settings, station, QDir::tempPath());
+}
+
+std::unique_ptr<Database> open_as_terminal(const FakeSqlServer& server, int query_timeout = 10)
+{
+    return Database::open(terminal_parameters(server, query_timeout));
 }
 
 // The parameters of the RPC calls that ran `sql_part`, in order (the first three of
@@ -234,18 +241,83 @@ TEST(TerminalConnection, TheTableLockReadsWithAnUpdateLockInItsTransaction)
     EXPECT_EQ(transaction_steps.mid(0, 2), (QStringList{"begin", "commit"})); // the driver rolls back at its close
 }
 
-// Expects a trigger on a table whose numbers are drawn with OUTPUT to be named by the check.
-TEST(TerminalConnection, TheCheckNamesATriggerOnTheNumberTables)
+// Expects an enabled trigger on a table whose numbers are drawn with OUTPUT to be named by the
+// check, and a disabled one passed over: Msg 334 is about enabled triggers. The server here
+// answers a query that leaves disabled triggers out with the enabled one alone.
+TEST(TerminalConnection, TheCheckNamesAnEnabledTriggerOnTheNumberTables)
 {
-    FakeSqlServer server({rows_rule(
-        "FROM sys.triggers",
-        {QJsonObject{{"name", "table_name"}, {"type", "varchar"}}, QJsonObject{{"name", "name"}, {"type", "varchar"}}},
-        {QJsonArray{"Q_adisyon", "trg_audit"}})});
+    const QJsonArray columns{QJsonObject{{"name", "table_name"}, {"type", "varchar"}},
+                             QJsonObject{{"name", "name"}, {"type", "varchar"}}};
+    FakeSqlServer server(
+        {rows_rule("FROM sys\\.triggers .*is_disabled = 0", columns, {QJsonArray{"Q_adisyon", "trg_audit"}}),
+         rows_rule("FROM sys\\.triggers", columns,
+                   {QJsonArray{"Q_adisyon", "trg_audit"}, QJsonArray{"Q_SETUP", "trg_disabled_last_year"}})});
     ASSERT_TRUE(server.running());
     const auto db = open_as_terminal(server);
     EXPECT_EQ(
         check_triggers(*db),
         QStringList{"Q_adisyon: trigger trg_audit stops the terminal drawing numbers (UPDATE ... OUTPUT, Msg 334)"});
+}
+
+// Expects a day column the server declares as text (a site whose `today` holds dd.MM.yyyy
+// in a VARCHAR) to be refused, since the terminal binds days as dates here: it would write
+// the server's own text of the day and convert every stored text to find one. A datetime
+// column passes. The server answers every table with this one column.
+TEST(TerminalConnection, TheSchemaCheckRefusesDaysHeldAsTextsWhereDaysGoAsDates)
+{
+    const QJsonArray columns{QJsonObject{{"name", "name"}, {"type", "varchar"}},
+                             QJsonObject{{"name", "type"}, {"type", "varchar"}},
+                             QJsonObject{{"name", "size"}, {"type", "int"}}};
+    struct Case {
+        const char* type;
+        QJsonValue size;
+        QStringList problems;
+    };
+    const Case cases[] = {
+        {"varchar",
+         30,
+         {"Q_master_table.today: type varchar holds days as texts, but the terminal writes and finds them as dates "
+          "here: the column needs a date type (datetime)"}},
+        {"datetime", QJsonValue(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        FakeSqlServer server(
+            {rows_rule("FROM INFORMATION_SCHEMA.COLUMNS", columns, {QJsonArray{"today", c.type, c.size}})});
+        ASSERT_TRUE(server.running());
+        const auto db = open_as_terminal(server);
+        EXPECT_EQ(check_schema(*db).filter("Q_master_table.today"), c.problems);
+    }
+}
+
+// Expects a unique index on the bill numbers made without the filter (by an older quil-db
+// create, or by hand) to be named with the statement that makes it right: it takes one bill
+// record without a number only. The server answers every table with this one index.
+TEST(TerminalConnection, TheIndexCheckNamesABillNumberIndexThatTakesOneNullOnly)
+{
+    const QJsonArray columns{
+        QJsonObject{{"name", "index_name"}, {"type", "varchar"}}, QJsonObject{{"name", "is_unique"}, {"type", "int"}},
+        QJsonObject{{"name", "is_filtered"}, {"type", "int"}}, QJsonObject{{"name", "position"}, {"type", "int"}},
+        QJsonObject{{"name", "column_name"}, {"type", "varchar"}}};
+    struct Case {
+        int filtered;
+        QStringList problems;
+    };
+    const Case cases[] = {
+        {0,
+         {"Q_adisyon (adisyon): the unique index ux_old takes one row without a value only, so a second bill record "
+          "without a number is refused (Msg 2601): drop it and make it again as quil-db create does: CREATE UNIQUE "
+          "INDEX ux_adisyon ON Q_adisyon (adisyon) WHERE adisyon IS NOT NULL"}},
+        {1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filtered);
+        FakeSqlServer server(
+            {rows_rule("FROM sys\\.indexes", columns, {QJsonArray{"ux_old", 1, c.filtered, 1, "adisyon"}})});
+        ASSERT_TRUE(server.running());
+        const auto db = open_as_terminal(server);
+        EXPECT_EQ(check_indexes(*db).filter(QRegularExpression("^Q_adisyon ")), c.problems);
+    }
 }
 
 namespace {
@@ -351,5 +423,125 @@ TEST(TerminalConnection, CharacterSetErrorNamesTheCollation)
         ADD_FAILURE() << "the driver sent a text that code page 1254 cannot hold";
     } catch (const Error& e) {
         EXPECT_TRUE(e.message().contains("Turkish_CI_AS")) << e.message().toStdString();
+    }
+}
+
+// Expects a text that the database's code page cannot hold to be named with its column (the
+// driver names neither); the action fails as before, and the connection goes on serving.
+TEST(TerminalConnection, CharacterSetErrorNamesTheTextAndItsColumn)
+{
+    FakeSqlServer server({rows_rule("DATABASEPROPERTYEX\\(DB_NAME\\(\\), 'Collation'\\)",
+                                    {QJsonObject{{"name", "collation_name"}, {"type", "varchar"}},
+                                     QJsonObject{{"name", "code_page"}, {"type", "int"}}},
+                                    {QJsonArray{"Turkish_CI_AS", 1254}})});
+    ASSERT_TRUE(server.running());
+    const auto db = open_as_terminal(server);
+    struct Case {
+        const char* sql;
+        QVariantList values;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"INSERT INTO Q_Customer (HESADI, ADRES) VALUES (?, ?)",
+         {"Bağdat Cad.", "Ωmega Plaza"},
+         "the text 'Ωmega Plaza' for ADRES has a character that code page 1254 lacks"},
+        {"UPDATE Q_ITEMS SET ADI = ? WHERE KODU = ?",
+         {"Şiş Ω", "K1"},
+         "the text 'Şiş Ω' for ADI has a character that code page 1254 lacks"},
+    };
+    for (const Case& c : cases) {
+        try {
+            db->exec(c.sql, c.values);
+            ADD_FAILURE() << "the driver sent a text that code page 1254 cannot hold: " << c.sql;
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().endsWith(QString::fromUtf8(c.named))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("Turkish_CI_AS")) << e.message().toStdString();
+        }
+    }
+    // The driver refuses every statement after such a failure: a new connection runs the next.
+    EXPECT_EQ(db->exec("UPDATE Q_ITEMS SET ADI = ? WHERE KODU = ?", {"Şiş", "K1"}), 1);
+    EXPECT_EQ(server.records("login").size(), 3);
+}
+
+// Expects a send that finds another terminal printing the table to wait for the lock at the
+// server (sp_getapplock with a time-out of its own, which a real server ends as soon as the
+// holder lets go) rather than ask again every few milliseconds, and to repaint between two
+// waits. Here the holder never lets go: each try waits its time-out and is refused (-1).
+TEST(TerminalConnection, ThePrintLockWaitsAtTheServerAndRepaintsBetweenWaits)
+{
+    QJsonObject refused =
+        rows_rule("sp_getapplock", {QJsonObject{{"name", "granted"}, {"type", "int"}}}, {QJsonArray{-1}});
+    refused.insert("stall", 0.1);
+    FakeSqlServer server({refused});
+    ASSERT_TRUE(server.running());
+    const auto db = open_as_terminal(server, 1);
+    int repaints = 0;
+    try {
+        PrintLock held_elsewhere(*db, "Salon", "7", [&] { ++repaints; });
+        ADD_FAILURE() << "the lock was taken";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), "Table 7 of Salon: another terminal kept printing for more than 1 s");
+    }
+    // Each try binds the resource, then the time the server may wait.
+    const QList<QJsonObject> bound = parameters_of(server, "sp_getapplock");
+    ASSERT_GE(bound.size(), 4);
+    ASSERT_EQ(bound.size() % 2, 0);
+    for (qsizetype i = 0; i < bound.size(); i += 2) {
+        EXPECT_EQ(bound[i].value("value").toString(), "quil.print.salon/7");
+        EXPECT_GT(bound[i + 1].value("value").toInt(), 0) << "a try that does not wait at the server";
+    }
+    EXPECT_EQ(repaints, bound.size() / 2 - 1) << "the screen repaints between two tries";
+}
+
+// Expects the write test's date step to read the day back as the server's own text, and its
+// lock step to pass on the second connection's time-out alone: a site whose `today` keeps
+// texts (a typed date becomes 'Dec 13 2026 12:00AM' there), or whose second connection is
+// refused its lock, fails the step that names the fault.
+TEST(TerminalConnection, TheWriteTestFailsTheStepWhoseFaultTheServerShows)
+{
+    const auto one_column = [](const char* name, const char* type) {
+        return QJsonArray{QJsonObject{{"name", name}, {"type", type}}};
+    };
+    const auto day_read_as = [&](const char* text) {
+        return rows_rule("CONVERT\\(VARCHAR\\(10\\), today, 104\\)", one_column("day", "varchar"), {QJsonArray{text}});
+    };
+    const QJsonArray table_columns{QJsonObject{{"name", "hall_name"}, {"type", "varchar"}},
+                                   QJsonObject{{"name", "Masa"}, {"type", "varchar"}}};
+    const QJsonObject one_table =
+        rows_rule("SELECT hall_name, Masa FROM Q_master_table$", table_columns, {QJsonArray{"Salon", "7"}});
+    QJsonObject first_lock = rows_rule("WITH \\(UPDLOCK", table_columns, {QJsonArray{"Salon", "7"}});
+    first_lock.insert("times", 1);
+    const QString date_step = QStringLiteral("write test: a date with a day above 12: ");
+    const QString lock_step = QStringLiteral("write test: the table lock and the time limit of a second connection: ");
+    struct Case {
+        const char* what;
+        QJsonArray rules;
+        QString line; // the start of the step's line
+    };
+    const Case cases[] = {
+        {"a day kept as text",
+         {day_read_as("Dec 13 2026 12:00AM")},
+         date_step + "FAILED (13.12.2026 was stored as 'Dec 13 2026 12:00AM')"},
+        {"the day kept as a date",
+         {day_read_as("13.12.2026"), rows_rule("today = @P2", one_column("n", "int"), {QJsonArray{1}})},
+         date_step + "passed"},
+        {"a second lock refused",
+         {one_table, first_lock,
+          error_rule("WITH \\(UPDLOCK", 229, 5, 14,
+                     "The SELECT permission was denied on the object 'Q_master_table'.")},
+         lock_step + "FAILED (the second connection's lock failed instead of waiting: "},
+        {"a second lock that waits",
+         {one_table, first_lock, QJsonObject{{"match", "WITH \\(UPDLOCK"}, {"stall", -1}}},
+         lock_step + "passed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSqlServer server(c.rules);
+        ASSERT_TRUE(server.running());
+        const ConnectionParameters parameters = terminal_parameters(server, 1);
+        const auto db = Database::open(parameters);
+        const QStringList lines = run_write_test(*db, parameters).lines;
+        EXPECT_EQ(lines.filter(QRegularExpression("^" + QRegularExpression::escape(c.line))).size(), 1)
+            << lines.join('\n').toStdString();
     }
 }
