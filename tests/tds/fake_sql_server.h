@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 // The fake SQL Server of tests/tds/fake_tds_server.py, run for one test: it records
-// every request the real ODBC stack (Qt QODBC, unixODBC, FreeTDS) sends, and answers
+// every request the real ODBC stack (unixODBC, FreeTDS) sends, and answers
 // by the rules given (see the fixture's own description for their form).
 class FakeSqlServer {
 public:

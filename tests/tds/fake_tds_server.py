@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """A stand-in for SQL Server at the wire, for tests: it speaks TDS 7.4 well enough for
-unixODBC + FreeTDS (and Qt's QODBC over them) to log in and run statements, writes down
+unixODBC + FreeTDS to log in and run statements, writes down
 every request, and answers by a script.
 
 It speaks:

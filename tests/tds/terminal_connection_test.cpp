@@ -20,7 +20,7 @@
 using namespace quil;
 
 // The terminal's own connection (quil.conf and POS.INI through station_connection)
-// to a fake SQL Server, over the real Qt QODBC + unixODBC + FreeTDS stack.
+// to a fake SQL Server, over the real unixODBC + FreeTDS stack.
 
 namespace {
 
