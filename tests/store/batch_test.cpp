@@ -90,3 +90,28 @@ TEST(Batch, AFailingStatementUndoesTheWholeTransaction)
         EXPECT_EQ(rows[0].text("HESADI"), "Kasa") << c.name;
     }
 }
+
+// A read that fails only at a later row of its answer (the embedded file computes rows
+// as they are read) fails its batch as a statement refused at once does: nothing of
+// the statements around it stays, and the connection serves the next statement.
+TEST(Batch, AReadFailingAtALaterRowUndoesTheWholeTransaction)
+{
+    // abs() of the lowest 64-bit number overflows on every backend; only the row of
+    // sira 0, stored second, reaches it.
+    const QString overflowing = QStringLiteral("SELECT abs(sira - 9223372036854775807 - 1) AS n FROM Q_master_table "
+                                               "WHERE hall_name = ?");
+    for (const bool in_transaction : {true, false}) {
+        SCOPED_TRACE(in_transaction ? "in a transaction" : "alone");
+        TestDatabase t;
+        t.db().exec("INSERT INTO Q_master_table (hall_name, Masa, sira) VALUES ('Salon', '1', 1)");
+        t.db().exec("INSERT INTO Q_master_table (hall_name, Masa, sira) VALUES ('Salon', '2', 0)");
+        const QList<Statement> batch{
+            {kInsert, {"1", "Masa", "Grup"}}, {overflowing, {"Salon"}}, {kInsert, {"2", "Mutfak", "Grup"}}};
+        if (in_transaction)
+            EXPECT_THROW(t.db().transaction([&] { t.db().batch(batch); }), Error);
+        else
+            EXPECT_THROW(t.db().batch(batch), Error);
+        EXPECT_TRUE(t.db().select(kList, {"9"}).isEmpty());
+        EXPECT_EQ(t.db().first("SELECT COUNT(*) AS n FROM Q_master_table").number("n"), 2);
+    }
+}
