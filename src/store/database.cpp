@@ -30,7 +30,6 @@ QVariantList bound_values(const QVariantList& params)
     return values;
 }
 
-const QString kOutOfReach = QStringLiteral("The database server is out of reach");
 // A server that refused a new connection is asked again after this pause.
 constexpr std::chrono::milliseconds kReconnectPause{500};
 // The server's own time limit comes a second before the watchdog's, which ends
@@ -139,14 +138,14 @@ void Database::reconnect_if_lost()
         return;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (now < next_reconnect_ms_)
-        throw ConnectionLost(kOutOfReach);
+        throw out_of_reach();
     lost_ = false; // the new connection's set-up statements run on it
     try {
         connect();
     } catch (const Error& e) {
         lose_connection();
         next_reconnect_ms_ = now + kReconnectPause.count();
-        throw ConnectionLost(kOutOfReach + QStringLiteral(": ") + e.message());
+        throw out_of_reach(e.message());
     }
 }
 
@@ -197,7 +196,7 @@ PreparedQuery& Database::run_once(const QString& sql, const QVariantList& params
 PreparedQuery& Database::execute(const QString& sql, const QVariantList& params, int statements)
 {
     if (lost_) // closed since the statement began (tests break it in between)
-        throw ConnectionLost(kOutOfReach);
+        throw out_of_reach();
     const NullsInText statement =
         dialect_->nulls_in_text() ? with_nulls_in_text(sql, params) : NullsInText{sql, params};
     PreparedQuery* prepared = prepared_.find(statement.sql);
@@ -231,7 +230,7 @@ void Database::fail(const DriverError& error, const QString& sql, Failure failur
     const FailureKind kind = classify_failure(parameters_.backend, error.diagnostics());
     if (kind == FailureKind::ConnectionLost || (connection_ && connection_->dead())) {
         lose_connection();
-        throw ConnectionLost(kOutOfReach + QStringLiteral(": ") + described);
+        throw out_of_reach(described);
     }
     switch (kind) {
     case FailureKind::TimedOut:

@@ -11,8 +11,6 @@ namespace quil {
 
 namespace {
 
-const QString kOutOfReach = QStringLiteral("The database server is out of reach");
-
 // A statement that only reads: run again after a lost connection, it changes nothing.
 bool reads_only(const Statement& statement)
 {
@@ -204,7 +202,7 @@ void Database::transaction_step(const QString& step_name, void (Dialect::*step)(
 {
     const BackendSpecific worded(*this);
     if (lost_)
-        throw ConnectionLost(kOutOfReach);
+        throw out_of_reach();
     // The embedded file's transactions are statements, failing as statements do.
     if (parameters_.backend == Backend::Sqlite) {
         (dialect_.get()->*step)(*this, *connection_);
@@ -218,7 +216,7 @@ void Database::transaction_step(const QString& step_name, void (Dialect::*step)(
         // What the driver holds of the transaction is not known any more: the
         // connection is closed, and with it whatever the server kept open.
         lose_connection();
-        throw ConnectionLost(kOutOfReach + QStringLiteral(": ") + e.message());
+        throw out_of_reach(e.message());
     }
 }
 

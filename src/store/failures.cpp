@@ -66,6 +66,12 @@ int weight(FailureKind kind)
 
 } // namespace
 
+ConnectionLost out_of_reach(const QString& why)
+{
+    const QString text = QStringLiteral("The database server is out of reach");
+    return ConnectionLost(why.isEmpty() ? text : text + QStringLiteral(": ") + why);
+}
+
 FailureKind classify_failure(Backend backend, const Diagnostics& diagnostics)
 {
     FailureKind found = FailureKind::Plain;

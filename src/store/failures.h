@@ -21,6 +21,10 @@ public:
     using Error::Error;
 };
 
+// The lost connection's error: "The database server is out of reach", and why
+// when `why` says it.
+ConnectionLost out_of_reach(const QString& why = {});
+
 // Reads the diagnostics of a failed engine call on `backend`.
 FailureKind classify_failure(Backend backend, const Diagnostics& diagnostics);
 

@@ -1,5 +1,6 @@
 #include "store/odbc_query.h"
 
+#include "store/null_parameters.h"
 #include "store/odbc_connection.h"
 
 #include <QDate>
@@ -65,12 +66,6 @@ Binding binding_for(const QVariant& value, SQLSMALLINT text_type)
     default:
         return text_binding(value.isValid() ? value.toString().size() : 0, text_type);
     }
-}
-
-// A value that goes as NULL; a null text is a value ('', see Database).
-bool is_null(const QVariant& value)
-{
-    return !value.isValid() || (value.isNull() && value.metaType().id() != QMetaType::QString);
 }
 
 template <typename T> void store(std::vector<char>& buffer, const T& value)
@@ -176,7 +171,7 @@ void OdbcQuery::bind(int position, const QVariant& value)
             fail(QStringLiteral("Cannot bind value %1").arg(position + 1));
         }
     }
-    parameter.indicator = is_null(value) ? SQL_NULL_DATA : fill(parameter.buffer, binding, value);
+    parameter.indicator = is_null_parameter(value) ? SQL_NULL_DATA : fill(parameter.buffer, binding, value);
 }
 
 void OdbcQuery::execute(const QVariantList& params)

@@ -1,5 +1,6 @@
 #include "store/sqlite_connection.h"
 
+#include "store/null_parameters.h"
 #include "store/text_collation.h"
 
 #include <QFile>
@@ -42,7 +43,7 @@ QVariant null_value() { return QVariant(QMetaType::fromType<QString>()); }
 void bind(sqlite3* db, sqlite3_stmt* statement, int position, const QVariant& value)
 {
     int code = SQLITE_OK;
-    if (!value.isValid() || (value.isNull() && value.metaType().id() != QMetaType::QString)) {
+    if (is_null_parameter(value)) {
         code = sqlite3_bind_null(statement, position);
     } else {
         switch (value.metaType().id()) {
