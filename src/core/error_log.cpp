@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/error.h"
+#include "core/state_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,10 +18,7 @@ QString ErrorLog::default_path()
 {
     if (qEnvironmentVariable("QUIL_ERROR_LOG") == QLatin1String("journal"))
         return {};
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!QDir::isAbsolutePath(state))
-        state = QDir::home().filePath(QStringLiteral(".local/state"));
-    return QDir(state).filePath(QStringLiteral("quil/quil.error.log"));
+    return QDir(state_folder()).filePath(QStringLiteral("quil.error.log"));
 }
 
 QString ErrorLog::place_text()

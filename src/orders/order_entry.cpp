@@ -3,8 +3,8 @@
 #include "core/error.h"
 #include "core/keypad.h"
 #include "core/numbers.h"
+#include "orders/line_store.h"
 #include "orders/order_correction.h"
-#include "store/journal.h"
 #include "tables/grid.h"
 #include "terminal/hall_settings.h"
 #include "terminal/table_queries.h"
@@ -21,15 +21,6 @@ constexpr double kFreeFirstLine = -1;
 
 const QString kReserved = QStringLiteral("RESERVE");
 
-// A whole number text as the database stores it (the empty text stores 0).
-qlonglong stored_int(const QString& text) { return text.isEmpty() ? 0 : qlonglong(num::parse(text)); }
-
-// Whether a counted item can give `quantity` more.
-bool exhausted(double remaining, double quantity) { return remaining == 1 || quantity >= remaining; }
-
-// In a prepaid-credit hall the subtotal holds the credit as a negative amount.
-bool within_credit(const Row& bill, Money amount) { return amount + bill.money(QStringLiteral("subtotal")) <= Money(); }
-
 Ui::TaskDialog task(const QString& instruction, const QString& content, const QString& expanded,
                     QStringList buttons = {QStringLiteral("Tamam")})
 {
@@ -40,139 +31,6 @@ void credit_dialog(Ui& ui)
 {
     ui.task_dialog(task(QStringLiteral("KREDI YETERSIZ"), QStringLiteral("Kredi Bakiye Yetersiz"),
                         QStringLiteral("KREDI YETERSIZ")));
-}
-
-// The values of one line that the checks have settled.
-struct LineDraft {
-    QString group;
-    QString articel_id;
-    QString item_name;
-    QString quantity;
-    Money unit_price;
-    QString amount; // unit price times quantity in the five-decimal form, as the journal keeps it
-    QString options_text;
-    QString department;
-    QString category;
-    QString invoice_class;
-    QString line_waiter;
-    QString table_waiter;
-    QString table_waiter_code;
-    QString arrival_time;
-    QString date;
-    Row item;
-    bool counted = false;
-    bool credit_hall = false;
-    bool reservation = false;
-
-    Money amount_value() const { return Money(num::parse(amount)); }
-};
-
-// Why a line was refused inside its transaction, after the checks had let it through
-// (another terminal used up the credit or the count meanwhile).
-struct Refusal {
-    enum Reason {
-        Exhausted,
-        NoCredit
-    } reason;
-};
-
-// The table's kitchen queue as order entry lists it, newest first.
-Statement queue_statement(const QString& hall, const QString& table)
-{
-    return {QStringLiteral("SELECT * FROM Q_master_delete WHERE hall_name = ? AND masa = ? ORDER BY QT_ID DESC"),
-            {hall, table}};
-}
-
-// Stores one line: count, course request, the table's provisional totals, the
-// journal row, line code, queue row and order line, all in one transaction, and
-// returns the table's queue as the transaction leaves it (the rows other terminals
-// queued before it included). Throws Refusal (nothing stored) when the credit or
-// the count ran out meanwhile.
-Rows store_line(Terminal& t, const LineDraft& line)
-{
-    const QString& hall = t.selection.hall;
-    const QString& table = t.selection.table;
-    const double quantity = num::parse(line.quantity);
-    const QString item_code = line.item.text(QStringLiteral("KODU"));
-    Rows queue;
-    t.db.transaction([&] {
-        // The line code comes with the table's lock, each lock in its place as in
-        // every writer: the counter row, the most wanted lock of all terminals, is
-        // then held for the batch below and the commit only. A counted item's count
-        // is lowered between the two, as the count's other writers take them.
-        QList<Statement> locks{lock_selected_table_statement(t)};
-        if (!line.counted)
-            locks.append(t.db.line_code_statement());
-        const QList<Rows> answers = t.db.batch(locks);
-        const Row& bill = keep_table_row(t, answers[0]);
-        if (line.credit_hall && !within_credit(bill, line.amount_value()))
-            throw Refusal{Refusal::NoCredit};
-        if (line.counted) {
-            const double remaining =
-                t.db.first(QStringLiteral("SELECT bgnsat FROM Q_ITEMS WHERE URUN = ? AND GRUP = ? AND ADI = ?"),
-                           {1, line.group, line.item_name})
-                    .number(QStringLiteral("bgnsat"));
-            if (remaining >= 1) {
-                // Lowered in the statement, under the same rule: another table's add
-                // of the item may have come between the read and the write.
-                if (exhausted(remaining, quantity) ||
-                    t.db.exec(QStringLiteral("UPDATE Q_ITEMS SET bgnsat = bgnsat - ? "
-                                             "WHERE kodu = ? AND bgnsat > ? AND bgnsat <> 1"),
-                              {quantity, item_code, quantity}) == 0)
-                    throw Refusal{Refusal::Exhausted};
-            }
-        }
-        const double line_code = double(line.counted ? t.db.next_line_code()
-                                                     : qint64(answers[1].value(0).number(QStringLiteral("SILME_NO"))));
-        QList<Statement> statements;
-        if (line.reservation)
-            statements.append({QStringLiteral("INSERT INTO Q_Mars (hall_name, Masa, MADI, adet) VALUES (?, ?, ?, ?)"),
-                               {hall, table, line.item_name, quantity}});
-        // Provisional totals; the cover charge comes with the first money on the table.
-        const QString subtotal = bill.text(QStringLiteral("subtotal"));
-        const bool first_money = subtotal.isEmpty() || subtotal == QLatin1String("0");
-        const Money cover = first_money ? bill.money(QStringLiteral("kuv_tut")) : Money();
-        const Money amount = line.amount_value();
-        const Money new_total = (amount + bill.money(QStringLiteral("total")) + cover).in_general_form();
-        const Money new_subtotal = (amount + bill.money(QStringLiteral("subtotal")) + cover).in_general_form();
-        statements.append({QStringLiteral("UPDATE Q_master_table SET adisyaz = ?, subtotal = ?, total = ?, waiter = ?, "
-                                          "waipwd = ?, gelissaat = ?, today = ? WHERE masa = ? AND hall_name = ?"),
-                           {0, new_subtotal.value(), new_total.value(), line.table_waiter, line.table_waiter_code,
-                            line.arrival_time, t.db.date_value(line.date), table, hall}});
-
-        statements.append(journal_statement({.gun = line.date,
-                                             .zaman = t.clock.time_text(),
-                                             .garson = line.line_waiter,
-                                             .sebep = QStringLiteral("Ekle"),
-                                             .urun_adi = line.item_name,
-                                             .adet = line.quantity,
-                                             .hall_name = hall,
-                                             .masa = table,
-                                             .username = line.line_waiter,
-                                             .total = line.amount,
-                                             .adisyon = t.selection.bill_number,
-                                             .item_trans = QString(),
-                                             .bill_trans = QString(),
-                                             .deta = QStringLiteral("Ekle")}));
-
-        statements.append({QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, "
-                                          "ReceteKodu, ReceteAdi, adet, category, department, articel_id) "
-                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                           {line_code, QStringLiteral("gonder"), line.options_text, hall, table, item_code,
-                            line.item_name, quantity, line.category, line.department, stored_int(line.articel_id)}});
-
-        const Money cost = (line.item.money(QStringLiteral("MALIYET")) * quantity).in_general_form();
-        statements.append(
-            {QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, masa, ozellik, ReceteKodu, ReceteAdi, "
-                            "categori, Department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {line_code, hall, table, line.options_text, item_code, line.item_name, line.category, line.department,
-              cost.value(), line.unit_price.value(), quantity, line.amount_value().value(), 0, t.clock.time_text(),
-              line.invoice_class, line.line_waiter}});
-        statements.append(queue_statement(hall, table));
-        queue = t.db.batch(statements).last();
-    });
-    return queue;
 }
 
 } // namespace
@@ -335,7 +193,7 @@ bool OrderEntry::add_line(LineKind kind, OptionsStep options)
     // The item with its group's department and category, whether the table has
     // lines, the price rule of a table's first line (the one-row Q_CONSTANT; 0 when
     // it has none) and whether the hall is a prepaid-credit hall (its settings' aqua).
-    line.item = t_.db.first(
+    const Row item = t_.db.first(
         QStringLiteral("SELECT i.KODU, i.ADI, i.MALIYET, i.GRUP, i.SFIYAT, i.SIRA, i.secenek, i.bgnsat, i.fixmenu, "
                        "s.DEPARTMENT, g.CATEGORY, g.fatura, a.aqua, "
                        "(SELECT COUNT(*) FROM Q_master_detay d WHERE d.masa = ? AND d.hall_name = ?) AS table_lines, "
@@ -345,11 +203,12 @@ bool OrderEntry::add_line(LineKind kind, OptionsStep options)
                        "WHERE i.URUN = ? AND i.GRUP = ? AND i.ADI = ?"),
         {t_.selection.table, t_.selection.hall, t_.selection.hall, group_, group_, t_.selection.hall, 1, group_,
          item_});
-    if (line.item.empty())
+    if (item.empty())
         throw Error(QStringLiteral("Item '%1' of group '%2' not found").arg(item_, group_));
+    line.item_code = item.text(QStringLiteral("KODU"));
 
     // Remaining count: checked here, lowered when the line is stored.
-    const double remaining = line.item.number(QStringLiteral("bgnsat"));
+    const double remaining = item.number(QStringLiteral("bgnsat"));
     line.counted = t_.station.krkt == QLatin1String("1") && remaining >= 1;
     if (line.counted && exhausted(remaining, quantity)) {
         t_.ui.message(QStringLiteral("Ürün Kalmadı"));
@@ -357,13 +216,13 @@ bool OrderEntry::add_line(LineKind kind, OptionsStep options)
     }
 
     // A second showing would start empty and drop what the waiter chose on "Extr".
-    if (options == OptionsStep::WhereRequired && line.item.flag(QStringLiteral("secenek")))
+    if (options == OptionsStep::WhereRequired && item.flag(QStringLiteral("secenek")))
         show_options();
 
     // The options' extra price stays with the options text until a line takes both.
     line.unit_price = Money();
     const Money extra_price(num::parse(t_.options.extra_price));
-    const Money sale_price = line.item.money(QStringLiteral("SFIYAT"));
+    const Money sale_price = item.money(QStringLiteral("SFIYAT"));
     if (sale_price == kOpenPrice) {
         const std::optional<QString> answer = t_.ui.run_prompt(PromptMode::ItemPrice);
         if (!answer)
@@ -380,31 +239,36 @@ bool OrderEntry::add_line(LineKind kind, OptionsStep options)
 
     line.options_text = t_.options.flag != QLatin1String("0") ? t_.options.text : QString();
 
-    line.department = line.item.text(QStringLiteral("DEPARTMENT"));
-    line.category = line.item.text(QStringLiteral("CATEGORY"));
-    line.invoice_class = line.item.text(QStringLiteral("fatura"));
+    line.department = item.text(QStringLiteral("DEPARTMENT"));
+    line.category = item.text(QStringLiteral("CATEGORY"));
+    line.invoice_class = item.text(QStringLiteral("fatura"));
+    line.unit_cost = item.money(QStringLiteral("MALIYET"));
 
-    if (line.item.flag(QStringLiteral("fixmenu")))
+    if (item.flag(QStringLiteral("fixmenu")))
         line.unit_price = Money();
 
-    if (line.item.number(QStringLiteral("table_lines")) == 0) {
-        const double rule = line.item.number(QStringLiteral("first_line_rule"));
+    if (item.number(QStringLiteral("table_lines")) == 0) {
+        const double rule = item.number(QStringLiteral("first_line_rule"));
         if (rule > 0)
-            line.unit_price = Money(num::parse(line.item.text(QStringLiteral("first_line_rule"))));
+            line.unit_price = Money(num::parse(item.text(QStringLiteral("first_line_rule"))));
         else if (rule == kFreeFirstLine)
             line.unit_price = Money();
     }
 
     line.amount = (line.unit_price * quantity).five_decimals();
 
-    line.credit_hall = line.item.flag(QStringLiteral("aqua"));
+    line.credit_hall = item.flag(QStringLiteral("aqua"));
     if (line.credit_hall && !within_credit(load_table_row(t_), line.amount_value())) {
         credit_dialog(t_.ui);
         return false;
     }
 
+    line.time = t_.clock.time_text();
+    line.bill_number = t_.selection.bill_number;
     try {
-        queue_ = store_line(t_, line);
+        const StoredLine stored = store_line(t_, {t_.selection.hall, t_.selection.table}, line, KitchenState::ToSend);
+        t_.selection.row = stored.table_row;
+        queue_ = stored.queue;
     } catch (const Refusal& refusal) {
         if (refusal.reason == Refusal::Exhausted)
             t_.ui.message(QStringLiteral("Ürün Kalmadı"));

@@ -18,7 +18,8 @@ QStringList missing_tables_in_file(const QString& path)
 {
     QStringList missing;
     for (const TableDef& table : schema_tables())
-        missing << table.name;
+        if (table.name != kOutageActionsTable)
+            missing << table.name;
     if (!is_sqlite_file(path))
         return missing;
     sqlite3* db = nullptr;

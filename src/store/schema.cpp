@@ -378,6 +378,10 @@ Q_bugs
   item_trans text 100
   bill_trans text 150
   deta text 200
+Q_outage_actions
+  action_id text 40
+  hall_name text 50
+  masa text 80
 )";
 
 ColumnType type_of(const QString& word)
@@ -440,6 +444,16 @@ const QList<TableDef>& schema_tables()
     return tables;
 }
 
+QString create_table_statement(const TableDef& table, const Dialect& dialect)
+{
+    QStringList columns;
+    for (const ColumnDef& column : table.columns)
+        columns.append(
+            dialect.column_definition(column.name, column.type, column.size) +
+            (column.default_value.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + column.default_value));
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, columns.join(QStringLiteral(", ")));
+}
+
 QStringList schema_views()
 {
     QStringList names;
@@ -464,14 +478,8 @@ void create_schema(Database& db)
     const Database::BackendSpecific ddl(db);
     db.transaction([&] {
         db.dialect().prepare_schema(db);
-        for (const TableDef& table : schema_tables()) {
-            QStringList columns;
-            for (const ColumnDef& column : table.columns)
-                columns.append(
-                    db.dialect().column_definition(column.name, column.type, column.size) +
-                    (column.default_value.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + column.default_value));
-            db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, columns.join(QStringLiteral(", "))));
-        }
+        for (const TableDef& table : schema_tables())
+            db.exec(create_table_statement(table, db.dialect()));
         for (const IndexDef& index : schema_indexes())
             db.exec(create_index_statement(index, db.dialect()));
         for (const char* view : kViews)

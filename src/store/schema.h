@@ -25,6 +25,14 @@ struct TableDef {
 // Every table and column the terminal names, with the types of the shared database.
 const QList<TableDef>& schema_tables();
 
+// The ids of the actions that stations took while the server was out of reach and
+// wrote when it answered again. Only the server backends keep such actions: an
+// embedded file made before the table existed still serves.
+inline const QString kOutageActionsTable = QStringLiteral("Q_outage_actions");
+
+// The statement that creates a table as this backend words it.
+QString create_table_statement(const TableDef& table, const Dialect& dialect);
+
 // The read-only views over those tables that the terminal selects from.
 QStringList schema_views();
 

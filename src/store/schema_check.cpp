@@ -269,6 +269,14 @@ QStringList unfiltered_problem(Database& db, const IndexDef& needed, const Index
                      create_index_statement(needed, db.dialect()))};
 }
 
+// The unique index of the outage table, which its missing table's problem names too.
+const IndexDef& outage_actions_index()
+{
+    const QList<IndexDef>& indexes = schema_indexes();
+    return *std::find_if(indexes.begin(), indexes.end(),
+                         [](const IndexDef& index) { return index.table == kOutageActionsTable; });
+}
+
 } // namespace
 
 QStringList check_indexes(Database& db)
@@ -276,6 +284,10 @@ QStringList check_indexes(Database& db)
     QStringList problems;
     QHash<QString, QList<IndexShape>> found; // by table
     for (const IndexDef& index : schema_indexes()) {
+        // The outage table's own problem names its index with it.
+        if (index.table == kOutageActionsTable &&
+            (db.backend() == Backend::Sqlite || shape_of(db, index.table).isEmpty()))
+            continue;
         if (!found.contains(index.table))
             found.insert(index.table, indexes_of(db, index.table));
         const QList<IndexShape>& table = found[index.table];
@@ -303,6 +315,14 @@ QStringList check_schema(Database& db)
     QStringList problems;
     for (const TableDef& table : schema_tables()) {
         const TableShape shape = shape_of(db, table.name);
+        if (shape.isEmpty() && table.name == kOutageActionsTable) {
+            if (db.backend() != Backend::Sqlite)
+                problems << QStringLiteral("%1: table missing (orders taken while the server was out of reach are "
+                                           "written with it; quil-db create makes it: %2; %3)")
+                                .arg(table.name, create_table_statement(table, db.dialect()),
+                                     create_index_statement(outage_actions_index(), db.dialect()));
+            continue;
+        }
         if (shape.isEmpty()) {
             problems << table.name + QStringLiteral(": table missing");
             continue;

@@ -21,6 +21,8 @@ const QList<IndexDef>& schema_indexes()
         {"ix_admin_hall", "Q_Admin", {"hall_name"}},
         // Bill numbers are never issued twice.
         {"ux_adisyon", "Q_adisyon", {"adisyon"}, true},
+        // An action a station took while the server was out of reach is written once.
+        {"ux_outage_actions", "Q_outage_actions", {"action_id"}, true},
     };
     return indexes;
 }

@@ -90,3 +90,25 @@ TEST(SchemaCheck, TheTerminalsSchemaPassesAndEachFaultIsNamed)
         }
     }
 }
+
+// A server database made before orders could be taken through an outage lacks the
+// table of written actions: the check names it with the statements that make it. An
+// embedded file has no outage and serves without it.
+TEST(SchemaCheck, TheOutageTableIsNamedOnAServerAndNotNeededInAnEmbeddedFile)
+{
+    TestDatabase t;
+    {
+        const Database::BackendSpecific ddl(t.db());
+        t.db().exec("DROP TABLE Q_outage_actions");
+    }
+    const QStringList problems = all_problems(t.db());
+    if (!on_postgres(t)) {
+        EXPECT_EQ(problems, QStringList{});
+        return;
+    }
+    ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+    EXPECT_TRUE(problems[0].startsWith("Q_outage_actions: table missing") &&
+                problems[0].contains("CREATE TABLE Q_outage_actions (action_id ") &&
+                problems[0].contains("CREATE UNIQUE INDEX ux_outage_actions ON Q_outage_actions (action_id)"))
+        << problems[0].toStdString();
+}

@@ -18,8 +18,9 @@ TEST(SqlServerStatements, SchemaAndCountersAreWordedForSqlServer)
     db->dialect().prepare(*db); // the session's set-up, as at every connect
     create_schema(*db);
     drop_schema(*db);
-    // Nothing comes back, so every index is reported missing.
-    EXPECT_EQ(check_indexes(*db).size(), schema_indexes().size());
+    // Nothing comes back, so every index is reported missing, but the outage table's:
+    // its table is missing too, and that problem names both.
+    EXPECT_EQ(check_indexes(*db).size(), schema_indexes().size() - 1);
     EXPECT_EQ(check_triggers(*db), QStringList());
     // No server answers, so no counter value comes back.
     EXPECT_THROW(db->next_line_code(), Error);

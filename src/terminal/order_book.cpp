@@ -1,0 +1,168 @@
+#include "terminal/order_book.h"
+
+#include "core/error.h"
+#include "core/state_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
+
+namespace quil {
+
+namespace {
+
+const QString kColumns = QStringLiteral("seq, action_id, hall, table_number, line, covers, cover_charge, ticket");
+
+// A line's values as the book keeps them. Amounts go as the doubles they are: a
+// JSON number gives back the double it was written from.
+QByteArray line_json(const LineDraft& line)
+{
+    const QJsonObject object{
+        {"group", line.group},
+        {"articel_id", line.articel_id},
+        {"item_code", line.item_code},
+        {"item_name", line.item_name},
+        {"quantity", line.quantity},
+        {"unit_price", line.unit_price.value()},
+        {"unit_cost", line.unit_cost.value()},
+        {"amount", line.amount},
+        {"options_text", line.options_text},
+        {"department", line.department},
+        {"category", line.category},
+        {"invoice_class", line.invoice_class},
+        {"line_waiter", line.line_waiter},
+        {"table_waiter", line.table_waiter},
+        {"table_waiter_code", line.table_waiter_code},
+        {"arrival_time", line.arrival_time},
+        {"date", line.date},
+        {"time", line.time},
+        {"counted", line.counted},
+    };
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+LineDraft line_of(const QString& json)
+{
+    const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
+    LineDraft line;
+    line.group = o.value("group").toString();
+    line.articel_id = o.value("articel_id").toString();
+    line.item_code = o.value("item_code").toString();
+    line.item_name = o.value("item_name").toString();
+    line.quantity = o.value("quantity").toString();
+    line.unit_price = Money(o.value("unit_price").toDouble());
+    line.unit_cost = Money(o.value("unit_cost").toDouble());
+    line.amount = o.value("amount").toString();
+    line.options_text = o.value("options_text").toString();
+    line.department = o.value("department").toString();
+    line.category = o.value("category").toString();
+    line.invoice_class = o.value("invoice_class").toString();
+    line.line_waiter = o.value("line_waiter").toString();
+    line.table_waiter = o.value("table_waiter").toString();
+    line.table_waiter_code = o.value("table_waiter_code").toString();
+    line.arrival_time = o.value("arrival_time").toString();
+    line.date = o.value("date").toString();
+    line.time = o.value("time").toString();
+    line.counted = o.value("counted").toBool();
+    return line;
+}
+
+BookAction action_of(const Row& row)
+{
+    BookAction action;
+    action.seq = qint64(row.number(QStringLiteral("seq")));
+    action.id = row.text(QStringLiteral("action_id"));
+    action.table = {row.text(QStringLiteral("hall")), row.text(QStringLiteral("table_number"))};
+    action.line = line_of(row.text(QStringLiteral("line")));
+    if (!row.text(QStringLiteral("covers")).isEmpty())
+        action.covers = BookCovers{row.number(QStringLiteral("covers")), row.money(QStringLiteral("cover_charge"))};
+    action.ticket = BookTicket(int(row.number(QStringLiteral("ticket"))));
+    return action;
+}
+
+QVariant covers_value(const std::optional<BookCovers>& covers) { return covers ? QVariant(covers->count) : QVariant(); }
+
+} // namespace
+
+OrderBook::OrderBook(const QString& path) : path_(path)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        throw Error(QStringLiteral("Cannot make the folder of the order book %1").arg(path));
+    ConnectionParameters parameters;
+    parameters.backend = Backend::Sqlite;
+    parameters.sqlite_path = path;
+    db_ = Database::open(parameters);
+    const Database::BackendSpecific pragmas(*db_);
+    // Each commit reaches the disk before it returns: an action the waiter saw taken
+    // is there after a power cut.
+    db_->exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    db_->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS book_actions (seq INTEGER PRIMARY KEY AUTOINCREMENT, "
+                             "action_id TEXT NOT NULL UNIQUE, hall TEXT NOT NULL, table_number TEXT NOT NULL, "
+                             "line TEXT NOT NULL, covers REAL, cover_charge REAL, ticket INTEGER NOT NULL)"));
+}
+
+OrderBook::~OrderBook() = default;
+
+QString OrderBook::default_path() { return QDir(state_folder()).filePath(QStringLiteral("orders.book")); }
+
+BookAction OrderBook::take(const TableKey& table, const LineDraft& line, const std::optional<BookCovers>& covers)
+{
+    BookAction action{0, QUuid::createUuid().toString(QUuid::WithoutBraces), table, line, covers, BookTicket::Waiting};
+    db_->exec(QStringLiteral("INSERT INTO book_actions (action_id, hall, table_number, line, covers, cover_charge, "
+                             "ticket) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+              {action.id, table.hall, table.table, QString::fromUtf8(line_json(line)), covers_value(covers),
+               covers ? QVariant(covers->charge.value()) : QVariant(), int(BookTicket::Waiting)});
+    action.seq = qint64(db_->first(QStringLiteral("SELECT seq FROM book_actions WHERE action_id = ?"), {action.id})
+                            .number(QStringLiteral("seq")));
+    return action;
+}
+
+QList<BookAction> OrderBook::read(const QString& where, const QVariantList& params) const
+{
+    QList<BookAction> actions;
+    for (const Row& row :
+         db_->select(QStringLiteral("SELECT %1 FROM book_actions %2 ORDER BY seq").arg(kColumns, where), params))
+        actions.append(action_of(row));
+    return actions;
+}
+
+QList<BookAction> OrderBook::actions() const { return read(QString(), {}); }
+
+QList<BookAction> OrderBook::actions_of(const TableKey& table) const
+{
+    return read(QStringLiteral("WHERE hall = ? AND table_number = ?"), {table.hall, table.table});
+}
+
+int OrderBook::size() const
+{
+    return int(db_->first(QStringLiteral("SELECT COUNT(*) AS n FROM book_actions")).number(QStringLiteral("n")));
+}
+
+void OrderBook::set_ticket(const QList<qint64>& seqs, BookTicket ticket)
+{
+    db_->transaction([&] {
+        for (const qint64 seq : seqs)
+            db_->exec(QStringLiteral("UPDATE book_actions SET ticket = ? WHERE seq = ?"), {int(ticket), seq});
+    });
+}
+
+void OrderBook::take_back(qint64 seq)
+{
+    db_->transaction([&] {
+        const Row taken = db_->first(
+            QStringLiteral("SELECT hall, table_number, covers, cover_charge FROM book_actions WHERE seq = ?"), {seq});
+        db_->exec(QStringLiteral("DELETE FROM book_actions WHERE seq = ?"), {seq});
+        if (taken.text(QStringLiteral("covers")).isEmpty())
+            return;
+        db_->exec(QStringLiteral("UPDATE book_actions SET covers = ?, cover_charge = ? WHERE seq = (SELECT MIN(seq) "
+                                 "FROM book_actions WHERE hall = ? AND table_number = ?)"),
+                  {taken.value(QStringLiteral("covers")), taken.value(QStringLiteral("cover_charge")),
+                   taken.value(QStringLiteral("hall")), taken.value(QStringLiteral("table_number"))});
+    });
+}
+
+void OrderBook::written(qint64 seq) { db_->exec(QStringLiteral("DELETE FROM book_actions WHERE seq = ?"), {seq}); }
+
+} // namespace quil
