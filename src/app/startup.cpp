@@ -12,6 +12,7 @@
 #include "store/station_connection.h"
 #include "store/station_database.h"
 #include "tables/grid.h"
+#include "terminal/outage_orders.h"
 #include "terminal/terminal.h"
 #include "widgets/qt_ui.h"
 
@@ -102,6 +103,7 @@ int run_terminal(QApplication& app)
 
     QtUi ui;
     Terminal terminal(*db, station, settings, clock, ui, log);
+    terminal.handle([&] { enable_outage_orders(terminal, OrderBook::default_path()); }, OutageNotice::Silent);
     return run_session(app, terminal, ui);
 }
 

@@ -11,10 +11,14 @@ void Notices::touch_failed(const QString& sentence)
 
 void Notices::touch_succeeded(quint64 started)
 {
-    if (touch_failure_.isEmpty() || touch_failure_mark_ > started)
-        return;
-    touch_failure_.clear();
-    changed();
+    const bool failure_seen = !touch_failure_.isEmpty() && touch_failure_mark_ <= started;
+    const bool problems_seen = !book_problems_.isEmpty() && book_problems_mark_ <= started;
+    if (failure_seen)
+        touch_failure_.clear();
+    if (problems_seen)
+        book_problems_.clear();
+    if (failure_seen || problems_seen)
+        changed();
 }
 
 void Notices::printer_failed(const QString& printer, const QString& name)
@@ -40,11 +44,31 @@ void Notices::set_out_of_reach(bool out_of_reach)
     changed();
 }
 
+void Notices::set_orders_waiting(int count)
+{
+    if (orders_waiting_ == count)
+        return;
+    orders_waiting_ = count;
+    changed();
+}
+
+void Notices::set_book_problems(const QStringList& sentences)
+{
+    if (book_problems_.isEmpty() && sentences.isEmpty())
+        return;
+    book_problems_ = sentences;
+    book_problems_mark_ = ++marks_;
+    changed();
+}
+
 QStringList Notices::sentences() const
 {
     QStringList all;
     if (!touch_failure_.isEmpty())
         all << touch_failure_;
+    if (orders_waiting_ > 0)
+        all << orders_waiting_sentence(orders_waiting_);
+    all << book_problems_;
     for (const QString& sentence : printers_)
         if (!all.contains(sentence))
             all << sentence;
@@ -66,6 +90,8 @@ void Notices::changed()
     for (const Listener& listener : listeners)
         listener();
 }
+
+QString orders_waiting_sentence(int count) { return QStringLiteral("%1 sipariş bu terminalde bekliyor.").arg(count); }
 
 QString printer_failed_sentence(const QString& name) { return QStringLiteral("%1 yazıcısı yazdırmadı.").arg(name); }
 

@@ -30,6 +30,12 @@ public:
     void set_out_of_reach(bool out_of_reach);
     bool out_of_reach() const { return out_of_reach_; }
 
+    // The orders this station took while the server was out of reach and has not
+    // written yet, and what the last write of them could not do as they were taken
+    // (one sentence each; shown until a later touch succeeds).
+    void set_orders_waiting(int count);
+    void set_book_problems(const QStringList& sentences);
+
     // The sentences to show, the failed touch first; empty when all is well.
     QStringList sentences() const;
 
@@ -45,9 +51,15 @@ private:
     quint64 marks_ = 0;
     QMap<QString, QString> printers_; // path -> sentence
     bool out_of_reach_ = false;
+    int orders_waiting_ = 0;
+    QStringList book_problems_;
+    quint64 book_problems_mark_ = 0;
     QMap<int, Listener> listeners_;
     int next_listener_ = 0;
 };
+
+// The orders waiting in the station's book, as the waiter reads it.
+QString orders_waiting_sentence(int count);
 
 // A printer that did not print, as the waiter reads it.
 QString printer_failed_sentence(const QString& name);

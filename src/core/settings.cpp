@@ -49,6 +49,7 @@ const Key kKeys[] = {
     {"printing", "codepage", [](Settings& s, const QVariant& v) { s.codepage = v.toString(); }},
     {"printing", "timeout", [](Settings& s, const QVariant& v) { s.printer_timeout = v.toInt(); }, 1, 600},
     {"screen", "extended_buttons", [](Settings& s, const QVariant& v) { s.extended_buttons = v.toBool(); }},
+    {"outage", "orders", [](Settings& s, const QVariant& v) { s.outage_orders = v.toString() == QLatin1String("on"); }},
 };
 
 const QString kPrinters = QStringLiteral("printers");
@@ -103,6 +104,7 @@ SettingsProblems check_settings(const QString& path)
     const std::pair<QString, QStringList> choices[] = {
         {QStringLiteral("connection/backend"), {"embedded", "odbc"}},
         {QStringLiteral("connection/flavour"), {"sqlserver", "postgres"}},
+        {QStringLiteral("outage/orders"), {"on", "off"}},
     };
     for (const auto& [key, accepted] : choices) {
         const QString value = ini.value(key).toString();

@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace quil {
 
@@ -29,6 +30,10 @@ struct Settings {
     QMap<QString, QString> printer_aliases;
     // [screen]
     bool extended_buttons = false;
+    // [outage] orders: while the database server is out of reach, orders are taken into
+    // the station's order book and written when it answers again. Unset: on for a
+    // database server, off for the embedded file (which has no outage).
+    std::optional<bool> outage_orders;
 };
 
 // QUIL_CONF, else quil.conf beside the executable, else the installed one

@@ -8,11 +8,16 @@ namespace quil {
 void ItemOptions::open(const QString& group, const QString& item_code)
 {
     t_.options.text.clear();
-    const QList<Rows> answers =
-        t_.db.batch({{QStringLiteral("SELECT * FROM Q_ITEMS_ORTAK WHERE ADI = ?"), {group}},
-                     {QStringLiteral("SELECT * FROM Q_ITEMS_DETAYX WHERE receno = ? ORDER BY DETAY"), {item_code}}});
-    common_ = answers[0];
-    details_ = answers[1];
+    if (t_.offline()) {
+        common_ = t_.menu.common_options(group);
+        details_ = t_.menu.item_options(item_code);
+    } else {
+        const QList<Rows> answers = t_.db.batch(
+            {{QStringLiteral("SELECT * FROM Q_ITEMS_ORTAK WHERE ADI = ?"), {group}},
+             {QStringLiteral("SELECT * FROM Q_ITEMS_DETAYX WHERE receno = ? ORDER BY DETAY"), {item_code}}});
+        common_ = answers[0];
+        details_ = answers[1];
+    }
     t_.options.extra_price = QStringLiteral("0");
 }
 

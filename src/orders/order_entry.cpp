@@ -3,10 +3,12 @@
 #include "core/error.h"
 #include "core/keypad.h"
 #include "core/numbers.h"
-#include "orders/line_store.h"
+#include "kitchen/book_send.h"
+#include "orders/book_queue.h"
 #include "orders/order_correction.h"
 #include "tables/grid.h"
 #include "terminal/hall_settings.h"
+#include "terminal/line_store.h"
 #include "terminal/table_queries.h"
 #include "terminal/terminal.h"
 #include "totals/bill_totals.h"
@@ -40,24 +42,29 @@ OrderEntry::OrderEntry(Terminal& t) : t_(t), options_(t) {}
 void OrderEntry::show()
 {
     clear_item();
-    const Row& bill = load_table_row(t_);
+    // While the server is out of reach the table is as the grid's touch last read it.
+    const Row& bill = t_.offline() ? t_.selection.row : load_table_row(t_);
+    const auto column = [&](const char* name) {
+        return bill.has(QLatin1String(name)) ? bill.text(QLatin1String(name)) : QString();
+    };
     reload_queue();
-    const QString waiter = bill.text(QStringLiteral("waiter"));
-    const QString code = bill.text(QStringLiteral("waipwd"));
+    const QString waiter = column("waiter");
+    const QString code = column("waipwd");
     table_waiter_ = waiter.isEmpty() ? t_.prompt_user.username : waiter;
     // A table opened just now has no waiter on its row until its first line is
     // stored: the caption names the one its lines will carry.
-    caption_ =
-        QStringLiteral("Masa No:") + bill.text(QStringLiteral("Masa")) + QStringLiteral("Garson:..") + table_waiter_;
+    const QString number = bill.empty() ? t_.selection.table.trimmed() : column("Masa");
+    caption_ = QStringLiteral("Masa No:") + number + QStringLiteral("Garson:..") + table_waiter_;
     table_waiter_code_ = code.isEmpty() ? t_.prompt_user.pwd : code;
-    const QString arrival = bill.text(QStringLiteral("gelissaat"));
+    const QString arrival = column("gelissaat");
     const bool no_arrival = arrival.isEmpty() || arrival == QLatin1String("00:00:00") || arrival == QLatin1String("0");
     arrival_time_ = no_arrival ? t_.clock.time_text() : arrival;
     date_ = t_.clock.date_text();
 
-    groups_ = t_.db.select(
-        QStringLiteral("SELECT GRUP, articel_id FROM Q_Admin_Second WHERE hall_name = ? ORDER BY articel_id"),
-        {t_.selection.hall});
+    groups_ = t_.offline() ? t_.menu.groups(t_.selection.hall)
+                           : t_.db.select(QStringLiteral("SELECT GRUP, articel_id FROM Q_Admin_Second "
+                                                         "WHERE hall_name = ? ORDER BY articel_id"),
+                                          {t_.selection.hall});
 }
 
 void OrderEntry::select_group(int index)
@@ -67,6 +74,10 @@ void OrderEntry::select_group(int index)
     clear_item();
     group_ = groups_[index].text(QStringLiteral("GRUP"));
     articel_id_ = groups_[index].text(QStringLiteral("articel_id"));
+    if (t_.offline()) {
+        items_ = t_.menu.items(group_);
+        return;
+    }
     items_ = t_.db.select(QStringLiteral("SELECT KODU, ADI, MALIYET, GRUP, SFIYAT, SIRA, terazi, sfiyat2, sfiyat3, "
                                          "sfiyat4, URUN FROM Q_ITEMS WHERE GRUP = ? "
                                          "AND (satis_dur = ? OR satis_dur IS NULL) ORDER BY SIRA, ADI"),
@@ -117,6 +128,10 @@ void OrderEntry::show_options()
 
 void OrderEntry::reload_queue()
 {
+    if (t_.offline()) {
+        queue_ = book_queue(*t_.book, {t_.selection.hall, t_.selection.table});
+        return;
+    }
     const Statement read = queue_statement(t_.selection.hall, t_.selection.table);
     queue_ = t_.db.select(read.sql, read.params);
 }
@@ -137,6 +152,7 @@ bool OrderEntry::add_with_options()
 
 bool OrderEntry::reserve()
 {
+    t_.require_server(); // a course request waits at the server
     if (item_.isEmpty()) {
         no_item_dialog();
         quantity_ = QStringLiteral("0");
@@ -190,21 +206,8 @@ bool OrderEntry::add_line(LineKind kind, OptionsStep options)
     line.quantity = quantity_;
     const double quantity = num::parse(line.quantity);
 
-    // The item with its group's department and category, whether the table has
-    // lines, the price rule of a table's first line (the one-row Q_CONSTANT; 0 when
-    // it has none) and whether the hall is a prepaid-credit hall (its settings' aqua).
-    const Row item = t_.db.first(
-        QStringLiteral("SELECT i.KODU, i.ADI, i.MALIYET, i.GRUP, i.SFIYAT, i.SIRA, i.secenek, i.bgnsat, i.fixmenu, "
-                       "s.DEPARTMENT, g.CATEGORY, g.fatura, a.aqua, "
-                       "(SELECT COUNT(*) FROM Q_master_detay d WHERE d.masa = ? AND d.hall_name = ?) AS table_lines, "
-                       "(SELECT MAX(c.CONSTANT) FROM Q_CONSTANT c) AS first_line_rule "
-                       "FROM Q_ITEMS i LEFT JOIN Q_Admin_Second s ON s.hall_name = ? AND s.GRUP = ? "
-                       "LEFT JOIN Q_Grups g ON g.GRUP = ? LEFT JOIN Q_Admin a ON a.hall_name = ? "
-                       "WHERE i.URUN = ? AND i.GRUP = ? AND i.ADI = ?"),
-        {t_.selection.table, t_.selection.hall, t_.selection.hall, group_, group_, t_.selection.hall, 1, group_,
-         item_});
-    if (item.empty())
-        throw Error(QStringLiteral("Item '%1' of group '%2' not found").arg(item_, group_));
+    const ItemToAdd found = item_to_add();
+    const Row& item = found.item;
     line.item_code = item.text(QStringLiteral("KODU"));
 
     // Remaining count: checked here, lowered when the line is stored.
@@ -239,25 +242,27 @@ bool OrderEntry::add_line(LineKind kind, OptionsStep options)
 
     line.options_text = t_.options.flag != QLatin1String("0") ? t_.options.text : QString();
 
-    line.department = item.text(QStringLiteral("DEPARTMENT"));
-    line.category = item.text(QStringLiteral("CATEGORY"));
-    line.invoice_class = item.text(QStringLiteral("fatura"));
+    line.department = found.department;
+    line.category = found.category;
+    line.invoice_class = found.invoice_class;
     line.unit_cost = item.money(QStringLiteral("MALIYET"));
 
     if (item.flag(QStringLiteral("fixmenu")))
         line.unit_price = Money();
 
-    if (item.number(QStringLiteral("table_lines")) == 0) {
-        const double rule = item.number(QStringLiteral("first_line_rule"));
+    if (!found.table_has_lines) {
+        const double rule = found.first_line_rule.isEmpty() ? 0 : num::parse(found.first_line_rule);
         if (rule > 0)
-            line.unit_price = Money(num::parse(item.text(QStringLiteral("first_line_rule"))));
+            line.unit_price = Money(rule);
         else if (rule == kFreeFirstLine)
             line.unit_price = Money();
     }
 
     line.amount = (line.unit_price * quantity).five_decimals();
 
-    line.credit_hall = item.flag(QStringLiteral("aqua"));
+    line.credit_hall = found.credit_hall;
+    if (line.credit_hall)
+        t_.require_server(); // the credit left is the server's
     if (line.credit_hall && !within_credit(load_table_row(t_), line.amount_value())) {
         credit_dialog(t_.ui);
         return false;
@@ -265,16 +270,21 @@ bool OrderEntry::add_line(LineKind kind, OptionsStep options)
 
     line.time = t_.clock.time_text();
     line.bill_number = t_.selection.bill_number;
-    try {
-        const StoredLine stored = store_line(t_, {t_.selection.hall, t_.selection.table}, line, KitchenState::ToSend);
-        t_.selection.row = stored.table_row;
-        queue_ = stored.queue;
-    } catch (const Refusal& refusal) {
-        if (refusal.reason == Refusal::Exhausted)
-            t_.ui.message(QStringLiteral("Ürün Kalmadı"));
-        else
-            credit_dialog(t_.ui);
-        return false;
+    if (t_.offline()) {
+        take_into_book(line);
+    } else {
+        try {
+            const StoredLine stored =
+                store_line(t_, {t_.selection.hall, t_.selection.table}, line, KitchenState::ToSend);
+            t_.selection.row = stored.table_row;
+            queue_ = stored.queue;
+        } catch (const Refusal& refusal) {
+            if (refusal.reason == Refusal::Exhausted)
+                t_.ui.message(QStringLiteral("Ürün Kalmadı"));
+            else
+                credit_dialog(t_.ui);
+            return false;
+        }
     }
 
     t_.options.flag = QStringLiteral("0");
@@ -290,6 +300,14 @@ bool OrderEntry::add_line(LineKind kind, OptionsStep options)
 
 void OrderEntry::send()
 {
+    if (t_.offline()) {
+        send_book_to_kitchen(t_);
+        t_.options.flag = QStringLiteral("0");
+        t_.options.extra_price = QStringLiteral("0");
+        t_.order_waiter.clear();
+        reload_queue();
+        return;
+    }
     kitchen_send(t_);
     lines_changed_ = false; // the kitchen send reloaded the table, its order lines included
     t_.options.flag = QStringLiteral("0");
@@ -304,6 +322,7 @@ void OrderEntry::send()
 
 void OrderEntry::keep()
 {
+    t_.require_server();
     t_.db.transaction([&] {
         lock_table(t_, t_.selection.hall, t_.selection.table);
         t_.db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE masa = ? AND hall_name = ?"),
@@ -325,11 +344,60 @@ void OrderEntry::correct(int queue_index)
     if (queue_index < 0 || queue_index >= queue_.size())
         return;
     const Row queued = queue_[queue_index];
-    correct_queued_line(t_, queued, kitchen_send);
+    if (t_.offline())
+        t_.book->take_back(qint64(queued.number(kBookSeq)));
+    else
+        correct_queued_line(t_, queued, kitchen_send);
     reload_queue();
 }
 
-void OrderEntry::close() { reload_order_lines(); }
+void OrderEntry::close()
+{
+    if (!t_.offline())
+        reload_order_lines();
+}
+
+ItemToAdd OrderEntry::item_to_add() const
+{
+    if (t_.offline()) {
+        std::optional<ItemToAdd> found = t_.menu.item_to_add(t_.selection.hall, group_, item_);
+        if (!found)
+            throw Error(QStringLiteral("Item '%1' of group '%2' not found").arg(item_, group_));
+        found->table_has_lines =
+            !t_.selection.lines.isEmpty() || !t_.book->actions_of({t_.selection.hall, t_.selection.table}).isEmpty();
+        return *found;
+    }
+    // The item with its group's department and category, whether the table has
+    // lines, the price rule of a table's first line (the one-row Q_CONSTANT; 0 when
+    // it has none) and whether the hall is a prepaid-credit hall (its settings' aqua).
+    const Row item = t_.db.first(
+        QStringLiteral("SELECT i.KODU, i.ADI, i.MALIYET, i.GRUP, i.SFIYAT, i.SIRA, i.secenek, i.bgnsat, i.fixmenu, "
+                       "s.DEPARTMENT, g.CATEGORY, g.fatura, a.aqua, "
+                       "(SELECT COUNT(*) FROM Q_master_detay d WHERE d.masa = ? AND d.hall_name = ?) AS table_lines, "
+                       "(SELECT MAX(c.CONSTANT) FROM Q_CONSTANT c) AS first_line_rule "
+                       "FROM Q_ITEMS i LEFT JOIN Q_Admin_Second s ON s.hall_name = ? AND s.GRUP = ? "
+                       "LEFT JOIN Q_Grups g ON g.GRUP = ? LEFT JOIN Q_Admin a ON a.hall_name = ? "
+                       "WHERE i.URUN = ? AND i.GRUP = ? AND i.ADI = ?"),
+        {t_.selection.table, t_.selection.hall, t_.selection.hall, group_, group_, t_.selection.hall, 1, group_,
+         item_});
+    if (item.empty())
+        throw Error(QStringLiteral("Item '%1' of group '%2' not found").arg(item_, group_));
+    return {item,
+            item.text(QStringLiteral("DEPARTMENT")),
+            item.text(QStringLiteral("CATEGORY")),
+            item.text(QStringLiteral("fatura")),
+            item.flag(QStringLiteral("aqua")),
+            item.text(QStringLiteral("first_line_rule")),
+            item.number(QStringLiteral("table_lines")) > 0};
+}
+
+void OrderEntry::take_into_book(const LineDraft& line)
+{
+    std::optional<BookCovers>& covers = t_.selection.offline_covers;
+    t_.book->take({t_.selection.hall, t_.selection.table}, line, covers);
+    covers.reset();
+    reload_queue();
+}
 
 void OrderEntry::reload_order_lines()
 {

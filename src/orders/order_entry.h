@@ -3,6 +3,8 @@
 #include "kitchen/kitchen_send.h"
 #include "orders/item_options.h"
 #include "store/row.h"
+#include "terminal/line_draft.h"
+#include "terminal/menu_snapshot.h"
 
 #include <functional>
 
@@ -30,7 +32,9 @@ public:
     const QString& caption() const { return caption_; }
     const Rows& groups() const { return groups_; } // GRUP, articel_id
     const Rows& items() const { return items_; }   // KODU, ADI, SFIYAT, ...
-    const Rows& queue() const { return queue_; }   // the table's kitchen queue, newest first
+    // The table's kitchen queue, newest first; while offline its lines waiting in the
+    // order book (ReceteAdi, ozellik, adet, book_seq).
+    const Rows& queue() const { return queue_; }
 
     void select_group(int index);
     // Selects an item of the list: its name (edt_urun), price (fiy) and code as the
@@ -77,6 +81,11 @@ private:
         Done,          // "Extr" opened it already: once is enough
     };
     bool add_line(LineKind kind, OptionsStep options = OptionsStep::WhereRequired);
+    // What the add reads of the selected item (as last read while offline).
+    ItemToAdd item_to_add() const;
+    // Takes a settled line into the station's order book (offline), with the covers
+    // typed on opening the table.
+    void take_into_book(const LineDraft& line);
     void clear_item();
     void reload_order_lines();
     void show_options();

@@ -176,7 +176,9 @@ std::optional<QString> CodePrompt::answer() const
 
 bool CodePrompt::check_code(const QString& role, const QString& failure, OrderWaiter order_waiter)
 {
-    const std::optional<PromptUser> user = find_user_code(t_.db, display_.text(), role);
+    // While the server is out of reach a code is checked against the users as last read.
+    const std::optional<PromptUser> user =
+        t_.offline() ? t_.menu.user(display_.text(), role) : find_user_code(t_.db, display_.text(), role);
     if (!user) {
         t_.ui.message(failure, kWarningTitle, Ui::Icon::Warning);
         display_.set_text(kKeypadRest);

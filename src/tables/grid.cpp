@@ -154,6 +154,8 @@ Statement grid_statement(Terminal& t) { return grid_tables_statement(t, hall_vie
 
 void rebuild_grid(Terminal& t)
 {
+    if (t.offline())
+        return; // the grid stays as last read, marked as such on the screen
     const HallView hall = hall_view(HallSettings::load(t));
     t.refresh_timer_on = false;
     const Statement read = grid_tables_statement(t, hall.overtime_on);

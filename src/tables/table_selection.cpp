@@ -8,6 +8,8 @@
 #include "terminal/table_queries.h"
 #include "terminal/terminal.h"
 
+#include <algorithm>
+
 namespace quil {
 
 namespace {
@@ -87,9 +89,35 @@ void open_free_table(Terminal& t)
         covers = *answer;
     const double cover_count = num::parse(covers);
     const Money cover_charge = hall.kuverfiyat * cover_count;
-    t.db.exec(QStringLiteral("UPDATE Q_master_table SET kuv_tut = ?, pax = ? WHERE Masa = ? AND hall_name = ?"),
-              {cover_charge.value(), cover_count, t.selection.table, t.selection.hall});
+    if (t.offline())
+        t.selection.offline_covers = BookCovers{cover_count, cover_charge};
+    else
+        t.db.exec(QStringLiteral("UPDATE Q_master_table SET kuv_tut = ?, pax = ? WHERE Masa = ? AND hall_name = ?"),
+                  {cover_charge.value(), cover_count, t.selection.table, t.selection.hall});
     t.ui.show_screen(Screen::ekle_frm);
+}
+
+// A touch on the grid while the server is out of reach: the table as last read, open
+// when it had lines then or has lines in the order book now; a free one opens as
+// online, its covers kept for its first line.
+SelectedTable select_offline(Terminal& t)
+{
+    const Terminal::TableRead read = t.tables_read.value(Terminal::table_read_key(t.selection.hall, t.selection.table));
+    const QList<BookAction> taken = t.book->actions_of({t.selection.hall, t.selection.table});
+    t.selection.row = read.row;
+    t.selection.lines = read.lines;
+    t.selection.lines_loaded = true;
+    t.selection.offline_covers.reset();
+    if (read.lines.isEmpty() && taken.isEmpty()) {
+        open_free_table(t);
+        return {};
+    }
+    SelectedTable table = selected_table_of(t.selection.table, read.row);
+    t.selection.bill_number = table.bill_number;
+    table.lines_waiting = std::any_of(taken.begin(), taken.end(),
+                                      [](const BookAction& action) { return action.ticket == BookTicket::Waiting; });
+    t.selection.lines_waiting = table.lines_waiting;
+    return table;
 }
 
 } // namespace
@@ -103,6 +131,8 @@ SelectedTable gridClickCell(Terminal& t, int column, int row)
         move_marked_bill(t);
         return {};
     }
+    if (t.offline() && !t.selection.table.isEmpty())
+        return select_offline(t);
     const bool has_lines = !load_order_lines(t).isEmpty();
     if (t.selection.table.isEmpty())
         return {};

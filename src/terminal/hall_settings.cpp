@@ -101,6 +101,8 @@ HallSettings HallSettings::load(Terminal& t) { return load(t, t.selection.hall);
 
 HallSettings HallSettings::load(Terminal& t, const QString& hall)
 {
+    if (t.offline())
+        return read_settings(t.menu.hall(hall));
     const auto read = [&] {
         const Statement statement = read_statement(hall);
         return t.db.first(statement.sql, statement.params);

@@ -9,13 +9,6 @@
 
 namespace quil {
 
-// The covers typed on opening a free table while the server was out of reach: they
-// travel with the table's first action.
-struct BookCovers {
-    double count = 0;
-    Money charge;
-};
-
 // Where a book action's kitchen ticket stands.
 enum class BookTicket {
     Waiting,  // not printed: queued for the kitchen when written

@@ -14,6 +14,13 @@ struct TableKey {
     QString table;
 };
 
+// The covers typed on opening a free table while the server was out of reach: they
+// travel with the table's first action.
+struct BookCovers {
+    double count = 0;
+    Money charge;
+};
+
 // What the main screen works on: the hall the grid shows, the selected table and
 // the figures of it that the bills and the closing read, as they were last loaded.
 struct Selection {
@@ -32,6 +39,9 @@ struct Selection {
     Row row;
     Rows lines;
     bool lines_loaded = false;
+    // Typed on opening the table while the server is out of reach, until its first
+    // line takes them into the order book.
+    std::optional<BookCovers> offline_covers;
 };
 
 } // namespace quil

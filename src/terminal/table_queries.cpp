@@ -45,6 +45,8 @@ Statement lock_selected_table_statement(Terminal& t)
 const Row& keep_table_row(Terminal& t, const Rows& answer)
 {
     t.selection.row = answer.isEmpty() ? Row() : answer.first();
+    if (t.book)
+        t.tables_read[Terminal::table_read_key(t.selection.hall, t.selection.table)].row = t.selection.row;
     return t.selection.row;
 }
 
@@ -64,6 +66,8 @@ const Rows& keep_order_lines(Terminal& t, Rows lines)
 {
     t.selection.lines = std::move(lines);
     t.selection.lines_loaded = true;
+    if (t.book)
+        t.tables_read[Terminal::table_read_key(t.selection.hall, t.selection.table)].lines = t.selection.lines;
     return t.selection.lines;
 }
 

@@ -9,11 +9,14 @@
 #include "store/row.h"
 #include "terminal/carried_values.h"
 #include "terminal/grid_model.h"
+#include "terminal/menu_snapshot.h"
+#include "terminal/order_book.h"
 #include "terminal/selection.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QStringList>
+#include <memory>
 
 namespace quil {
 
@@ -56,6 +59,28 @@ public:
     QString order_waiter;
     PromptUser prompt_user;
 
+    // Where orders are taken while the server is out of reach (quil.conf [outage]
+    // orders; see enable_outage_orders): the station's order book, and the menu as last
+    // read. No book: a touch that finds the server out of reach fails, as it always did.
+    std::unique_ptr<OrderBook> book;
+    MenuSnapshot menu;
+    // Each table's row and order lines as last read, by hall and table (with a book only).
+    struct TableRead {
+        Row row;
+        Rows lines;
+    };
+    QHash<QString, TableRead> tables_read;
+    static QString table_read_key(const QString& hall, const QString& table) { return hall + '\t' + table; }
+    // Whether touches take orders into the book instead of the database: from a touch
+    // that found the server out of reach until one that reached it again.
+    bool offline() const { return book && out_of_reach_; }
+    // Starts taking orders offline with `order_book`: reads the menu, and writes what
+    // the book holds from an earlier run (where the server answers).
+    void start_outage_orders(std::unique_ptr<OrderBook> order_book);
+    // Stops a touch that needs the server while the terminal takes orders offline, with
+    // the out-of-reach message, before it waits for the server.
+    void require_server() const;
+
     // The table grid as the last rebuild left it, and its refresh timer.
     GridModel grid;
     bool refresh_timer_on = false;
@@ -79,8 +104,18 @@ public:
     bool server_out_of_reach() const { return out_of_reach_; }
 
 private:
+    // A touch found the server out of reach: the outage begins (once) and is logged.
+    void lose_server(const QString& why);
+    // While offline: asks the server, a few seconds apart, whether it answers again.
+    void try_server_again();
+    // The server answers again: the book is written, and the menu read again when due.
+    void server_answers();
+    void write_book();
+    void read_menu_when_due();
+
     bool out_of_reach_ = false;
     QElapsedTimer outage_;
+    QElapsedTimer since_try_; // since the last try while offline
 };
 
 // What the waiter sees while the database server is out of reach.

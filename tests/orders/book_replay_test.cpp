@@ -1,6 +1,6 @@
 #include "core/error.h"
 #include "order_table.h"
-#include "orders/book_replay.h"
+#include "terminal/book_replay.h"
 #include "terminal/order_book.h"
 
 #include <QFile>

@@ -4,7 +4,8 @@
 
 namespace quil::test {
 
-OrderTable::OrderTable(StationConfig station) : tt(std::move(station)), t(tt.t()), ui(tt.ui), entry(tt.t())
+OrderTable::OrderTable(StationConfig station, Settings settings)
+    : tt(std::move(station), std::move(settings)), t(tt.t()), ui(tt.ui), entry(tt.t())
 {
     tt.sql("INSERT INTO Q_Admin (hall_name, auto_print, aqua) VALUES ('Salon', 0, 0)");
     tt.sql(

@@ -25,7 +25,7 @@ struct MenuItem {
 // counted instead of printed.
 class OrderTable {
 public:
-    explicit OrderTable(StationConfig station = TestTerminal::default_station());
+    explicit OrderTable(StationConfig station = TestTerminal::default_station(), Settings settings = {});
 
     void item(const MenuItem& item);
     // Selects the group and item, types the quantity on the keypad and presses "Ekle".

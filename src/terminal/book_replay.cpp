@@ -1,7 +1,7 @@
-#include "orders/book_replay.h"
+#include "terminal/book_replay.h"
 
 #include "core/error.h"
-#include "orders/line_store.h"
+#include "terminal/line_store.h"
 #include "terminal/order_book.h"
 #include "terminal/table_queries.h"
 #include "terminal/terminal.h"

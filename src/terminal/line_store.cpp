@@ -1,4 +1,4 @@
-#include "orders/line_store.h"
+#include "terminal/line_store.h"
 
 #include "core/numbers.h"
 #include "store/journal.h"
