@@ -19,7 +19,7 @@ limit="${QUIL_TEST_PROGRAM_LIMIT:-300}"
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # The programs whose tests read and write the database; those not built yet are left out.
-for name in store orders kitchen bill_printing payment flows odbc; do
+for name in store orders kitchen bill_printing payment flows odbc tools; do
   program="$build/test_$name"
   [ -x "$program" ] || continue
   start=$(now_ms)

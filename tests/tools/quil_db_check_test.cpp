@@ -230,8 +230,8 @@ TEST_F(DatabaseCheck, TheWriteTestTriesWhatOnlyTheServerShowsAndLeavesNothing)
     const QString before = counters();
     const auto [status, lines] = check({}, {"--write-test"});
     EXPECT_EQ(status, 0) << lines.join('\n').toStdString();
-    EXPECT_EQ(lines.filter("write test: ").size(), 6);
-    EXPECT_EQ(lines.last(), "write test: 5 of 5 passed");
+    EXPECT_EQ(lines.filter("write test: ").size(), 7);
+    EXPECT_EQ(lines.last(), "write test: 6 of 6 passed");
     EXPECT_EQ(counters(), before) << "every step is rolled back";
 
     // With no table to lock, that step fails and says why.
@@ -241,5 +241,5 @@ TEST_F(DatabaseCheck, TheWriteTestTriesWhatOnlyTheServerShowsAndLeavesNothing)
     EXPECT_TRUE(empty_lines.contains("write test: the table lock and the time limit of a second connection: FAILED "
                                      "(no table in Q_master_table to lock)"))
         << empty_lines.join('\n').toStdString();
-    EXPECT_EQ(empty_lines.last(), "write test: 4 of 5 passed");
+    EXPECT_EQ(empty_lines.last(), "write test: 5 of 6 passed");
 }
