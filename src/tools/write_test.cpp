@@ -110,6 +110,11 @@ QString sale_step(Database& db, const StationConfig& station)
 // connection's time limit ends its wait.
 QString lock_step(Database& db, const ConnectionParameters& parameters)
 {
+    // A server's statements then have no time limit: the second connection would wait
+    // as long as the lock is held, here for ever.
+    if (parameters.backend != Backend::Sqlite && parameters.query_timeout_seconds == 0)
+        return QStringLiteral("query_timeout=0 sets no time limit: a second connection waits for a held lock "
+                              "for ever");
     const Rows tables = db.select(QStringLiteral("SELECT hall_name, Masa FROM Q_master_table"));
     if (tables.isEmpty())
         return QStringLiteral("no table in Q_master_table to lock");

@@ -56,10 +56,11 @@ struct DemoRestaurant {
                 .arg(table)};
     }
 
-    WriteTestReport run_write_test_once()
+    // The lock step waits `query_timeout` seconds.
+    WriteTestReport run_write_test_once(int query_timeout = 1)
     {
         ConnectionParameters parameters = database.parameters();
-        parameters.query_timeout_seconds = 1; // the lock step waits that long
+        parameters.query_timeout_seconds = query_timeout;
         StationConfig station = quil::test::TestTerminal::default_station();
         station.ppos = QStringLiteral("Salon");
         const auto db = database.connect(parameters);
@@ -140,4 +141,19 @@ TEST(WriteTestSale, WhatTheSiteRefusesOfASaleFailsTheStepNamingTheTable)
         EXPECT_EQ(report.lines.last(), "write test: 5 of 6 passed");
         EXPECT_EQ(restaurant.contents(), before) << "the refused sale is rolled back";
     }
+}
+
+// query_timeout=0 gives a server's statements no time limit: the lock step says so at
+// once instead of waiting for ever for the lock the write test holds itself.
+TEST(WriteTestLock, WithoutATimeLimitOnAServerTheStepFailsAtOnce)
+{
+    DemoRestaurant restaurant;
+    if (restaurant.embedded())
+        GTEST_SKIP() << "a server's time limit";
+    const WriteTestReport report = restaurant.run_write_test_once(0);
+    EXPECT_TRUE(report.lines.contains("write test: the table lock and the time limit of a second connection: FAILED "
+                                      "(query_timeout=0 sets no time limit: a second connection waits for a held "
+                                      "lock for ever)"))
+        << report.lines.join('\n').toStdString();
+    EXPECT_EQ(report.lines.last(), "write test: 5 of 6 passed");
 }
