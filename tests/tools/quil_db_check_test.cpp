@@ -1,3 +1,4 @@
+#include "settings_edges.h"
 #include "store/database.h"
 
 #include <QDir>
@@ -58,11 +59,13 @@ protected:
         process.setProcessEnvironment(env);
         process.start(QUIL_BINARY_DIR "/quil-db", QStringList{"check"} + options);
         EXPECT_TRUE(process.waitForFinished(30000));
+        errors_ = QString::fromUtf8(process.readAllStandardError());
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)};
     }
 
     QTemporaryDir dir_;
     QByteArray printers_; // quil.conf's [printers]: the demo's printers as files of the folder
+    QString errors_;      // what the last check wrote to standard error
     std::unique_ptr<Database> db_;
 };
 
@@ -207,6 +210,34 @@ TEST_F(DatabaseCheck, WhatStopsTheTerminalsStartIsAProblem)
         EXPECT_TRUE(lines.first().startsWith("error log: ")) << lines.join('\n').toStdString();
         EXPECT_EQ(lines.last(), "1 problem(s)") << lines.join('\n').toStdString();
         EXPECT_EQ(lines.filter(fault.line).size(), 1) << lines.join('\n').toStdString();
+    }
+}
+
+// A number key is judged as the start judges it: one past either end of its range is
+// the one problem, and nothing is connected; its edges pass, and the port at either
+// edge is the one the connection goes to (nothing listens there).
+TEST_F(DatabaseCheck, ANumberSettingOnePastItsRangeIsTheProblemItsEdgesAreTaken)
+{
+    for (const test::SettingsEdge& edge : test::settings_edges()) {
+        SCOPED_TRACE(edge.shown().toStdString());
+        write("quil.conf", "[connection]\nbackend=embedded\n" + printers_ + edge.conf());
+        const auto [status, lines] = check();
+        if (edge.accepted) {
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(lines.last(), "0 problem(s)") << lines.join('\n').toStdString();
+        } else {
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(lines.mid(1), (QStringList{dir_.filePath("quil.conf") + ": " + edge.refusal(), "1 problem(s)"}));
+        }
+    }
+    for (const int port : {1, 65535}) {
+        write("quil.conf", QStringLiteral("[connection]\nbackend=odbc\nflavour=postgres\ndriver=PostgreSQL Unicode\n"
+                                          "server=127.0.0.1\nport=%1\n")
+                               .arg(port)
+                               .toUtf8());
+        const auto [status, lines] = check();
+        EXPECT_EQ(status, 3);
+        EXPECT_TRUE(errors_.contains(QStringLiteral("port %1 failed").arg(port))) << errors_.toStdString();
     }
 }
 
