@@ -36,6 +36,7 @@ struct DemoRestaurant {
             return {QStringLiteral("ALTER TABLE %1 ADD COLUMN site_no INTEGER NOT NULL DEFAULT 0").arg(table),
                     QStringLiteral("ALTER TABLE %1 ALTER COLUMN site_no DROP DEFAULT").arg(table)};
         // SQLite adds no such column to a table: the table is made anew with it.
+        const Database::BackendSpecific sqlite_only(database.db());
         const QString create =
             database.db().first("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?", {table}).text("sql");
         return {QStringLiteral("DROP TABLE ") + table,
