@@ -19,25 +19,31 @@ limit="${QUIL_TEST_PROGRAM_LIMIT:-300}"
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # The programs whose tests read and write the database; those not built yet are left out.
-for name in store orders kitchen bill_printing payment flows odbc; do
+for name in store orders kitchen bill_printing payment flows odbc tools; do
   program="$build/test_$name"
   [ -x "$program" ] || continue
   start=$(now_ms)
   status=0
-  timeout --kill-after=10 "$limit" "$program" --gtest_brief=1 >"$log" 2>&1 || status=$?
+  timeout --kill-after=10 "$limit" "$program" >"$log" 2>&1 || status=$?
   if ((status == 0)); then
     count="$(grep -o 'PASSED  \] [0-9]*' "$log" | grep -o '[0-9]*$' || true)"
     echo "postgres: test_$name passed, ${count:-0} tests in $(($(now_ms) - start)) ms"
   else
-    cat "$log"
-    ((status == 124 || status == 137)) && echo "postgres: test_$name took more than $limit s"
+    # What failed, without the lines of the tests that passed; a program stopped at its
+    # limit names the test it was in.
+    grep -v -e '^\[       OK \]' -e '^\[ RUN      \]' "$log" || true
+    if ((status == 124 || status == 137)); then
+      hung="$(grep '^\[ RUN      \]' "$log" | tail -n1 | sed 's/^\[ RUN      \] //')"
+      echo "postgres: test_$name took more than $limit s, in ${hung:-its start}"
+    fi
     echo "postgres: test_$name FAILED after $(($(now_ms) - start)) ms"
     failed+=("test_$name")
   fi
 done
 
 # The tool that sets up a server database, with the demo restaurant.
-if createdb quil_demo && timeout --kill-after=10 "$limit" "$build/quil-db" create --demo --flavour postgres \
+if timeout --kill-after=10 "$limit" createdb quil_demo &&
+  timeout --kill-after=10 "$limit" "$build/quil-db" create --demo --flavour postgres \
   --odbc "${QUIL_TEST_ODBC/DATABASE=quil_test/DATABASE=quil_demo}" >"$log" 2>&1; then
   echo "postgres: quil-db create --demo passed"
 else

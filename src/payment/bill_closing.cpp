@@ -124,10 +124,18 @@ QList<Statement> empty_table(Terminal& t)
 
 bool selected_table_holds_bill(Terminal& t) { return holds_bill(load_table_row(t), !load_order_lines(t).isEmpty()); }
 
-// Everything the closing stores. The table row is locked first, so a second
-// closing of the same table waits and then finds nothing left to close. What the
-// closing reads of the table goes in one batch after the lock, what it writes in
-// one batch after that.
+} // namespace
+
+Rows payment_types(Database& db)
+{
+    return db.select(QStringLiteral("SELECT * FROM Q_odemetipi WHERE POS = ? AND odemetipi <> ? AND odemetipi <> ? "
+                                    "ORDER BY SIRA"),
+                     {QStringLiteral("1"), QStringLiteral("KREDI"), QStringLiteral("OTEL_KREDI")});
+}
+
+// The table row is locked first, so a second closing of the same table waits and
+// then finds nothing left to close. What the closing reads of the table goes in one
+// batch after the lock, what it writes in one batch after that.
 bool post_closing(Terminal& t, const QString& payment_type)
 {
     bool posted = false;
@@ -183,15 +191,6 @@ bool post_closing(Terminal& t, const QString& payment_type)
         posted = true;
     });
     return posted;
-}
-
-} // namespace
-
-Rows payment_types(Database& db)
-{
-    return db.select(QStringLiteral("SELECT * FROM Q_odemetipi WHERE POS = ? AND odemetipi <> ? AND odemetipi <> ? "
-                                    "ORDER BY SIRA"),
-                     {QStringLiteral("1"), QStringLiteral("KREDI"), QStringLiteral("OTEL_KREDI")});
 }
 
 bool close_bill(Terminal& t, const QString& payment_type)

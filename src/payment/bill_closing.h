@@ -20,4 +20,10 @@ Rows payment_types(Database& db);
 // way no table is selected afterwards and the grid is rebuilt.
 bool close_bill(Terminal& t, const QString& payment_type);
 
+// What a closing stores, without its prints and without the grid: in one transaction
+// (joined when one is open) the cash-desk and account lines, the journal, the stock
+// movements, the bill number and record and the emptied table of the selected table.
+// False, storing nothing, when the table has nothing to close.
+bool post_closing(Terminal& t, const QString& payment_type);
+
 } // namespace quil

@@ -93,7 +93,7 @@ int check_database(const QString& working_directory, WriteTest write_test)
         const int status = report(problems);
         if (write_test == WriteTest::Skip)
             return status;
-        const WriteTestReport written = run_write_test(*db, parameters);
+        const WriteTestReport written = run_write_test(*db, parameters, station);
         for (const QString& line : written.lines)
             print_line(stdout, line);
         return written.passed ? status : kCheckFoundProblems;

@@ -58,9 +58,10 @@ int main(int argc, char* argv[])
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("create or check"));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("SQLite file to create"));
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Fill it with a demo restaurant.")});
-    parser.addOption({QStringLiteral("write-test"),
-                      QStringLiteral("check: also try, in transactions that are rolled back, what only the real server "
-                                     "shows (dates, Turkish text, NULL, counters, the table lock, the time limit).")});
+    parser.addOption(
+        {QStringLiteral("write-test"),
+         QStringLiteral("check: also try, in transactions that are rolled back, what only the real server "
+                        "shows (dates, Turkish text, NULL, counters, a sale, the table lock, the time limit).")});
     parser.addOption({QStringLiteral("odbc"),
                       QStringLiteral("ODBC connection string of a server database (instead of a file); "
                                      "the password may be left out and given in QUIL_DB_PASSWORD."),

@@ -1,6 +1,9 @@
 #include "tools/write_test.h"
 
+#include "tools/probe_sale.h"
+
 #include "core/error.h"
+#include "core/station_config.h"
 #include "store/dialect.h"
 
 #include <QElapsedTimer>
@@ -19,10 +22,18 @@ struct Step {
     std::function<QString(Database&)> run;
 };
 
-void insert_probe(Database& db, const QString& table, const QVariant& day, const QVariant& account)
+// The sale's table, in a hall of the restaurant: a name no restaurant gives a table.
+const QString kProbeTable = QStringLiteral("quil-db probe");
+
+void insert_table(Database& db, const QString& hall, const QString& table, const QVariant& day, const QVariant& account)
 {
     db.exec(QStringLiteral("INSERT INTO Q_master_table (hall_name, Masa, today, HESADI) VALUES (?, ?, ?, ?)"),
-            {kProbeHall, table, day, account});
+            {hall, table, day, account});
+}
+
+void insert_probe(Database& db, const QString& table, const QVariant& day, const QVariant& account)
+{
+    insert_table(db, kProbeHall, table, day, account);
 }
 
 // The day is read back as the server holds it, not only found by the value bound to
@@ -81,10 +92,29 @@ QString counters_step(Database& db)
     return bill > 0 ? QString() : QStringLiteral("bill number %1").arg(bill);
 }
 
+// What the terminal writes when it sells, as the site's columns, triggers and
+// permissions take it: in the hall the station opens with, for the hall's settings
+// and items are the ones its first shift meets.
+QString sale_step(Database& db, const StationConfig& station)
+{
+    QString hall = station.ppos.trimmed();
+    if (hall.isEmpty())
+        hall = db.first(QStringLiteral("SELECT MIN(hall_name) AS hall FROM Q_Admin")).text(QStringLiteral("hall"));
+    if (hall.isEmpty())
+        return QStringLiteral("no hall in Q_Admin to sell in");
+    insert_table(db, hall, kProbeTable, db.date_value(QStringLiteral("01.02.2026")), QStringLiteral(""));
+    return sell_on_probe_table(db, station, hall, kProbeTable);
+}
+
 // A table row locked here must hold off a second connection's lock until that
 // connection's time limit ends its wait.
 QString lock_step(Database& db, const ConnectionParameters& parameters)
 {
+    // A server's statements then have no time limit: the second connection would wait
+    // as long as the lock is held, here for ever.
+    if (parameters.backend != Backend::Sqlite && parameters.query_timeout_seconds == 0)
+        return QStringLiteral("query_timeout=0 sets no time limit: a second connection waits for a held lock "
+                              "for ever");
     const Rows tables = db.select(QStringLiteral("SELECT hall_name, Masa FROM Q_master_table"));
     if (tables.isEmpty())
         return QStringLiteral("no table in Q_master_table to lock");
@@ -114,13 +144,14 @@ QString lock_step(Database& db, const ConnectionParameters& parameters)
 
 } // namespace
 
-WriteTestReport run_write_test(Database& db, const ConnectionParameters& parameters)
+WriteTestReport run_write_test(Database& db, const ConnectionParameters& parameters, const StationConfig& station)
 {
     const Step steps[] = {
         {QStringLiteral("a date with a day above 12"), date_step},
         {QStringLiteral("Turkish text found by its upper case"), text_step},
         {QStringLiteral("a NULL"), null_step},
         {QStringLiteral("line code and bill number counters"), counters_step},
+        {QStringLiteral("an add and a closing of a probe table"), [&](Database& d) { return sale_step(d, station); }},
         {QStringLiteral("the table lock and the time limit of a second connection"),
          [&](Database& d) { return lock_step(d, parameters); }},
     };

@@ -107,7 +107,7 @@ TEST_F(DataSource, EveryProgramConnectsThroughTheDataSourceName)
     const Run checked = run(QStringLiteral("quil-db"), {QStringLiteral("check"), QStringLiteral("--write-test")});
     EXPECT_EQ(checked.status, 0) << checked.out.toStdString() << checked.errors.toStdString();
     EXPECT_TRUE(checked.out.contains(QStringLiteral("\n0 problem(s)\n"))) << checked.out.toStdString();
-    EXPECT_TRUE(checked.out.endsWith(QStringLiteral("write test: 5 of 5 passed\n"))) << checked.out.toStdString();
+    EXPECT_TRUE(checked.out.endsWith(QStringLiteral("write test: 6 of 6 passed\n"))) << checked.out.toStdString();
 
     // The terminal connects and stays up at its sign-in; one that cannot connect ends
     // within a second with the connection message.

@@ -14,9 +14,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace quil;
 using namespace quil::test;
@@ -52,15 +54,30 @@ protected:
     void mousePressEvent(QMouseEvent*) override { ++presses; }
 };
 
-// The screen's Ui, counting the rounds of a print's wait.
+// The screen's Ui, noting for each round of a print's wait whether the screen painted
+// in it, and the time the wait spent waiting between its rounds: the screen's own
+// work in a round, which a busy machine slows, is left out.
 class CountingUi : public QtUi {
 public:
-    int rounds = 0;
+    explicit CountingUi(const MainScreen& screen) : screen_(screen) {}
+
+    std::vector<bool> painted; // one per round
+    std::chrono::steady_clock::duration waiting{};
+
     void keep_painting() override
     {
-        ++rounds;
+        const auto begins = std::chrono::steady_clock::now();
+        if (!painted.empty())
+            waiting += begins - round_ended_;
+        const int paints_before = screen_.print_paints;
         QtUi::keep_painting();
+        painted.push_back(screen_.print_paints > paints_before);
+        round_ended_ = std::chrono::steady_clock::now();
     }
+
+private:
+    const MainScreen& screen_;
+    std::chrono::steady_clock::time_point round_ended_;
 };
 
 // Runs `answer` inside the event loop of each message box that shows, as the
@@ -89,9 +106,10 @@ private:
 
 // While a kitchen ticket waits for a printer that never answers, the screen keeps
 // painting and says it prints, a touch does nothing (then or later), and the
-// screen's own timer waits until the print is over. The checks count events of the
-// wait and hold its measured length against the rounds, so a busy machine passes
-// them as an idle one does.
+// screen's own timer waits until the print is over. The checks count paints: in the
+// rounds of the wait, and against the time the wait spent waiting between them,
+// never against the wait's whole length, which a busy machine stretches by painting
+// slowly; so it passes them as an idle one does.
 TEST(PrintingScreen, WaitForASilentPrinterPaintsButTakesNoTouchAndRunsNoTimer)
 {
     using Clock = std::chrono::steady_clock;
@@ -100,7 +118,7 @@ TEST(PrintingScreen, WaitForASilentPrinterPaintsButTakesNoTouchAndRunsNoTimer)
     MainScreen screen;
     screen.resize(640, 480);
     screen.show();
-    CountingUi ui;
+    CountingUi ui(screen);
     ui.set_parent(&screen);
     Settings settings;
     settings.printer_timeout = 1;
@@ -127,11 +145,18 @@ TEST(PrintingScreen, WaitForASilentPrinterPaintsButTakesNoTouchAndRunsNoTimer)
 
     EXPECT_FALSE(printed);
     EXPECT_GE(waited, std::chrono::seconds(settings.printer_timeout));
-    // The wait comes back to the screen at least every 50 ms (its repaint interval is
-    // 15 ms) over the length the wait measured, and at least one round in three paints
-    // (Qt paints a window at most every second round).
-    EXPECT_GE(ui.rounds, waited / std::chrono::milliseconds(50));
-    EXPECT_GE(3 * screen.print_paints, ui.rounds);
+    // The screen paints all through the wait: never three rounds of it in a row without
+    // a paint, from the first round to the last (Qt paints a window at most every second
+    // round), and at least once in every 100 ms the wait spent waiting between its
+    // rounds (a round waits 15 ms: a paint every 30 ms or so).
+    int unpainted = 0;
+    int most_unpainted = 0;
+    for (const bool painted : ui.painted) {
+        unpainted = painted ? 0 : unpainted + 1;
+        most_unpainted = std::max(most_unpainted, unpainted);
+    }
+    EXPECT_LE(most_unpainted, 2) << "rounds in a row without a paint, of " << ui.painted.size();
+    EXPECT_GE(screen.print_paints, ui.waiting / std::chrono::milliseconds(100));
     // A paint after the first means the touch, queued before it, reached the screen
     // while the print waited.
     EXPECT_GE(screen.print_paints, 2);

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "foreign_database.h"
+#include "settings_edges.h"
 #include "store/database.h"
 #include "store/schema.h"
 
@@ -220,6 +221,22 @@ TEST(ProgramStart, WrongConfigurationEndsWithAClearMessage)
             EXPECT_TRUE(run.errors.contains(text)) << run.errors.toStdString();
         EXPECT_EQ(QFile::exists(database), c.database != "-") << "no database is created";
         EXPECT_EQ(read_bytes(database), before) << "the file is left as it was";
+    }
+}
+
+// A number key one past either end of its range ends the start with the message that
+// names it, before the database is opened; at its edges the start goes on (here to the
+// station's database, which is missing).
+TEST(ProgramStart, ANumberSettingOnePastItsRangeEndsTheStartItsEdgesDoNot)
+{
+    for (const test::SettingsEdge& edge : test::settings_edges()) {
+        SCOPED_TRACE(edge.shown().toStdString());
+        QTemporaryDir folder;
+        write_station(folder, "[connection]\nbackend=embedded\n" + edge.conf());
+        const ProcessRun run = run_terminal_in(folder);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.errors.contains(edge.refusal()), !edge.accepted) << run.errors.toStdString();
+        EXPECT_EQ(run.errors.contains(kConnectionFailed), edge.accepted) << run.errors.toStdString();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/settings.h"
 #include "core/station_config.h"
+#include "settings_edges.h"
 #include "store/station_connection.h"
 
 #include <QTemporaryDir>
@@ -205,4 +206,26 @@ TEST(Settings, EveryKeyIsReadAndKnown)
     const SettingsProblems problems = check_settings(conf.fileName());
     EXPECT_TRUE(problems.errors.isEmpty()) << problems.errors.join('\n').toStdString();
     EXPECT_TRUE(problems.warnings.isEmpty()) << problems.warnings.join('\n').toStdString();
+}
+
+// A number key takes each whole number of its range, its edges included, into its
+// setting, and refuses the first number past either edge, naming the key, the value
+// and the range.
+TEST(Settings, ANumberKeyTakesItsEdgesAndRefusesOnePastThem)
+{
+    for (const test::SettingsEdge& edge : test::settings_edges()) {
+        SCOPED_TRACE(edge.shown().toStdString());
+        QTemporaryDir dir;
+        QFile conf(dir.filePath("quil.conf"));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("[connection]\nbackend=odbc\n" + edge.conf());
+        conf.close();
+        const SettingsProblems problems = check_settings(conf.fileName());
+        if (edge.accepted) {
+            EXPECT_TRUE(problems.errors.isEmpty()) << problems.errors.join('\n').toStdString();
+            EXPECT_EQ(load_settings(conf.fileName()).*edge.setting, edge.value);
+        } else {
+            EXPECT_EQ(problems.errors, QStringList{conf.fileName() + ": " + edge.refusal()});
+        }
+    }
 }

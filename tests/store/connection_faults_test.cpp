@@ -1,10 +1,11 @@
 #include "core/error.h"
+#include "stopped_process.h"
 #include "test_terminal.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 using namespace quil;
@@ -147,18 +148,18 @@ TEST(ConnectionFaults, StalledServerEndsTheStatementWithinTheQueryTimeout)
     ConnectionParameters parameters = t.parameters();
     parameters.query_timeout_seconds = 1;
     auto db = t.connect(parameters);
-    std::function<void()> resume = [] {};
+    // Until they are reset, whatever ends the test: the session's server process stopped
+    // (PostgreSQL: it still takes TCP, never answers), or the file's write lock held by
+    // another connection.
+    std::optional<test::StoppedProcess> stopped_session;
+    std::unique_ptr<Database> holder;
     if (db->backend() == Backend::Postgres) {
-        // The session's server process is stopped: it still takes TCP, never answers.
-        const pid_t session = pid_t(TestDatabase::server_session(*db));
-        ASSERT_EQ(::kill(session, SIGSTOP), 0);
-        resume = [session] { ::kill(session, SIGCONT); };
+        stopped_session.emplace(pid_t(TestDatabase::server_session(*db)));
+        ASSERT_TRUE(stopped_session->stopped());
     } else {
-        // Another connection holds the file's write lock.
-        auto holder = t.connect();
+        holder = t.connect();
         const Database::BackendSpecific sqlite_only(*holder);
         holder->exec("BEGIN IMMEDIATE");
-        resume = [holder = std::shared_ptr<Database>(std::move(holder))] { holder->exec("ROLLBACK"); };
     }
     QElapsedTimer clock;
     clock.start();
@@ -169,7 +170,8 @@ TEST(ConnectionFaults, StalledServerEndsTheStatementWithinTheQueryTimeout)
         EXPECT_TRUE(e.message().contains("1 s")) << e.what();
     }
     EXPECT_LT(clock.elapsed(), (parameters.query_timeout_seconds + 1) * 1000);
-    resume();
+    stopped_session.reset();
+    holder.reset(); // its transaction ends with its connection
 
     db->transaction([&] { db->exec("INSERT INTO Q_bugs (sebep) VALUES ('answered')"); });
     EXPECT_EQ(t.db().first("SELECT sebep FROM Q_bugs").text("sebep"), "answered");

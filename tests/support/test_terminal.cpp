@@ -31,6 +31,11 @@ QString postgres_layout(Database& db)
     for (const Row& row : db.select(QStringLiteral("SELECT indexdef FROM pg_indexes "
                                                    "WHERE schemaname = current_schema() ORDER BY indexname")))
         columns.append(row.text("indexdef"));
+    // A test may add a trigger (the write test's refusals), which emptying would keep.
+    for (const Row& row : db.select(QStringLiteral("SELECT event_object_table, trigger_name "
+                                                   "FROM information_schema.triggers "
+                                                   "WHERE trigger_schema = current_schema() ORDER BY 1, 2")))
+        columns.append(row.text("event_object_table") + QStringLiteral(" trigger ") + row.text("trigger_name"));
     return columns.join(';');
 }
 

@@ -540,7 +540,7 @@ TEST(TerminalConnection, TheWriteTestFailsTheStepWhoseFaultTheServerShows)
         ASSERT_TRUE(server.running());
         const ConnectionParameters parameters = terminal_parameters(server, 1);
         const auto db = Database::open(parameters);
-        const QStringList lines = run_write_test(*db, parameters).lines;
+        const QStringList lines = run_write_test(*db, parameters, StationConfig{}).lines;
         EXPECT_EQ(lines.filter(QRegularExpression("^" + QRegularExpression::escape(c.line))).size(), 1)
             << lines.join('\n').toStdString();
     }

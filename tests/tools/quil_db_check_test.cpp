@@ -1,3 +1,4 @@
+#include "settings_edges.h"
 #include "store/database.h"
 
 #include <QDir>
@@ -58,11 +59,13 @@ protected:
         process.setProcessEnvironment(env);
         process.start(QUIL_BINARY_DIR "/quil-db", QStringList{"check"} + options);
         EXPECT_TRUE(process.waitForFinished(30000));
+        errors_ = QString::fromUtf8(process.readAllStandardError());
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)};
     }
 
     QTemporaryDir dir_;
     QByteArray printers_; // quil.conf's [printers]: the demo's printers as files of the folder
+    QString errors_;      // what the last check wrote to standard error
     std::unique_ptr<Database> db_;
 };
 
@@ -210,6 +213,34 @@ TEST_F(DatabaseCheck, WhatStopsTheTerminalsStartIsAProblem)
     }
 }
 
+// A number key is judged as the start judges it: one past either end of its range is
+// the one problem, and nothing is connected; its edges pass, and the port at either
+// edge is the one the connection goes to (nothing listens there).
+TEST_F(DatabaseCheck, ANumberSettingOnePastItsRangeIsTheProblemItsEdgesAreTaken)
+{
+    for (const test::SettingsEdge& edge : test::settings_edges()) {
+        SCOPED_TRACE(edge.shown().toStdString());
+        write("quil.conf", "[connection]\nbackend=embedded\n" + printers_ + edge.conf());
+        const auto [status, lines] = check();
+        if (edge.accepted) {
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(lines.last(), "0 problem(s)") << lines.join('\n').toStdString();
+        } else {
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(lines.mid(1), (QStringList{dir_.filePath("quil.conf") + ": " + edge.refusal(), "1 problem(s)"}));
+        }
+    }
+    for (const int port : {1, 65535}) {
+        write("quil.conf", QStringLiteral("[connection]\nbackend=odbc\nflavour=postgres\ndriver=PostgreSQL Unicode\n"
+                                          "server=127.0.0.1\nport=%1\n")
+                               .arg(port)
+                               .toUtf8());
+        const auto [status, lines] = check();
+        EXPECT_EQ(status, 3);
+        EXPECT_TRUE(errors_.contains(QStringLiteral("port %1 failed").arg(port))) << errors_.toStdString();
+    }
+}
+
 TEST_F(DatabaseCheck, AStationWithoutItsDatabaseFileCannotConnectAndNoFileAppears)
 {
     write("POS.INI", "[POS]\r\nModul=WAITER\r\nServer=\r\n\r\nDataBase=other.db\r\n");
@@ -230,8 +261,8 @@ TEST_F(DatabaseCheck, TheWriteTestTriesWhatOnlyTheServerShowsAndLeavesNothing)
     const QString before = counters();
     const auto [status, lines] = check({}, {"--write-test"});
     EXPECT_EQ(status, 0) << lines.join('\n').toStdString();
-    EXPECT_EQ(lines.filter("write test: ").size(), 6);
-    EXPECT_EQ(lines.last(), "write test: 5 of 5 passed");
+    EXPECT_EQ(lines.filter("write test: ").size(), 7);
+    EXPECT_EQ(lines.last(), "write test: 6 of 6 passed");
     EXPECT_EQ(counters(), before) << "every step is rolled back";
 
     // With no table to lock, that step fails and says why.
@@ -241,5 +272,5 @@ TEST_F(DatabaseCheck, TheWriteTestTriesWhatOnlyTheServerShowsAndLeavesNothing)
     EXPECT_TRUE(empty_lines.contains("write test: the table lock and the time limit of a second connection: FAILED "
                                      "(no table in Q_master_table to lock)"))
         << empty_lines.join('\n').toStdString();
-    EXPECT_EQ(empty_lines.last(), "write test: 4 of 5 passed");
+    EXPECT_EQ(empty_lines.last(), "write test: 5 of 6 passed");
 }
