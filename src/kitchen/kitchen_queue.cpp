@@ -1,5 +1,6 @@
 #include "kitchen/kitchen_queue.h"
 
+#include "core/error.h"
 #include "terminal/table_queries.h"
 #include "terminal/terminal.h"
 
@@ -149,8 +150,16 @@ void delete_queue_rows(Terminal& t, const QueueRows& rows)
     // The table's lock first, as every writer of the table takes it: two actions
     // on one table wait on each other instead of locking rows in crossing orders.
     // The batch is one transaction.
-    t.db.batch({lock_selected_table_statement(t),
-                {QStringLiteral("DELETE FROM Q_master_delete WHERE QT_ID IN (%1)").arg(marks.join(',')), ids}});
+    try {
+        t.db.batch({lock_selected_table_statement(t),
+                    {QStringLiteral("DELETE FROM Q_master_delete WHERE QT_ID IN (%1)").arg(marks.join(',')), ids}});
+    } catch (const ConnectionLost&) {
+        // Printed, but the server did not hear it: with a book the rows leave the
+        // queue when it answers again, instead of printing a second time.
+        if (t.book)
+            t.book->remember_printed_rows({t.selection.hall, t.selection.table}, ids);
+        throw;
+    }
 }
 
 TicketHead table_head(Terminal& t)

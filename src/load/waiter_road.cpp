@@ -135,6 +135,9 @@ void WaiterRoad::order(OrderEntry& entry)
         const int index = pick(int(entry.queue().size()));
         corrected_tag_ = entry.queue()[index].text(QStringLiteral("ozellik")).trimmed();
         entry.correct(index);
+        // A line taken back from the station's book runs no statement that tells the paper.
+        if (paper_ && t_.offline())
+            paper_->withdrawn(corrected_tag_);
         corrected_tag_.clear();
         count(QStringLiteral("correct"));
     }

@@ -78,10 +78,26 @@ ActionWrite write_action(Terminal& t, const BookAction& action)
     return write;
 }
 
+// Queue rows whose tickets printed while their deletion went unheard leave the queue
+// first, each table's under its lock, as the kitchen send deletes them.
+void delete_printed_rows(Terminal& t, OrderBook& book)
+{
+    const auto tables = book.printed_rows();
+    for (const auto& [table, ids] : tables) {
+        QStringList marks;
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            marks << QStringLiteral("?");
+        t.db.batch({lock_table_statement(t, table.hall, table.table),
+                    {QStringLiteral("DELETE FROM Q_master_delete WHERE QT_ID IN (%1)").arg(marks.join(',')), ids}});
+        book.forget_printed_rows(table);
+    }
+}
+
 } // namespace
 
 ReplayReport replay_book(Terminal& t, OrderBook& book)
 {
+    delete_printed_rows(t, book);
     ReplayReport report;
     const auto tell = [&](const QString& problem) {
         report.problems << problem;

@@ -17,7 +17,8 @@ struct ReplayReport {
     QStringList problems;
 };
 
-// Writes the book to the server in the order it was taken, each action in one
+// First deletes the queue rows whose tickets printed while the server did not hear
+// their deletion. Then writes the book to the server in the order it was taken, each action in one
 // transaction under its table's lock with its id (Q_outage_actions), so that a write
 // whose commit was not heard is never applied twice. A line whose ticket printed is
 // stored as sent; one that did not stays queued for the kitchen. An item deleted

@@ -101,6 +101,8 @@ OrderBook::OrderBook(const QString& path) : path_(path)
     db_->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS book_actions (seq INTEGER PRIMARY KEY AUTOINCREMENT, "
                              "action_id TEXT NOT NULL UNIQUE, hall TEXT NOT NULL, table_number TEXT NOT NULL, "
                              "line TEXT NOT NULL, covers REAL, cover_charge REAL, ticket INTEGER NOT NULL)"));
+    db_->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS printed_rows (hall TEXT NOT NULL, table_number TEXT NOT NULL, "
+                             "qt_id INTEGER NOT NULL)"));
 }
 
 OrderBook::~OrderBook() = default;
@@ -114,6 +116,7 @@ BookAction OrderBook::take(const TableKey& table, const LineDraft& line, const s
                              "ticket) VALUES (?, ?, ?, ?, ?, ?, ?)"),
               {action.id, table.hall, table.table, QString::fromUtf8(line_json(line)), covers_value(covers),
                covers ? QVariant(covers->charge.value()) : QVariant(), int(BookTicket::Waiting)});
+    ++taken_;
     action.seq = qint64(db_->first(QStringLiteral("SELECT seq FROM book_actions WHERE action_id = ?"), {action.id})
                             .number(QStringLiteral("seq")));
     return action;
@@ -163,6 +166,37 @@ void OrderBook::take_back(qint64 seq)
     });
 }
 
-void OrderBook::written(qint64 seq) { db_->exec(QStringLiteral("DELETE FROM book_actions WHERE seq = ?"), {seq}); }
+void OrderBook::remember_printed_rows(const TableKey& table, const QVariantList& ids)
+{
+    db_->transaction([&] {
+        for (const QVariant& id : ids)
+            db_->exec(QStringLiteral("INSERT INTO printed_rows (hall, table_number, qt_id) VALUES (?, ?, ?)"),
+                      {table.hall, table.table, id.toLongLong()});
+    });
+}
+
+QHash<QString, QPair<TableKey, QVariantList>> OrderBook::printed_rows() const
+{
+    QHash<QString, QPair<TableKey, QVariantList>> rows;
+    for (const Row& row : db_->select(QStringLiteral("SELECT hall, table_number, qt_id FROM printed_rows"))) {
+        const TableKey table{row.text(QStringLiteral("hall")), row.text(QStringLiteral("table_number"))};
+        auto& entry = rows[table.hall + '\t' + table.table];
+        entry.first = table;
+        entry.second.append(row.value(QStringLiteral("qt_id")));
+    }
+    return rows;
+}
+
+void OrderBook::forget_printed_rows(const TableKey& table)
+{
+    db_->exec(QStringLiteral("DELETE FROM printed_rows WHERE hall = ? AND table_number = ?"),
+              {table.hall, table.table});
+}
+
+void OrderBook::written(qint64 seq)
+{
+    db_->exec(QStringLiteral("DELETE FROM book_actions WHERE seq = ?"), {seq});
+    ++written_;
+}
 
 } // namespace quil

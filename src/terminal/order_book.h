@@ -56,13 +56,24 @@ public:
     // Forgets an action the server has.
     void written(qint64 seq);
 
+    // Kitchen queue rows (QT_ID) of a table whose ticket printed while the server did
+    // not hear their deletion: deleted when it answers again, instead of printed twice.
+    void remember_printed_rows(const TableKey& table, const QVariantList& ids);
+    QHash<QString, QPair<TableKey, QVariantList>> printed_rows() const; // by table
+    void forget_printed_rows(const TableKey& table);
+
     const QString& path() const { return path_; }
+    // Actions taken into the book and written from it since it was opened.
+    int taken_count() const { return taken_; }
+    int written_count() const { return written_; }
 
 private:
     QList<BookAction> read(const QString& where, const QVariantList& params) const;
 
     QString path_;
     std::unique_ptr<Database> db_;
+    int taken_ = 0;
+    int written_ = 0;
 };
 
 } // namespace quil

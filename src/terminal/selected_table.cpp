@@ -14,7 +14,8 @@ SelectedTable selected_table_of(const QString& number, const Row& row)
     table.discount = row.money(QStringLiteral("indtotal"));
     table.subtotal = row.money(QStringLiteral("subtotal"));
     table.advance = row.money(QStringLiteral("on_odeme"));
-    table.lines_waiting = row.number(QStringLiteral("waiting_lines")) > 0;
+    // A row read with its queue count; a row as last read while offline may lack it.
+    table.lines_waiting = row.has(QStringLiteral("waiting_lines")) && row.number(QStringLiteral("waiting_lines")) > 0;
     return table;
 }
 

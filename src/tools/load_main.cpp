@@ -10,6 +10,7 @@
 #include "store/demo_data.h"
 #include "store/schema.h"
 #include "store/station_connection.h"
+#include "terminal/outage_orders.h"
 #include "terminal/terminal.h"
 #include "tools/load_target.h"
 
@@ -51,6 +52,7 @@ struct Options {
     QString restart_command;
     int tables = 0; // the first tables of the hall, every line counted on paper; 0: all, not counted
     bool check_only = false;
+    bool outage = false; // orders taken into each terminal's book while the server is out of reach
 };
 
 // A database quil-load must not write into.
@@ -60,6 +62,8 @@ struct Refused : Error {
 
 // A waiter whose touch found the server out of reach touches again after a moment.
 constexpr int kRetryPauseMs = 100;
+// How long a terminal that ends its run offline waits for the server to write its book.
+constexpr int kDrainSeconds = 60;
 
 qint64 now_ms() { return QDateTime::currentMSecsSinceEpoch(); }
 
@@ -146,7 +150,10 @@ int run_worker(const Options& options, int index, const QString& log_path)
     const QString bar_folder = printers + QStringLiteral("/bar");
     QDir().mkpath(bar_folder);
     settings.printer_aliases.insert(QStringLiteral("BAR"), "file:" + bar_folder + QStringLiteral("/bar.prn"));
+    settings.outage_orders = options.outage;
     Terminal t(*db, station, settings, clock, ui, ErrorLog(log_path, clock));
+    if (const QString refused = enable_outage_orders(t, log_path + QStringLiteral(".book")); !refused.isEmpty())
+        throw Error(refused);
     WaiterRoad road(t, ui, options.hall, options.seed * 1000 + unsigned(index));
     PaperTrail paper(index,
                      {printers + QStringLiteral("/mutfak.prn"), printers + QStringLiteral("/izgara.prn"),
@@ -181,6 +188,12 @@ int run_worker(const Options& options, int index, const QString& log_path)
             QThread::msleep(kRetryPauseMs);
         ++steps;
     }
+    // A run that ends offline writes its book first, once the server answers.
+    const QDeadlineTimer drain{std::chrono::seconds(kDrainSeconds)};
+    while (t.offline() && !drain.hasExpired()) {
+        t.handle([] {}, OutageNotice::Silent);
+        QThread::msleep(kRetryPauseMs);
+    }
     if (options.tables > 0)
         paper.collect();
     QJsonObject report{{"steps", steps},
@@ -190,6 +203,11 @@ int run_worker(const Options& options, int index, const QString& log_path)
                        {"longest_ms", longest_ms}};
     for (auto it = road.actions().cbegin(); it != road.actions().cend(); ++it)
         report.insert(it.key(), it.value());
+    if (t.book) {
+        report.insert("offline", t.book->taken_count());
+        report.insert("replayed", t.book->written_count());
+        report.insert("unwritten", t.book->size());
+    }
     std::puts(QJsonDocument(report).toJson(QJsonDocument::Compact).constData());
     return 0;
 }
@@ -351,12 +369,15 @@ int main(int argc, char* argv[])
                         "line on paper."),
          QStringLiteral("n")},
         {QStringLiteral("check"), QStringLiteral("Check the invariants alone, without terminals.")},
+        {QStringLiteral("outage"),
+         QStringLiteral("Terminals take orders into their own order books while the server is out of reach, "
+                        "and write them when it answers again.")},
         {QStringLiteral("worker"), QStringLiteral("(internal) run as terminal number n."), QStringLiteral("n")},
         {QStringLiteral("log"), QStringLiteral("(internal) error log of a worker."), QStringLiteral("path")},
     });
     const QString usage = QStringLiteral("quil-load [--terminals N] [--seconds S | --count N] [--hall NAME] "
                                          "[--tables N] (--file DB | --odbc CONNECTION --flavour postgres|sqlserver) "
-                                         "[--create] [--restart-at S --restart-command CMD] [--check]");
+                                         "[--create] [--restart-at S --restart-command CMD] [--outage] [--check]");
     parse_command_line(parser, app, usage);
     if (!parser.positionalArguments().isEmpty())
         return usage_error(usage, QStringLiteral("unexpected argument ") + parser.positionalArguments().first());
@@ -380,6 +401,7 @@ int main(int argc, char* argv[])
     if (parser.isSet(QStringLiteral("restart-at")))
         options.restart_at = parser.value(QStringLiteral("restart-at")).toInt();
     options.restart_command = parser.value(QStringLiteral("restart-command"));
+    options.outage = parser.isSet(QStringLiteral("outage"));
     try {
         options.parameters = spec_from(parser);
         if (parser.isSet(QStringLiteral("worker")))

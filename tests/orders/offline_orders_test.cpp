@@ -201,3 +201,27 @@ TEST(OfflineOrders, AFreeTableOpensFromTheGridAsLastReadWithItsCoversGoingWithIt
     EXPECT_EQ(table.money("kuv_tut"), Money(7.5));
     EXPECT_EQ(table.money("total"), Money(12.5 * 3 + 7.5));
 }
+
+// The server goes at the worst moment of an online send: the ticket printed, the
+// deletion of its queue rows unheard. They leave the queue when it answers again.
+TEST(OfflineOrders, ATicketPrintedWhileItsDeletionWentUnheardIsNotPrintedAgain)
+{
+    OfflineTable b;
+    ASSERT_TRUE(b.o.add("Köfte", "2"));
+    b.o.t.db.set_statement_hook([](const QString& sql) {
+        if (sql.startsWith(QLatin1String("DELETE FROM Q_master_delete WHERE QT_ID")))
+            throw ConnectionLost(QStringLiteral("the server is gone"));
+    });
+    EXPECT_FALSE(b.touch([&] { b.o.entry.send(); }));
+    const QByteArray printed = read(b.printer("mutfak"));
+    ASSERT_FALSE(printed.isEmpty());
+    ASSERT_TRUE(b.o.t.offline());
+
+    b.server_returns();
+    EXPECT_TRUE(b.o.queue().isEmpty());
+    ASSERT_TRUE(b.touch([&] {
+        b.o.entry.show();
+        b.o.entry.send();
+    }));
+    EXPECT_EQ(read(b.printer("mutfak")), printed);
+}
