@@ -9,10 +9,10 @@
 #include "core/error_log.h"
 #include "core/settings.h"
 #include "core/station_config.h"
+#include "orders/outage_orders.h"
 #include "store/station_connection.h"
 #include "store/station_database.h"
 #include "tables/grid.h"
-#include "terminal/outage_orders.h"
 #include "terminal/terminal.h"
 #include "widgets/qt_ui.h"
 

@@ -134,6 +134,8 @@ void Database::drop_connection() { lose_connection(); }
 
 void Database::reconnect_if_lost()
 {
+    if (held_)
+        throw out_of_reach();
     if (!lost_)
         return;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();

@@ -139,6 +139,10 @@ public:
     void set_statement_hook(std::function<void(const QString&)> hook) { statement_hook_ = std::move(hook); }
     // Closes the connection as a lost one: the next statement opens a new one.
     void drop_connection();
+    // While held, every statement fails at once as out of reach, without asking the
+    // server: a terminal that takes orders offline asks it only when it can write
+    // them first.
+    void hold(bool held) { held_ = held; }
 
 private:
     explicit Database(const ConnectionParameters& parameters);
@@ -193,6 +197,7 @@ private:
     std::unique_ptr<StatementWatchdog> watchdog_; // server backends
     std::function<void(const QString&)> statement_hook_;
     bool lost_ = false;
+    bool held_ = false;
     qint64 next_reconnect_ms_ = 0; // steady clock, after a failed reconnect
     int transaction_depth_ = 0;
     quint64 transaction_statements_ = 0; // statements done in the open transaction

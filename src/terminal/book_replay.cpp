@@ -63,6 +63,8 @@ ActionWrite write_action(Terminal& t, const BookAction& action)
         try {
             const StoredLine stored = store_line(t, action.table, action.line,
                                                  sent(action) ? KitchenState::AlreadySent : KitchenState::ToSend);
+            if (t.recalculate_table)
+                t.recalculate_table(t, action.table);
             if (item_gone)
                 write.problem =
                     QStringLiteral("%1: ürün silinmiş, mutfağa gittiği için yazıldı").arg(line_name(action));

@@ -10,9 +10,6 @@ namespace quil {
 
 namespace {
 
-// While offline, the server is asked again at most this often: a server that is
-// gone costs each try up to the login time-out.
-constexpr qint64 kTryAgainMs = 3000;
 // The menu as last read is read again at most this often while the server answers.
 constexpr qint64 kMenuAgeMs = 60000;
 
@@ -79,27 +76,33 @@ bool Terminal::handle(const std::function<void()>& handler, OutageNotice notice,
 
 void Terminal::lose_server(const QString& why)
 {
-    since_try_.start();
     // The grid refresh keeps running: it is what finds the server back.
     refresh_timer_on = true;
+    // Taking orders offline, the terminal asks the server only when it can write the
+    // book before anything else: a touch that needs the server is refused at once.
+    db.hold(book != nullptr);
     if (out_of_reach_)
         return;
     out_of_reach_ = true;
     outage_.start();
+    since_try_.start();
     log.append(why);
     ui.notices.set_out_of_reach(true);
 }
 
 void Terminal::try_server_again()
 {
-    if (since_try_.isValid() && since_try_.elapsed() < kTryAgainMs)
+    if (since_try_.isValid() && since_try_.elapsed() < try_again_ms)
         return;
     since_try_.start();
+    db.hold(false);
     try {
         db.first(QStringLiteral("SELECT 1 AS n"));
     } catch (const ConnectionLost&) {
+        db.hold(true);
         return;
     } catch (const Error& e) {
+        db.hold(true);
         log.append(e.message());
         return;
     }

@@ -74,6 +74,13 @@ public:
     // Whether touches take orders into the book instead of the database: from a touch
     // that found the server out of reach until one that reached it again.
     bool offline() const { return book && out_of_reach_; }
+    // While offline, how often the server is asked whether it answers again: a server
+    // that is gone costs each try up to the login time-out.
+    int try_again_ms = 3000;
+    // Recomputes a table's totals from its lines, as a send does after its adds: each
+    // action written from the book ends with it (set with the book, from the layer
+    // that computes totals).
+    std::function<void(Terminal&, const TableKey&)> recalculate_table;
     // Starts taking orders offline with `order_book`: reads the menu, and writes what
     // the book holds from an earlier run (where the server answers).
     void start_outage_orders(std::unique_ptr<OrderBook> order_book);

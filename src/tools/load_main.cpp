@@ -6,11 +6,11 @@
 #include "load/kitchen_paper.h"
 #include "load/load_ui.h"
 #include "load/waiter_road.h"
+#include "orders/outage_orders.h"
 #include "store/database_file.h"
 #include "store/demo_data.h"
 #include "store/schema.h"
 #include "store/station_connection.h"
-#include "terminal/outage_orders.h"
 #include "terminal/terminal.h"
 #include "tools/load_target.h"
 

@@ -154,6 +154,30 @@ BillTotals compute_totals(Terminal& t, const Row& bill, const OrderLinesSum& lin
     return result;
 }
 
+namespace {
+
+// Under the table's lock: the update of its row with the totals its lines give (none
+// for a table without a row).
+QList<Statement> locked_totals_update(Terminal& t, const QString& hall, const QString& table)
+{
+    const QList<Rows> answers =
+        t.db.batch({lock_table_statement(t, hall, table), order_lines_sum_statement(hall, table)});
+    if (answers[0].isEmpty())
+        return {};
+    const BillTotals totals = compute_totals(t, answers[0].first(), order_lines_sum_of(answers[1]), hall, table);
+    return table_row_update(hall, table, totals.columns());
+}
+
+} // namespace
+
+void recalculate_table_totals(Terminal& t, const QString& hall, const QString& table)
+{
+    t.db.transaction([&] {
+        if (const QList<Statement> update = locked_totals_update(t, hall, table); !update.isEmpty())
+            t.db.batch(update);
+    });
+}
+
 QList<Rows> recalculate_totals(Terminal& t, const QList<Statement>& then_read)
 {
     Database& db = t.db;
@@ -168,14 +192,7 @@ QList<Rows> recalculate_totals(Terminal& t, const QList<Statement>& then_read)
     const bool read_inside = db.sends_batches_together();
     QList<Rows> read;
     db.transaction([&] {
-        const QList<Rows> answers =
-            db.batch({lock_table_statement(t, hall, table), order_lines_sum_statement(hall, table)});
-        QList<Statement> statements;
-        if (!answers[0].isEmpty()) {
-            const BillTotals totals =
-                compute_totals(t, answers[0].first(), order_lines_sum_of(answers[1]), hall, table);
-            statements = table_row_update(hall, table, totals.columns());
-        }
+        QList<Statement> statements = locked_totals_update(t, hall, table);
         const qsizetype writes = statements.size();
         if (read_inside)
             statements.append(then_read);

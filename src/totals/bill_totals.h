@@ -47,6 +47,8 @@ BillTotals compute_totals(Terminal& t, const QString& hall, const QString& table
 // stores them in its row. `then_read` run after the write (in its batch where
 // statements travel together, else after the commit); their answers are returned.
 QList<Rows> recalculate_totals(Terminal& t, const QList<Statement>& then_read = {});
+// The same for any table, inside the transaction that is open or in one of its own.
+void recalculate_table_totals(Terminal& t, const QString& hall, const QString& table);
 
 // The recalculation before a bill is numbered, printed or closed, so that stored
 // totals that drifted from the lines are never billed: the columns to store for

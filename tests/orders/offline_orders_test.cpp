@@ -1,6 +1,7 @@
 #include "core/error.h"
 #include "kitchen/kitchen_send.h"
 #include "order_table.h"
+#include "orders/outage_orders.h"
 #include "tables/grid.h"
 #include "tables/table_selection.h"
 #include "terminal/order_book.h"
@@ -29,6 +30,7 @@ struct Printers {
     Settings settings() const
     {
         Settings s;
+        s.outage_orders = true;
         for (const char* name : {"mutfak", "bar"})
             s.printer_aliases.insert(QString::fromLatin1(name).toUpper(), "file:" + path(QString::fromLatin1(name)));
         return s;
@@ -46,7 +48,8 @@ struct OfflineTable {
         o.tt.sql("INSERT INTO Q_Admin_Details (hall_name, DEPARTMENT, PRNT_PATH) VALUES ('Salon', 'BAR', ?)",
                  {QStringLiteral("BAR")});
         o.tt.sql("INSERT INTO Q_Userkontrol (username, pwd, bolum) VALUES ('Ali', '1111', 'Garson')");
-        o.t.start_outage_orders(std::make_unique<OrderBook>(o.tt.database.path("orders.book")));
+        EXPECT_EQ(enable_outage_orders(o.t, o.tt.database.path("orders.book")), QString());
+        o.t.try_again_ms = 0; // every touch asks whether the server answers again
         o.entry.kitchen_send = send_to_kitchen;
     }
     QString printer(const QString& name) const { return printers.path(name); }
@@ -59,11 +62,11 @@ struct OfflineTable {
         o.t.handle([&] { o.t.db.first("SELECT 1 AS n"); }, OutageNotice::Silent);
         ASSERT_TRUE(o.t.offline());
     }
-    // The server answers again, found by a touch that reaches it.
+    // The server answers again, found by the next touch.
     void server_returns()
     {
         o.t.db.set_statement_hook({});
-        ASSERT_TRUE(o.t.handle([&] { o.t.db.first("SELECT 1 AS n"); }, OutageNotice::Silent));
+        ASSERT_TRUE(o.t.handle([] {}, OutageNotice::Silent));
         ASSERT_FALSE(o.t.offline());
     }
     bool touch(const std::function<void()>& handler) { return o.t.handle(handler); }
@@ -199,7 +202,9 @@ TEST(OfflineOrders, AFreeTableOpensFromTheGridAsLastReadWithItsCoversGoingWithIt
     const Row table = b.o.table_row();
     EXPECT_EQ(table.number("pax"), 3);
     EXPECT_EQ(table.money("kuv_tut"), Money(7.5));
-    EXPECT_EQ(table.money("total"), Money(12.5 * 3 + 7.5));
+    // As a send leaves them: the lines' total, and the amount due with the covers.
+    EXPECT_EQ(table.money("total"), Money(12.5 * 3));
+    EXPECT_EQ(table.money("subtotal"), Money(12.5 * 3 + 7.5));
 }
 
 // The server goes at the worst moment of an online send: the ticket printed, the

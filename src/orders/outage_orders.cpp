@@ -1,8 +1,9 @@
-#include "terminal/outage_orders.h"
+#include "orders/outage_orders.h"
 
 #include "core/error.h"
 #include "store/schema.h"
 #include "terminal/terminal.h"
+#include "totals/bill_totals.h"
 
 namespace quil {
 
@@ -15,6 +16,9 @@ QString enable_outage_orders(Terminal& t, const QString& book_path)
         // Without it an order written twice could not be told apart.
         t.db.first(QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE action_id = ?").arg(kOutageActionsTable),
                    {QString()});
+        t.recalculate_table = [](Terminal& terminal, const TableKey& table) {
+            recalculate_table_totals(terminal, table.hall, table.table);
+        };
         t.start_outage_orders(std::make_unique<OrderBook>(book_path));
         return {};
     } catch (const ConnectionLost&) {
