@@ -6,6 +6,7 @@
 // the main screen it opens from.
 #include "app/anamenu_frm.h"
 #include "core/clock.h"
+#include "core/error.h"
 #include "core/error_log.h"
 #include "core/settings.h"
 #include "core/station_config.h"
@@ -141,6 +142,8 @@ int main(int argc, char* argv[])
     SystemClock clock;
     TourUi ui;
     Terminal t(*db, station, settings, clock, ui, ErrorLog(QDir::current().filePath("screenshots.error.log"), clock));
+    // The tour ends with the server out of reach, taking orders into the station's book.
+    t.start_outage_orders(std::make_unique<OrderBook>(QDir::current().filePath(QStringLiteral("screenshots.book"))));
 
     login_frm login(t, [](const QString&) {});
     login.prepare();
@@ -195,5 +198,20 @@ int main(int argc, char* argv[])
     payment.show();
     pictures.take(QStringLiteral("payment"), payment, &main_screen);
     payment.hide();
+
+    // The server out of reach: orders go into the station's book, the grid as last read.
+    db->set_statement_hook([](const QString&) { throw ConnectionLost(QStringLiteral("the server is gone")); });
+    t.handle([&] { db->first(QStringLiteral("SELECT 1 AS n")); }, OutageNotice::Silent);
+    ui.on_screen = {};
+    touch_table(t, main_screen, QStringLiteral("8"));
+    pictures.show(order_entry);
+    touch_row(order_entry, QStringLiteral("cxGrid3"), QStringLiteral("Izgaralar"));
+    touch_row(order_entry, QStringLiteral("cxGrid2"), {});
+    press(order_entry, QStringLiteral("btnKey2"));
+    press(order_entry, QStringLiteral("btn3"));
+    pictures.take(QStringLiteral("outage-order-entry"), order_entry);
+    order_entry.hide();
+    main_screen.grid_rebuilt();
+    pictures.take(QStringLiteral("outage-main-screen"), main_screen);
     return 0;
 }

@@ -52,6 +52,14 @@ void Notices::set_orders_waiting(int count)
     changed();
 }
 
+void Notices::set_grid_read_at(const QString& time)
+{
+    if (grid_read_at_ == time)
+        return;
+    grid_read_at_ = time;
+    changed();
+}
+
 void Notices::set_book_problems(const QStringList& sentences)
 {
     if (book_problems_.isEmpty() && sentences.isEmpty())
@@ -66,6 +74,8 @@ QStringList Notices::sentences() const
     QStringList all;
     if (!touch_failure_.isEmpty())
         all << touch_failure_;
+    if (!grid_read_at_.isEmpty())
+        all << QStringLiteral("Masalar saat %1 itibarıyla gösteriliyor.").arg(grid_read_at_);
     if (orders_waiting_ > 0)
         all << orders_waiting_sentence(orders_waiting_);
     all << book_problems_;

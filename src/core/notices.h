@@ -35,6 +35,8 @@ public:
     // (one sentence each; shown until a later touch succeeds).
     void set_orders_waiting(int count);
     void set_book_problems(const QStringList& sentences);
+    // While orders are taken offline: the time the grid's tables were last read.
+    void set_grid_read_at(const QString& time);
 
     // The sentences to show, the failed touch first; empty when all is well.
     QStringList sentences() const;
@@ -52,6 +54,7 @@ private:
     QMap<QString, QString> printers_; // path -> sentence
     bool out_of_reach_ = false;
     int orders_waiting_ = 0;
+    QString grid_read_at_;
     QStringList book_problems_;
     quint64 book_problems_mark_ = 0;
     QMap<int, Listener> listeners_;

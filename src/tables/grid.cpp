@@ -135,6 +135,7 @@ void build_grid(Terminal& t, const HallView& hall, const Rows& tables)
     grid.columns = bounded_columns(columns, counted);
     grid.rows = int((counted + grid.columns - 1) / grid.columns);
     grid.cells.resize(qsizetype(grid.columns) * grid.rows);
+    grid.read_at = t.clock.time_text();
 
     const QTime now_time = t.clock.now().time();
     const int now = now_time.hour() * 3600 + now_time.minute() * 60 + now_time.second();

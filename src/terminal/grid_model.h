@@ -17,6 +17,7 @@ struct GridModel {
     int columns = 0;
     int rows = 0;
     QList<GridCell> cells; // columns * rows
+    QString read_at;       // the time of day the tables were read
 
     GridCell& at(int column, int row) { return cells[row * columns + column]; }
     const GridCell& at(int column, int row) const { return cells[row * columns + column]; }

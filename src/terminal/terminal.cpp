@@ -86,6 +86,8 @@ void Terminal::lose_server(const QString& why)
     out_of_reach_ = true;
     outage_.start();
     since_try_.start();
+    if (book)
+        ui.notices.set_grid_read_at(grid.read_at); // the grid stays as it was read then
     log.append(why);
     ui.notices.set_out_of_reach(true);
 }
@@ -114,6 +116,7 @@ void Terminal::server_answers()
     out_of_reach_ = false;
     log.append(QStringLiteral("The database server answers again, after %1 s").arg(outage_.elapsed() / 1000));
     ui.notices.set_out_of_reach(false);
+    ui.notices.set_grid_read_at(QString());
     write_book();
     read_menu_when_due();
 }
