@@ -141,18 +141,14 @@ void delete_queue_rows(Terminal& t, const QueueRows& rows)
 {
     if (rows.isEmpty())
         return;
-    QStringList marks;
     QVariantList ids;
-    for (const QueueRow& row : rows) {
-        marks.append(QStringLiteral("?"));
+    for (const QueueRow& row : rows)
         ids.append(row.id);
-    }
     // The table's lock first, as every writer of the table takes it: two actions
     // on one table wait on each other instead of locking rows in crossing orders.
     // The batch is one transaction.
     try {
-        t.db.batch({lock_selected_table_statement(t),
-                    {QStringLiteral("DELETE FROM Q_master_delete WHERE QT_ID IN (%1)").arg(marks.join(',')), ids}});
+        t.db.batch({lock_selected_table_statement(t), queue_rows_deletion(ids)});
     } catch (const ConnectionLost&) {
         // Printed, but the server did not hear it: with a book the rows leave the
         // queue when it answers again, instead of printing a second time.

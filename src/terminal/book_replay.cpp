@@ -86,11 +86,7 @@ void delete_printed_rows(Terminal& t, OrderBook& book)
 {
     const auto tables = book.printed_rows();
     for (const auto& [table, ids] : tables) {
-        QStringList marks;
-        for (qsizetype i = 0; i < ids.size(); ++i)
-            marks << QStringLiteral("?");
-        t.db.batch({lock_table_statement(t, table.hall, table.table),
-                    {QStringLiteral("DELETE FROM Q_master_delete WHERE QT_ID IN (%1)").arg(marks.join(',')), ids}});
+        t.db.batch({lock_table_statement(t, table.hall, table.table), queue_rows_deletion(ids)});
         book.forget_printed_rows(table);
     }
 }

@@ -56,6 +56,14 @@ const Row& lock_table_row(Terminal& t)
     return t.selection.row;
 }
 
+Statement queue_rows_deletion(const QVariantList& ids)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    return {QStringLiteral("DELETE FROM Q_master_delete WHERE QT_ID IN (%1)").arg(marks.join(',')), ids};
+}
+
 Statement order_lines_statement(const QString& hall, const QString& table)
 {
     return {QStringLiteral("SELECT * FROM Q_master_detay WHERE masa = ? AND hall_name = ? ORDER BY QD_ID"),

@@ -36,6 +36,9 @@ Statement lock_table_statement(Terminal& t, const QString& hall, const QString& 
 Statement lock_selected_table_statement(Terminal& t);
 const Row& keep_table_row(Terminal& t, const Rows& answer);
 
+// The statement that deletes exactly these kitchen queue rows (by QT_ID).
+Statement queue_rows_deletion(const QVariantList& ids);
+
 // The selected table's order lines in QD_ID order, stored in
 // t.selection.lines.
 const Rows& load_order_lines(Terminal& t);
