@@ -105,6 +105,16 @@ void touch_table(Terminal& t, anamenu_frm& main_screen, const QString& masa)
     Pictures::settle();
 }
 
+// Order entry shown: two of the first grill, added.
+void order_two_grills(Pictures& pictures, ekle_frm& order_entry)
+{
+    pictures.show(order_entry);
+    touch_row(order_entry, QStringLiteral("cxGrid3"), QStringLiteral("Izgaralar"));
+    touch_row(order_entry, QStringLiteral("cxGrid2"), {});
+    press(order_entry, QStringLiteral("btnKey2"));
+    press(order_entry, QStringLiteral("btn3"));
+}
+
 // The screens a touch opens are shown without a modal loop; the options screen
 // takes the first option and its picture on the way.
 class TourUi : public QtUi {
@@ -181,11 +191,7 @@ int main(int argc, char* argv[])
         press(options, QStringLiteral("btngris"));
     };
     touch_table(t, main_screen, QStringLiteral("8"));
-    pictures.show(order_entry);
-    touch_row(order_entry, QStringLiteral("cxGrid3"), QStringLiteral("Izgaralar"));
-    touch_row(order_entry, QStringLiteral("cxGrid2"), {});
-    press(order_entry, QStringLiteral("btnKey2"));
-    press(order_entry, QStringLiteral("btn3"));
+    order_two_grills(pictures, order_entry);
     pictures.take(QStringLiteral("order-entry"), order_entry);
     // A kitchen printer that does not print leaves its notice on every screen.
     press(order_entry, QStringLiteral("btn4"));
@@ -204,11 +210,7 @@ int main(int argc, char* argv[])
     t.handle([&] { db->first(QStringLiteral("SELECT 1 AS n")); }, OutageNotice::Silent);
     ui.on_screen = {};
     touch_table(t, main_screen, QStringLiteral("8"));
-    pictures.show(order_entry);
-    touch_row(order_entry, QStringLiteral("cxGrid3"), QStringLiteral("Izgaralar"));
-    touch_row(order_entry, QStringLiteral("cxGrid2"), {});
-    press(order_entry, QStringLiteral("btnKey2"));
-    press(order_entry, QStringLiteral("btn3"));
+    order_two_grills(pictures, order_entry);
     pictures.take(QStringLiteral("outage-order-entry"), order_entry);
     order_entry.hide();
     main_screen.grid_rebuilt();

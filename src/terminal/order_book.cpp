@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUuid>
+#include <utility>
 
 namespace quil {
 
@@ -15,31 +16,34 @@ namespace {
 
 const QString kColumns = QStringLiteral("seq, action_id, hall, table_number, line, covers, cover_charge, ticket");
 
+// The texts of a line as the book names them.
+const std::pair<const char*, QString LineDraft::*> kTexts[] = {
+    {"group", &LineDraft::group},
+    {"articel_id", &LineDraft::articel_id},
+    {"item_code", &LineDraft::item_code},
+    {"item_name", &LineDraft::item_name},
+    {"quantity", &LineDraft::quantity},
+    {"amount", &LineDraft::amount},
+    {"options_text", &LineDraft::options_text},
+    {"department", &LineDraft::department},
+    {"category", &LineDraft::category},
+    {"invoice_class", &LineDraft::invoice_class},
+    {"line_waiter", &LineDraft::line_waiter},
+    {"table_waiter", &LineDraft::table_waiter},
+    {"table_waiter_code", &LineDraft::table_waiter_code},
+    {"arrival_time", &LineDraft::arrival_time},
+    {"date", &LineDraft::date},
+    {"time", &LineDraft::time},
+};
+
 // A line's values as the book keeps them. Amounts go as the doubles they are: a
 // JSON number gives back the double it was written from.
 QByteArray line_json(const LineDraft& line)
 {
-    const QJsonObject object{
-        {"group", line.group},
-        {"articel_id", line.articel_id},
-        {"item_code", line.item_code},
-        {"item_name", line.item_name},
-        {"quantity", line.quantity},
-        {"unit_price", line.unit_price.value()},
-        {"unit_cost", line.unit_cost.value()},
-        {"amount", line.amount},
-        {"options_text", line.options_text},
-        {"department", line.department},
-        {"category", line.category},
-        {"invoice_class", line.invoice_class},
-        {"line_waiter", line.line_waiter},
-        {"table_waiter", line.table_waiter},
-        {"table_waiter_code", line.table_waiter_code},
-        {"arrival_time", line.arrival_time},
-        {"date", line.date},
-        {"time", line.time},
-        {"counted", line.counted},
-    };
+    QJsonObject object{
+        {"unit_price", line.unit_price.value()}, {"unit_cost", line.unit_cost.value()}, {"counted", line.counted}};
+    for (const auto& [name, member] : kTexts)
+        object.insert(QLatin1String(name), line.*member);
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -47,24 +51,10 @@ LineDraft line_of(const QString& json)
 {
     const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
     LineDraft line;
-    line.group = o.value("group").toString();
-    line.articel_id = o.value("articel_id").toString();
-    line.item_code = o.value("item_code").toString();
-    line.item_name = o.value("item_name").toString();
-    line.quantity = o.value("quantity").toString();
+    for (const auto& [name, member] : kTexts)
+        line.*member = o.value(QLatin1String(name)).toString();
     line.unit_price = Money(o.value("unit_price").toDouble());
     line.unit_cost = Money(o.value("unit_cost").toDouble());
-    line.amount = o.value("amount").toString();
-    line.options_text = o.value("options_text").toString();
-    line.department = o.value("department").toString();
-    line.category = o.value("category").toString();
-    line.invoice_class = o.value("invoice_class").toString();
-    line.line_waiter = o.value("line_waiter").toString();
-    line.table_waiter = o.value("table_waiter").toString();
-    line.table_waiter_code = o.value("table_waiter_code").toString();
-    line.arrival_time = o.value("arrival_time").toString();
-    line.date = o.value("date").toString();
-    line.time = o.value("time").toString();
     line.counted = o.value("counted").toBool();
     return line;
 }
