@@ -214,6 +214,12 @@ void ekle_frm::show_queue()
 {
     static const QStringList columns = {QStringLiteral("ReceteAdi"), QStringLiteral("ozellik"), QStringLiteral("adet")};
     fill_list(queue_, entry_.queue(), [](const Row& row, int column) { return row.text(columns[column]); }, {2});
+    // Lines taken while the server is out of reach, in the colour of the strip that
+    // counts them, apart from the table's lines as last read.
+    for (int row = 0; row < queue_->rowCount(); ++row)
+        if (entry_.taken_offline(row))
+            for (int column = 0; column < queue_->columnCount(); ++column)
+                queue_->item(row, column)->setBackground(kNoticeBackground);
     fit_whole_columns(queue_, 0);
 }
 

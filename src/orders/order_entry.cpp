@@ -129,7 +129,7 @@ void OrderEntry::show_options()
 void OrderEntry::reload_queue()
 {
     if (t_.offline()) {
-        queue_ = book_queue(*t_.book, {t_.selection.hall, t_.selection.table});
+        queue_ = offline_order_list(*t_.book, {t_.selection.hall, t_.selection.table}, t_.selection.lines);
         return;
     }
     const Statement read = queue_statement(t_.selection.hall, t_.selection.table);
@@ -344,11 +344,20 @@ void OrderEntry::correct(int queue_index)
     if (queue_index < 0 || queue_index >= queue_.size())
         return;
     const Row queued = queue_[queue_index];
-    if (t_.offline())
+    if (t_.offline()) {
+        if (!queued.flag(kBookWaiting))
+            t_.require_server();
         t_.book->take_back(qint64(queued.number(kBookSeq)));
-    else
+    } else {
         correct_queued_line(t_, queued, kitchen_send);
+    }
     reload_queue();
+}
+
+bool OrderEntry::taken_offline(int queue_index) const
+{
+    return t_.offline() && queue_index >= 0 && queue_index < queue_.size() &&
+           !queue_[queue_index].value(kBookSeq).isNull();
 }
 
 void OrderEntry::close()

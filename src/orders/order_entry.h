@@ -32,9 +32,12 @@ public:
     const QString& caption() const { return caption_; }
     const Rows& groups() const { return groups_; } // GRUP, articel_id
     const Rows& items() const { return items_; }   // KODU, ADI, SFIYAT, ...
-    // The table's kitchen queue, newest first; while offline its lines waiting in the
-    // order book (ReceteAdi, ozellik, adet, book_seq).
+    // The table's kitchen queue, newest first (ReceteAdi, ozellik, adet). While offline:
+    // its lines taken into the order book here, then its lines as last read.
     const Rows& queue() const { return queue_; }
+    // Whether a line of the list was taken on this station while the server was out of
+    // reach: the screen marks those.
+    bool taken_offline(int queue_index) const;
 
     void select_group(int index);
     // Selects an item of the list: its name (edt_urun), price (fiy) and code as the
@@ -63,7 +66,8 @@ public:
     void send();
     // "Kpt": drop the unsent queue, mark every line sent, totals, grid.
     void keep();
-    // A double-click on a queued line.
+    // A double-click on a queued line. While offline only a line of the order book whose
+    // ticket has not printed is taken back; any other needs the server.
     void correct(int queue_index);
     // The screen closes, however it is left: the main screen's order lines are
     // reloaded when adds changed them and nothing has reloaded them since.

@@ -40,11 +40,12 @@ public:
               QStringLiteral("lblServerOutOfReach"),
               QStringLiteral("background: #c62828; color: white; font-size: 16pt; font-weight: bold; padding: 8px;"),
               this)),
-          notice_(strip(
-              QStringLiteral("lblNotice"),
-              QStringLiteral("background: #ffe082; color: #3e2723; font-size: 16pt; font-weight: bold; padding: 8px;"
-                             "border-bottom: 2px solid #b28704;"),
-              this))
+          notice_(
+              strip(QStringLiteral("lblNotice"),
+                    QStringLiteral("background: %1; color: #3e2723; font-size: 16pt; font-weight: bold; padding: 8px;"
+                                   "border-bottom: 2px solid #b28704;")
+                        .arg(kNoticeBackground.name()),
+                    this))
     {
         setObjectName(QStringLiteral("pnlScreenFrame"));
         title_bar_->setObjectName(QStringLiteral("pnlTitleBar"));
@@ -118,7 +119,8 @@ private:
         close_->setVisible(full_screen && has_close_box());
         out_of_reach_->setVisible(notices_.out_of_reach());
         const QStringList sentences = notices_.sentences();
-        notice_->setText(sentences.join(QLatin1Char('\n')));
+        // One paragraph: on a small screen the strip then takes no more lines than it must.
+        notice_->setText(sentences.join(QLatin1Char(' ')));
         notice_->setVisible(!sentences.isEmpty());
         place();
     }

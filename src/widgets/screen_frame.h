@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+
 class QDialog;
 
 namespace quil {
@@ -16,6 +18,9 @@ class Notices;
 // The strips take the top of the screen; its own layout keeps the rest. Called
 // once, at the end of each screen's constructor.
 void frame_screen(QDialog* screen, Notices& notices);
+
+// The notice strip's background: lists mark in it the lines a notice speaks of.
+inline const QColor kNoticeBackground(0xff, 0xe0, 0x82);
 
 // Whether screens go without a title bar: full screen on a kiosk station.
 bool screens_full_screen();

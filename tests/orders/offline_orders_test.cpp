@@ -113,7 +113,6 @@ TEST(OfflineOrders, SendPrintsTheTicketsTheOnlineSendPrintsAndTheServerGetsTheLi
     ASSERT_TRUE(offline.touch([&] { offline.o.entry.send(); }));
     EXPECT_EQ(read(offline.printer("mutfak")), kitchen);
     EXPECT_EQ(read(offline.printer("bar")), bar);
-    EXPECT_TRUE(offline.o.entry.queue().isEmpty());
 
     offline.server_returns();
     EXPECT_EQ(offline.o.t.book->size(), 0);
@@ -147,6 +146,44 @@ TEST(OfflineOrders, ALineTakenBackBeforeItPrintedNeverReachesTheKitchenOrTheServ
     EXPECT_FALSE(read(b.printer("mutfak")).isEmpty());
     b.server_returns();
     EXPECT_EQ(b.stored(), QStringList({"Köfte 1 yaz=1"}));
+}
+
+TEST(OfflineOrders, OrderEntryListsTheLinesTakenHereMarkedAboveTheLinesAsLastReadAndTakesBackOnlyUnprintedOnes)
+{
+    OfflineTable b;
+    ASSERT_TRUE(b.o.add("Köfte", "1"));
+    b.o.entry.send();
+    b.o.entry.close();
+    b.server_stops();
+    b.o.entry.show();
+    ASSERT_TRUE(b.touch([&] {
+        b.o.select("Ayran", "İçecek");
+        b.o.type("2");
+        b.o.entry.add();
+        b.o.entry.send();
+        b.o.add("Köfte", "3");
+    }));
+    const auto listed = [&] {
+        QStringList lines;
+        for (int i = 0; i < b.o.entry.queue().size(); ++i)
+            lines << QStringLiteral("%1 %2%3").arg(b.o.entry.queue()[i].text("ReceteAdi"),
+                                                   b.o.entry.queue()[i].text("adet"),
+                                                   b.o.entry.taken_offline(i) ? " (here)" : "");
+        return lines;
+    };
+    EXPECT_EQ(listed(), QStringList({"Köfte 3 (here)", "Ayran 2 (here)", "Köfte 1"}));
+
+    b.o.ui.messages.clear();
+    EXPECT_FALSE(b.touch([&] { b.o.entry.correct(2); })) << "stored before the outage";
+    EXPECT_FALSE(b.touch([&] { b.o.entry.correct(1); })) << "already printed in the kitchen";
+    ASSERT_EQ(b.o.ui.messages.size(), 2);
+    EXPECT_EQ(b.o.ui.messages[1].text, kServerOutOfReachText);
+    EXPECT_EQ(b.o.t.book->size(), 2);
+    ASSERT_TRUE(b.touch([&] { b.o.entry.correct(0); }));
+    EXPECT_EQ(listed(), QStringList({"Ayran 2 (here)", "Köfte 1"}));
+
+    b.server_returns();
+    EXPECT_EQ(b.stored(), QStringList({"Köfte 1 yaz=1", "Ayran 2 yaz=1"}));
 }
 
 TEST(OfflineOrders, WhatNeedsTheServerIsRefusedWithTheOutOfReachMessageAndLinesNotPrintedStayQueued)
