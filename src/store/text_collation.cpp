@@ -1,6 +1,7 @@
 #include "store/text_collation.h"
 
 #include <QString>
+#include <QStringDecoder>
 #include <algorithm>
 
 namespace quil {
@@ -42,6 +43,14 @@ char32_t weight(QChar folded)
     default:
         return char32_t(folded.unicode()) * 4;
     }
+}
+
+// UTF-8 read as it is: QString::fromUtf8 drops a leading U+FEFF as a byte order mark,
+// which would make "\ufeffb" equal "b" here and not where UTF-16 texts are compared.
+QString from_utf8(QByteArrayView bytes)
+{
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decode(bytes);
 }
 
 QStringView without_trailing_blanks(QStringView text)
@@ -89,7 +98,7 @@ int compare_text_utf8(QByteArrayView a, QByteArrayView b)
         const auto x = static_cast<unsigned char>(a[i]);
         const auto y = static_cast<unsigned char>(b[i]);
         if (x >= 0x80 || y >= 0x80 || x == 'I' || y == 'I')
-            return compare_text(QString::fromUtf8(a.sliced(i)), QString::fromUtf8(b.sliced(i)));
+            return compare_text(from_utf8(a.sliced(i)), from_utf8(b.sliced(i)));
         const int fx = x >= 'A' && x <= 'Z' ? x + ('a' - 'A') : x;
         const int fy = y >= 'A' && y <= 'Z' ? y + ('a' - 'A') : y;
         if (fx != fy)
@@ -97,7 +106,7 @@ int compare_text_utf8(QByteArrayView a, QByteArrayView b)
     }
     if (a.size() == b.size())
         return 0;
-    return compare_text(QString::fromUtf8(a.sliced(n)), QString::fromUtf8(b.sliced(n)));
+    return compare_text(from_utf8(a.sliced(n)), from_utf8(b.sliced(n)));
 }
 
 // The database's own encoding, so that SQLite never converts the texts of an

@@ -69,10 +69,11 @@ TEST(TextComparison, SortsInTheTurkishAlphabetsOrder)
 // comparison is searched with the other, so both must order every pair alike.
 TEST(TextComparison, Utf8OrdersAsUtf16)
 {
-    const QStringList texts = {"",    " ",   "7",   "7   ", "71",       "7 1",   "a",     "A",      "ab",  "aB ",
-                               "abc", "İ",   "ı",   "I",    "i",        "ia",    "Ia",    "ıb",     "Çay", "çay",
-                               "Cay", "Kuş", "KUŞ", "kus",  "Masa",     "masa ", "mASa1", "\u212A", "k",   "ÿ",
-                               "Ÿ",   "z",   "zé",  "ze",   "z\u00e9x", "😀",     "😀a",    "\uFB00", "ff",  "~"};
+    const QStringList texts = {"",       " ",      "7",   "7   ", "71",      "7 1", "a",        "A",        "ab",
+                               "aB ",    "abc",    "İ",   "ı",    "I",       "i",   "ia",       "Ia",       "ıb",
+                               "Çay",    "çay",    "Cay", "Kuş",  "KUŞ",     "kus", "Masa",     "masa ",    "mASa1",
+                               "\u212A", "k",      "ÿ",   "Ÿ",    "z",       "zé",  "ze",       "z\u00e9x", "😀",
+                               "😀a",     "\uFB00", "ff",  "~",    "\uFEFFb", "b",   "a\uFEFFb", "ab"};
     for (const QString& a : texts)
         for (const QString& b : texts) {
             const int utf16 = compare_text(a, b);
