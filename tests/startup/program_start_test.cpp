@@ -251,6 +251,7 @@ TEST(ProgramStart, SingleInstanceLockOnlyInAPrivateFolder)
     const QString lock_name = QString("quil-%1.lock").arg(getuid());
     QProcess process;
     QProcessEnvironment env = headless_environment(folder);
+    env.remove("XDG_STATE_HOME"); // the state folder of the home folder
     process.setWorkingDirectory(folder.path());
     const struct {
         const char* writable_by;
