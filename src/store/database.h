@@ -137,6 +137,7 @@ public:
     // Called with each statement's text before it runs (tests break the
     // connection between two statements of an action).
     void set_statement_hook(std::function<void(const QString&)> hook) { statement_hook_ = std::move(hook); }
+    const std::function<void(const QString&)>& statement_hook() const { return statement_hook_; }
     // Closes the connection as a lost one: the next statement opens a new one.
     void drop_connection();
     // While held, every statement fails at once as out of reach, without asking the
@@ -171,6 +172,9 @@ private:
     QList<Rows> run_together(const QList<Statement>& statements);
     // A batch one statement at a time.
     QList<Rows> run_singly(const QList<Statement>& statements);
+    // A batch of more values than one request carries: requests of whole statements,
+    // in one transaction.
+    QList<Rows> run_in_requests(const QList<Statement>& statements);
     void run_transaction(const std::function<void()>& work);
     void begin();
     void commit();

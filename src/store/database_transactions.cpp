@@ -11,6 +11,20 @@ namespace quil {
 
 namespace {
 
+// The most values one request binds: SQL Server refuses a request of more than 2100
+// parameters, and the driver's position of a value is a 16-bit number. A batch with
+// more goes as several requests (a closing posts a stock movement of 25 values for
+// each line of the table).
+constexpr qsizetype kRequestValues = 2000;
+
+qsizetype values_of(const QList<Statement>& statements)
+{
+    qsizetype values = 0;
+    for (const Statement& statement : statements)
+        values += statement.params.size();
+    return values;
+}
+
 // A statement that only reads: run again after a lost connection, it changes nothing.
 bool reads_only(const Statement& statement)
 {
@@ -22,6 +36,8 @@ bool reads_only(const Statement& statement)
 QList<Rows> Database::batch(const QList<Statement>& statements)
 {
     const bool together = statements.size() > 1 && !statements_only_ && dialect_->runs_batches();
+    if (together && values_of(statements) > kRequestValues)
+        return run_in_requests(statements);
     // One statement is a transaction of its own anyway.
     if (transaction_depth_ > 0 || statements_only_ || statements.size() <= 1)
         return together ? run_together(statements) : run_singly(statements);
@@ -61,6 +77,28 @@ QList<Rows> Database::run_singly(const QList<Statement>& statements)
         results.append(answer(
             run(statement.sql, statement.params, reads_only(statement) ? Access::Read : Access::Write), statement.sql));
     }
+    return results;
+}
+
+QList<Rows> Database::run_in_requests(const QList<Statement>& statements)
+{
+    QList<Rows> results;
+    const auto run_all = [&] {
+        results.clear(); // a deadlock victim runs again from the start
+        for (qsizetype first = 0; first < statements.size();) {
+            qsizetype end = first + 1;
+            qsizetype values = statements[first].params.size();
+            while (end < statements.size() && values + statements[end].params.size() <= kRequestValues)
+                values += statements[end++].params.size();
+            const QList<Statement> request = statements.mid(first, end - first);
+            results += request.size() > 1 ? run_together(request) : run_singly(request);
+            first = end;
+        }
+    };
+    if (transaction_depth_ > 0)
+        run_all();
+    else
+        transaction(run_all);
     return results;
 }
 

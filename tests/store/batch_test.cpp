@@ -91,6 +91,26 @@ TEST(Batch, AFailingStatementUndoesTheWholeTransaction)
     }
 }
 
+// A closing posts a stock movement of 25 values for each line of its table: a large
+// table's batch holds more values than one request carries (the driver numbers them
+// in 16 bits). It is stored whole, or not at all when its last statement fails.
+TEST(Batch, ABatchOfMoreValuesThanOneRequestCarriesIsStoredWholeOrNotAtAll)
+{
+    TestDatabase t;
+    QList<Statement> accounts;
+    for (int i = 1; i <= 22000; ++i)
+        accounts.append({kInsert, {QString::number(i), QStringLiteral("Hesap %1").arg(i), "Grup"}});
+    QList<Statement> failing = accounts;
+    failing.last().params[1] = QString(500, 'x');
+    const auto stored = [&] { return t.db().first("SELECT COUNT(*) AS n FROM Q_Customer").number("n"); };
+
+    EXPECT_THROW(t.db().batch(failing), Error);
+    EXPECT_EQ(stored(), 0);
+    t.db().batch(accounts);
+    EXPECT_EQ(stored(), 22000);
+    EXPECT_EQ(t.db().first("SELECT HESADI FROM Q_Customer WHERE HESNO = ?", {"21999"}).text("HESADI"), "Hesap 21999");
+}
+
 // A read that fails only at a later row of its answer (the embedded file computes rows
 // as they are read) fails its batch as a statement refused at once does: nothing of
 // the statements around it stays, and the connection serves the next statement.
