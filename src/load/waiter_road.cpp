@@ -161,8 +161,11 @@ void WaiterRoad::step()
     if (!select(table))
         return;
     count(QStringLiteral("select"));
-    if (t_.selection.lines.isEmpty())
-        return; // a free table was opened and ordered on through its selection
+    // A free table was opened and ordered on through its selection; while offline, a table
+    // read as free then holds only the lines of the order book.
+    const bool taken_offline = t_.offline() && !t_.book->actions_of({t_.selection.hall, t_.selection.table}).isEmpty();
+    if (t_.selection.lines.isEmpty() && !taken_offline)
+        return;
     const int action = pick(100);
     if (action < 40) {
         gridDblClickCell(t_); // order more

@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <cstdio>
 
 using namespace quil;
@@ -53,6 +54,9 @@ struct Options {
     int tables = 0; // the first tables of the hall, every line counted on paper; 0: all, not counted
     bool check_only = false;
     bool outage = false; // orders taken into each terminal's book while the server is out of reach
+    // Terminal 0 is killed in the middle of writing its book, and started again on it.
+    bool kill_in_write = false;
+    int life = 0; // (worker) how often this terminal was started before, on the same book
 };
 
 // A database quil-load must not write into.
@@ -64,6 +68,8 @@ struct Refused : Error {
 constexpr int kRetryPauseMs = 100;
 // How long a terminal that ends its run offline waits for the server to write its book.
 constexpr int kDrainSeconds = 60;
+// The actions of its book a terminal killed in the write has written before it dies.
+constexpr int kWrittenBeforeKill = 3;
 
 qint64 now_ms() { return QDateTime::currentMSecsSinceEpoch(); }
 
@@ -155,12 +161,22 @@ int run_worker(const Options& options, int index, const QString& log_path)
     if (const QString refused = enable_outage_orders(t, log_path + QStringLiteral(".book")); !refused.isEmpty())
         throw Error(refused);
     WaiterRoad road(t, ui, options.hall, options.seed * 1000 + unsigned(index));
-    PaperTrail paper(index,
+    // A terminal started again tags its lines apart from its earlier life.
+    PaperTrail paper(index + options.terminals * options.life,
                      {printers + QStringLiteral("/mutfak.prn"), printers + QStringLiteral("/izgara.prn"),
                       bar_folder + QStringLiteral("/bar.prn")},
                      paper_path(log_path), records_path(log_path));
     if (options.tables > 0)
         road.work_tables(options.tables, paper);
+    // Dies inside the transaction of an action of its book, the ones before it committed.
+    int ids_stored = 0;
+    if (options.kill_in_write && index == 0 && options.life == 0)
+        db->set_statement_hook([&ids_stored, road_hook = db->statement_hook()](const QString& sql) {
+            if (sql.startsWith(QLatin1String("INSERT INTO Q_outage_actions")) && ++ids_stored > kWrittenBeforeKill)
+                ::raise(SIGKILL);
+            if (road_hook)
+                road_hook(sql);
+        });
     QDir::setCurrent(printers); // spool files
 
     int steps = 0;
@@ -249,15 +265,17 @@ int run_load(const Options& options, const QStringList& worker_arguments)
     QList<QProcess*> workers;
     QElapsedTimer clock;
     clock.start();
-    for (int i = 0; i < options.terminals; ++i) {
+    const auto start_worker = [&](int i, const QStringList& more) {
         auto* process = new QProcess;
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(QCoreApplication::applicationFilePath(),
-                       worker_arguments + QStringList{QStringLiteral("--worker"), QString::number(i),
-                                                      QStringLiteral("--log"),
-                                                      work.filePath(QStringLiteral("worker-%1.error.log").arg(i))});
-        workers.append(process);
-    }
+                       worker_arguments + more +
+                           QStringList{QStringLiteral("--worker"), QString::number(i), QStringLiteral("--log"),
+                                       work.filePath(QStringLiteral("worker-%1.error.log").arg(i))});
+        return process;
+    };
+    for (int i = 0; i < options.terminals; ++i)
+        workers.append(start_worker(i, {}));
     qint64 back_ms = -1;
     if (options.restart_at >= 0) {
         QThread::sleep(static_cast<unsigned long>(options.restart_at));
@@ -269,9 +287,21 @@ int run_load(const Options& options, const QStringList& worker_arguments)
     QJsonObject total;
     QList<QJsonObject> reports;
     QStringList dead; // why each terminal that did not finish its run ended
+    bool killed_in_write = false;
     for (int i = 0; i < workers.size(); ++i) {
         QProcess* process = workers[i];
         process->waitForFinished(-1);
+        if (options.kill_in_write && i == 0 && !killed_in_write && process->exitStatus() == QProcess::CrashExit) {
+            killed_in_write = true;
+            std::printf("terminal 0 killed while writing its book at %.1f s; started again on it\n",
+                        clock.elapsed() / 1000.0);
+            const qint64 left = std::max<qint64>(1, options.seconds - clock.elapsed() / 1000);
+            delete process;
+            workers[0] = start_worker(
+                0, {QStringLiteral("--life"), QStringLiteral("1"), QStringLiteral("--seconds"), QString::number(left)});
+            --i;
+            continue;
+        }
         if (process->exitStatus() == QProcess::CrashExit)
             dead << QStringLiteral("terminal %1 died (killed by a signal)").arg(i);
         else if (process->exitCode() != 0)
@@ -317,14 +347,24 @@ int run_load(const Options& options, const QStringList& worker_arguments)
                                  ? QStringLiteral(", saw no outage")
                                  : QStringLiteral(", first good action began %1 s after the server's return")
                                        .arg(double(recovered - back_ms) / 1000.0, 0, 'f', 2);
-        std::printf("  terminal %d: errors %d, longest action %.1f s%s\n", i, reports[i].value("errors").toInt(),
-                    reports[i].value("longest_ms").toDouble() / 1000.0, qPrintable(back));
+        const QString book = reports[i].contains("offline") ? QStringLiteral(", offline %1, replayed %2")
+                                                                  .arg(reports[i].value("offline").toInt())
+                                                                  .arg(reports[i].value("replayed").toInt())
+                                                            : QString();
+        std::printf("  terminal %d: errors %d, longest action %.1f s%s%s\n", i, reports[i].value("errors").toInt(),
+                    reports[i].value("longest_ms").toDouble() / 1000.0, qPrintable(book), qPrintable(back));
     }
     std::printf("deadlocks %lld\n",
                 static_cast<long long>(error_lines.filter(QStringLiteral("deadlock"), Qt::CaseInsensitive).size()));
     for (const QString& line : error_lines.mid(0, 10))
         std::printf("  %s\n", qPrintable(line));
     print_violations(violations);
+    if (options.outage)
+        std::printf("outage actions stored %d\n",
+                    int(db->first(QStringLiteral("SELECT COUNT(*) AS n FROM Q_outage_actions")).number("n")));
+    const bool kill_missed = options.kill_in_write && !killed_in_write;
+    if (kill_missed)
+        std::printf("terminal 0 was not killed: its book held no more than %d actions to write\n", kWrittenBeforeKill);
     bool paper_right = true;
     if (options.tables > 0) {
         std::printf("kitchen lines %d: printed once %d, printed twice %d, never printed %d, still queued %d, "
@@ -336,7 +376,7 @@ int run_load(const Options& options, const QStringList& worker_arguments)
     std::printf("dead terminals %lld\n", static_cast<long long>(dead.size()));
     for (const QString& line : dead)
         std::printf("  %s\n", qPrintable(line));
-    return violations.isEmpty() && dead.isEmpty() && paper_right ? 0 : 1;
+    return violations.isEmpty() && dead.isEmpty() && paper_right && !kill_missed ? 0 : 1;
 }
 
 } // namespace
@@ -372,12 +412,19 @@ int main(int argc, char* argv[])
         {QStringLiteral("outage"),
          QStringLiteral("Terminals take orders into their own order books while the server is out of reach, "
                         "and write them when it answers again.")},
+        {QStringLiteral("kill-in-write"),
+         QStringLiteral("With --outage: kill terminal 0 in the middle of writing its order book when the server is "
+                        "back, and start it again on the same book.")},
         {QStringLiteral("worker"), QStringLiteral("(internal) run as terminal number n."), QStringLiteral("n")},
+        {QStringLiteral("life"), QStringLiteral("(internal) how often the worker was started before."),
+         QStringLiteral("n")},
         {QStringLiteral("log"), QStringLiteral("(internal) error log of a worker."), QStringLiteral("path")},
     });
-    const QString usage = QStringLiteral("quil-load [--terminals N] [--seconds S | --count N] [--hall NAME] "
-                                         "[--tables N] (--file DB | --odbc CONNECTION --flavour postgres|sqlserver) "
-                                         "[--create] [--restart-at S --restart-command CMD] [--outage] [--check]");
+    const QString usage =
+        QStringLiteral("quil-load [--terminals N] [--seconds S | --count N] [--hall NAME] "
+                       "[--tables N] (--file DB | --odbc CONNECTION --flavour postgres|sqlserver) "
+                       "[--create] [--restart-at S --restart-command CMD] [--outage [--kill-in-write]] "
+                       "[--check]");
     parse_command_line(parser, app, usage);
     if (!parser.positionalArguments().isEmpty())
         return usage_error(usage, QStringLiteral("unexpected argument ") + parser.positionalArguments().first());
@@ -402,6 +449,10 @@ int main(int argc, char* argv[])
         options.restart_at = parser.value(QStringLiteral("restart-at")).toInt();
     options.restart_command = parser.value(QStringLiteral("restart-command"));
     options.outage = parser.isSet(QStringLiteral("outage"));
+    options.kill_in_write = parser.isSet(QStringLiteral("kill-in-write"));
+    if (options.kill_in_write && !options.outage)
+        return usage_error(usage, QStringLiteral("--kill-in-write wants --outage"));
+    options.life = parser.value(QStringLiteral("life")).toInt();
     try {
         options.parameters = spec_from(parser);
         if (parser.isSet(QStringLiteral("worker")))
