@@ -86,8 +86,8 @@ PaperCount count_paper(Database& db, const QString& hall, const QStringList& pap
             ++count.still_queued;
         else if (withdrawn.contains(tag))
             ++count.withdrawn;
-        else
-            ++count.never_printed;
+        else if (++count.never_printed <= 10)
+            count.unprinted << tag;
     }
     return count;
 }

@@ -44,6 +44,7 @@ struct PaperCount {
     int never_printed = 0; // out of the queue without reaching paper, neither corrected nor closed away
     int still_queued = 0;  // not on paper yet: their printer was unplugged, or no send came since
     int withdrawn = 0;     // corrected away or closed with the table before a send took them
+    QStringList unprinted; // the tags of the first lines never printed
 };
 
 // Counts every tagged line of the terminals' records on their paper and in the

@@ -341,7 +341,7 @@ int run_load(const Options& options, const QStringList& worker_arguments)
                 total.value("statements").toDouble() / std::max(1, total.value("steps").toInt()));
     std::printf("errors %d\n", errors);
     for (int i = 0; i < reports.size(); ++i) {
-        const qint64 recovered = qint64(reports[i].value("recovered_ms").toDouble());
+        const qint64 recovered = qint64(reports[i].value("recovered_ms").toDouble(-1));
         const QString back = back_ms < 0 ? QString()
                              : recovered < 0
                                  ? QStringLiteral(", saw no outage")
@@ -371,6 +371,8 @@ int run_load(const Options& options, const QStringList& worker_arguments)
                     "withdrawn unsent %d\n",
                     paper.lines, paper.printed_once, paper.printed_twice, paper.never_printed, paper.still_queued,
                     paper.withdrawn);
+        if (!paper.unprinted.isEmpty())
+            std::printf("  never printed: %s\n", qPrintable(paper.unprinted.join(QStringLiteral(", "))));
         paper_right = paper.printed_twice == 0 && paper.never_printed == 0;
     }
     std::printf("dead terminals %lld\n", static_cast<long long>(dead.size()));
