@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printed_bytes.h"
 #include "terminal/table_queries.h"
 #include "terminal/terminal.h"
 #include "test_terminal.h"
@@ -7,15 +8,6 @@
 #include <QFile>
 #include <QMap>
 #include <gtest/gtest.h>
-
-// Readable failure output: control characters shown as <hex>.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    std::string out = "\"";
-    for (QChar c : text)
-        out += c.unicode() < 32 ? "<" + QString::number(c.unicode(), 16).toStdString() + ">" : QString(c).toStdString();
-    *os << out << '"';
-}
 
 namespace quil::test {
 
@@ -140,20 +132,6 @@ protected:
         QStringList out;
         for (QString line : lines)
             out += line.replace("\r\n", "\n").replace('\r', '\n').split('\n');
-        return out;
-    }
-    // The bytes of these lines in Windows-1254, each followed by CR LF (Latin
-    // letters and the six Turkish letters the code page adds).
-    static QByteArray bytes_of(const QStringList& lines)
-    {
-        static const QMap<QChar, char> turkish = {{u'Ğ', '\xD0'}, {u'İ', '\xDD'}, {u'Ş', '\xDE'},
-                                                  {u'ğ', '\xF0'}, {u'ı', '\xFD'}, {u'ş', '\xFE'}};
-        QByteArray out;
-        for (const QString& line : lines) {
-            for (QChar c : line)
-                out += turkish.contains(c) ? turkish[c] : char(c.unicode());
-            out += "\r\n";
-        }
         return out;
     }
 

@@ -1,5 +1,6 @@
 #include "bill_printing/bill_print.h"
 #include "orders/order_entry.h"
+#include "printed_bytes.h"
 #include "store/demo_data.h"
 #include "tables/grid.h"
 #include "tables/table_selection.h"
@@ -33,11 +34,7 @@ protected:
         return s;
     }
     QString printer_file(const QString& name) const { return printers_.filePath(name.toLower() + ".prn"); }
-    QByteArray printed(const QString& name) const
-    {
-        QFile file(printer_file(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray printed(const QString& name) const { return file_bytes(printer_file(name)); }
     static int index_of(const Rows& rows, const QString& column, const QString& value)
     {
         for (int i = 0; i < rows.size(); ++i)

@@ -98,7 +98,7 @@ TEST_F(CourseFiringTest, ReservationStaysWhenItsTicketCannotBeWritten)
         EXPECT_FALSE(QFile::exists(printer_file("mutfak")));
         EXPECT_FALSE(QFile::exists(device()));
         EXPECT_EQ(reserved(), (QStringList{"7 Kuzu Şiş", "7 Izgara Köfte", "8 Kuzu Şiş"}));
-        EXPECT_TRUE(read(t().log.path()).contains("marsla.txt not printed"));
+        EXPECT_TRUE(file_bytes(t().log.path()).contains("marsla.txt not printed"));
     }
 }
 

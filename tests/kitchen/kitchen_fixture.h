@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printed_bytes.h"
 #include "terminal/table_queries.h"
 #include "terminal/terminal.h"
 #include "test_terminal.h"
@@ -97,14 +98,8 @@ protected:
     QString printer_file(const QString& name) const { return printers.filePath(name + ".prn"); }
     QString device() const { return printers.filePath("lp0"); }
     // The bytes a printer received ("" when nothing was written there).
-    QByteArray printed(const QString& name) const { return read(printer_file(name)); }
-    QByteArray spool(const QString& name) const { return read(tt.database.path(name)); }
-
-    static QByteArray read(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray printed(const QString& name) const { return file_bytes(printer_file(name)); }
+    QByteArray spool(const QString& name) const { return file_bytes(tt.database.path(name)); }
 
     Terminal& t() { return tt.t(); }
     Database& db() { return tt.database.db(); }
@@ -115,8 +110,5 @@ protected:
 private:
     qint64 line_code_ = 100;
 };
-
-// Joins ticket lines as the printer receives them: each line + CR LF, Windows-1254.
-QByteArray bytes_of(const QStringList& lines);
 
 } // namespace quil::test

@@ -242,7 +242,7 @@ TEST_F(KitchenSend, FailedPrinterLosesNothingAndTheNextSendPrintsOnce)
         {"device in a folder that does not exist", "YOK",
          [&] { ASSERT_TRUE(QDir().mkpath(printers.filePath("offline"))); },
          [&] {
-             const QByteArray bytes = read(device);
+             const QByteArray bytes = file_bytes(device);
              QFile::remove(device);
              return bytes;
          }},
@@ -270,7 +270,7 @@ TEST_F(KitchenSend, FailedPrinterLosesNothingAndTheNextSendPrintsOnce)
         btnGonderClick(t());
 
         EXPECT_EQ(queued_names(), QStringList{"Kofte"});
-        EXPECT_TRUE(read(t().log.path()).contains("siparis.txt not printed"));
+        EXPECT_TRUE(file_bytes(t().log.path()).contains("siparis.txt not printed"));
         EXPECT_EQ(printed("bar"),
                   kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Ayran" + dots(25) + "    1"}));
 
@@ -304,7 +304,7 @@ TEST_F(KitchenSend, FailedTicketStopsNoOtherTicketOfTheSend)
     ASSERT_TRUE(QDir().mkpath(printers.filePath("offline")));
     btnGonderClick(t());
 
-    EXPECT_EQ(read(printers.filePath("offline/printer.prn")),
+    EXPECT_EQ(file_bytes(printers.filePath("offline/printer.prn")),
               kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Sutlac" + dots(25) + "    1"}));
     EXPECT_TRUE(queued_names().isEmpty());
     EXPECT_TRUE(tt.ui.notices.sentences().isEmpty());
@@ -330,7 +330,7 @@ TEST_F(KitchenSend, DeadPrintersOfThreeDepartmentsCostOneTimeout)
 
     EXPECT_EQ(queued_names(), (QStringList{"Item Izgara", "Item Kahve", "Item Tatli"}));
     EXPECT_EQ(printed("bar"), kitchen_bytes("P.O.S.:Salon Masa:7--2", "Garson: Ali", {"Ayran" + dots(25) + "    1"}));
-    const QStringList log = QString::fromUtf8(read(t().log.path())).split('\n', Qt::SkipEmptyParts);
+    const QStringList log = QString::fromUtf8(file_bytes(t().log.path())).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(log.size(), 3) << log.join('\n').toStdString();
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(log[i].contains("siparis.txt not printed: cannot open printer \"" + silent[i].address()))
@@ -370,7 +370,7 @@ TEST_F(MissingDevice, IsNeverCreatedAndTheRowsOfItsTicketStay)
 
         EXPECT_FALSE(QFile::exists(device()));
         EXPECT_EQ(queued_names(), c.queued_after);
-        const QString log = QString::fromUtf8(read(t().log.path()));
+        const QString log = QString::fromUtf8(file_bytes(t().log.path()));
         EXPECT_TRUE(
             log.contains(c.spool_file + " not printed: cannot open printer \"LP0\" (" + device() + "): no such device"))
             << log.toStdString();

@@ -56,7 +56,7 @@ protected:
             start.arrive_and_wait();
             EXPECT_TRUE(terminal.handle([&] { send(terminal); }));
             for (const char* name : {"MUTFAK", "BAR", "IZGARA", "FOOD"}) {
-                paper[index] += read(paper_of(index, name));
+                paper[index] += file_bytes(paper_of(index, name));
                 QFile::remove(paper_of(index, name));
             }
         };
@@ -166,6 +166,6 @@ TEST_F(KitchenSendOnce, ASendWaitingForAnotherTerminalsPrintKeepsPainting)
     send.join();
 
     EXPECT_EQ(ui.printing, 0);
-    EXPECT_TRUE(read(printers.filePath("mutfak.prn")).contains("Corba"));
+    EXPECT_TRUE(file_bytes(printers.filePath("mutfak.prn")).contains("Corba"));
     EXPECT_TRUE(queued_names().isEmpty());
 }

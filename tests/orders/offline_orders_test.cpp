@@ -2,6 +2,7 @@
 #include "kitchen/kitchen_send.h"
 #include "order_table.h"
 #include "orders/outage_orders.h"
+#include "printed_bytes.h"
 #include "tables/grid.h"
 #include "tables/table_selection.h"
 #include "terminal/order_book.h"
@@ -11,16 +12,11 @@
 #include <gtest/gtest.h>
 
 using namespace quil;
+using quil::test::file_bytes;
 using quil::test::MenuItem;
 using quil::test::OrderTable;
 
 namespace {
-
-QByteArray read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Order entry on table 5 of a terminal that takes orders into its book while the
 // server is out of reach; the kitchen (Izgara) and the bar (İçecek) print to files.
@@ -92,8 +88,8 @@ TEST(OfflineOrders, SendPrintsTheTicketsTheOnlineSendPrintsAndTheServerGetsTheLi
     online.o.type("1");
     ASSERT_TRUE(online.o.entry.add());
     online.o.entry.send();
-    const QByteArray kitchen = read(online.printer("mutfak"));
-    const QByteArray bar = read(online.printer("bar"));
+    const QByteArray kitchen = file_bytes(online.printer("mutfak"));
+    const QByteArray bar = file_bytes(online.printer("bar"));
     ASSERT_FALSE(kitchen.isEmpty());
     ASSERT_FALSE(bar.isEmpty());
 
@@ -111,8 +107,8 @@ TEST(OfflineOrders, SendPrintsTheTicketsTheOnlineSendPrintsAndTheServerGetsTheLi
     EXPECT_EQ(offline.o.entry.queue()[0].text("ReceteAdi"), "Ayran");
     EXPECT_TRUE(offline.o.ui.notices.sentences().contains("2 sipariş bu terminalde bekliyor."));
     ASSERT_TRUE(offline.touch([&] { offline.o.entry.send(); }));
-    EXPECT_EQ(read(offline.printer("mutfak")), kitchen);
-    EXPECT_EQ(read(offline.printer("bar")), bar);
+    EXPECT_EQ(file_bytes(offline.printer("mutfak")), kitchen);
+    EXPECT_EQ(file_bytes(offline.printer("bar")), bar);
 
     offline.server_returns();
     EXPECT_EQ(offline.o.t.book->size(), 0);
@@ -124,7 +120,7 @@ TEST(OfflineOrders, SendPrintsTheTicketsTheOnlineSendPrintsAndTheServerGetsTheLi
     // Nothing prints again once the server has the lines.
     offline.o.entry.show();
     offline.o.entry.send();
-    EXPECT_EQ(read(offline.printer("mutfak")), kitchen);
+    EXPECT_EQ(file_bytes(offline.printer("mutfak")), kitchen);
 }
 
 TEST(OfflineOrders, ALineTakenBackBeforeItPrintedNeverReachesTheKitchenOrTheServer)
@@ -142,8 +138,8 @@ TEST(OfflineOrders, ALineTakenBackBeforeItPrintedNeverReachesTheKitchenOrTheServ
     ASSERT_EQ(b.o.entry.queue().size(), 1);
     EXPECT_EQ(b.o.entry.queue()[0].text("ReceteAdi"), "Köfte");
     ASSERT_TRUE(b.touch([&] { b.o.entry.send(); }));
-    EXPECT_TRUE(read(b.printer("bar")).isEmpty());
-    EXPECT_FALSE(read(b.printer("mutfak")).isEmpty());
+    EXPECT_TRUE(file_bytes(b.printer("bar")).isEmpty());
+    EXPECT_FALSE(file_bytes(b.printer("mutfak")).isEmpty());
     b.server_returns();
     EXPECT_EQ(b.stored(), QStringList({"Köfte 1 yaz=1"}));
 }
@@ -205,7 +201,7 @@ TEST(OfflineOrders, WhatNeedsTheServerIsRefusedWithTheOutOfReachMessageAndLinesN
     b.server_returns();
     EXPECT_EQ(b.stored(), QStringList({"Köfte 1 yaz=0"}));
     ASSERT_EQ(b.o.queue().size(), 1);
-    EXPECT_TRUE(read(b.printer("mutfak")).isEmpty());
+    EXPECT_TRUE(file_bytes(b.printer("mutfak")).isEmpty());
 }
 
 TEST(OfflineOrders, AFreeTableOpensFromTheGridAsLastReadWithItsCoversGoingWithItsFirstLine)
@@ -255,7 +251,7 @@ TEST(OfflineOrders, ATicketPrintedWhileItsDeletionWentUnheardIsNotPrintedAgain)
             throw ConnectionLost(QStringLiteral("the server is gone"));
     });
     EXPECT_FALSE(b.touch([&] { b.o.entry.send(); }));
-    const QByteArray printed = read(b.printer("mutfak"));
+    const QByteArray printed = file_bytes(b.printer("mutfak"));
     ASSERT_FALSE(printed.isEmpty());
     ASSERT_TRUE(b.o.t.offline());
 
@@ -265,5 +261,5 @@ TEST(OfflineOrders, ATicketPrintedWhileItsDeletionWentUnheardIsNotPrintedAgain)
         b.o.entry.show();
         b.o.entry.send();
     }));
-    EXPECT_EQ(read(b.printer("mutfak")), printed);
+    EXPECT_EQ(file_bytes(b.printer("mutfak")), printed);
 }

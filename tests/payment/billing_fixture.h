@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fixture_rows.h"
+#include "printed_bytes.h"
 #include "store/schema.h"
 #include "tables/grid.h"
 #include "tables/table_selection.h"
@@ -11,9 +12,6 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <gtest/gtest.h>
-
-// Readable failure output.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace quil::test {
 
@@ -144,11 +142,7 @@ struct BillingFixture {
         return out;
     }
 
-    QByteArray printed(const QString& printer) const
-    {
-        QFile file(printers.filePath(printer + ".prn"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray printed(const QString& printer) const { return file_bytes(printers.filePath(printer + ".prn")); }
 
     static inline const QString kHall = QStringLiteral("Salon");
 

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "foreign_database.h"
+#include "printed_bytes.h"
 #include "settings_edges.h"
 #include "store/database.h"
 #include "store/schema.h"
@@ -141,13 +142,7 @@ QString own_copy_of_terminal(const QTemporaryDir& folder)
     return copy;
 }
 
-QByteArray read_bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString read_text(const QString& path) { return QString::fromUtf8(read_bytes(path)); }
+QString read_text(const QString& path) { return QString::fromUtf8(quil::test::file_bytes(path)); }
 
 void create_station_database(const QString& path)
 {
@@ -214,13 +209,13 @@ TEST(ProgramStart, WrongConfigurationEndsWithAClearMessage)
             test::create_foreign_database(database);
         else if (c.database != "-")
             write(database, c.database);
-        const QByteArray before = read_bytes(database);
+        const QByteArray before = quil::test::file_bytes(database);
         const ProcessRun run = run_terminal_in(folder);
         EXPECT_EQ(run.exit_code, 1);
         for (const QString& text : c.said)
             EXPECT_TRUE(run.errors.contains(text)) << run.errors.toStdString();
         EXPECT_EQ(QFile::exists(database), c.database != "-") << "no database is created";
-        EXPECT_EQ(read_bytes(database), before) << "the file is left as it was";
+        EXPECT_EQ(quil::test::file_bytes(database), before) << "the file is left as it was";
     }
 }
 
