@@ -256,5 +256,5 @@ TEST(KeypadScreens, ASecondFullStopIsRefused)
     login.prepare();
     QTest::keyClicks(&login, "1.1.1");
     press(login, {"1"});
-    EXPECT_EQ(login.findChild<QLineEdit*>("sifre_ed")->text(), "1111");
+    EXPECT_EQ(control<QLineEdit>(login, "sifre_ed")->text(), "1111");
 }

@@ -2,6 +2,7 @@
 #include "kitchen/mars_frm.h"
 #include "kitchen_fixture.h"
 #include "printing/print_channel.h"
+#include "screen_driver.h"
 #include "widget_app.h"
 
 #include <QApplication>
@@ -147,8 +148,8 @@ TEST_F(CourseFiringTest, ScreenListsTheReservationsAndFiresTheChosenOne)
     mars_frm screen(t());
     screen.show();
 
-    auto* grid = screen.findChild<QTableWidget*>("DBAdvGrid1");
-    auto* fire = screen.findChild<QPushButton*>("btn1");
+    auto* grid = control<QTableWidget>(screen, "DBAdvGrid1");
+    auto* fire = control<QPushButton>(screen, "btn1");
     ASSERT_TRUE(grid && fire);
     EXPECT_EQ(screen.windowTitle(), "Marş");
     EXPECT_EQ(fire->text(), "Marş");

@@ -73,7 +73,7 @@ TEST(BillingScreens, TheAmountEntryAnswersWhoeverOpenedIt)
     QWidget main_screen;
     QtUi ui;
     create_billing_screens(f.t(), ui, &main_screen);
-    auto* screen = main_screen.findChild<QDialog*>("indt_frm");
+    auto* screen = control<QDialog>(main_screen, "indt_frm");
     ASSERT_TRUE(screen);
     struct Case {
         QStringList keys;

@@ -91,19 +91,19 @@ TEST(MainScreenWidget, ButtonsGridAndSelection)
         anamenu_frm frm(tt.t());
         frm.show_for("Salon");
 
-        auto* possecim = frm.findChild<QComboBox*>("possecim");
+        auto* possecim = control<QComboBox>(frm, "possecim");
         ASSERT_TRUE(possecim);
         EXPECT_FALSE(possecim->isHidden());
         EXPECT_EQ(possecim->count(), 2);
         EXPECT_EQ(possecim->currentText(), "Salon");
         for (const char* name : {"btnFis", "btn1", "btn18"})
             EXPECT_FALSE(frm.findChild<QPushButton*>(name)->isHidden()) << name;
-        EXPECT_EQ(frm.findChild<QPushButton*>("btnFis")->text(), "Adisyon");
-        EXPECT_EQ(frm.findChild<QPushButton*>("btn1")->text(), "Masa Detay");
-        EXPECT_EQ(frm.findChild<QPushButton*>("btn18")->text(), "Marş");
+        EXPECT_EQ(control<QPushButton>(frm, "btnFis")->text(), "Adisyon");
+        EXPECT_EQ(control<QPushButton>(frm, "btn1")->text(), "Masa Detay");
+        EXPECT_EQ(control<QPushButton>(frm, "btn18")->text(), "Marş");
         EXPECT_TRUE(frm.findChild<QPushButton*>("btnGonder")->isHidden());
         for (const char* name : {"btn_hes_trans", "btnHizliHesapKes", "btn13", "btnyenihsp"}) {
-            QPushButton* button = frm.findChild<QPushButton*>(name);
+            QPushButton* button = control<QPushButton>(frm, name);
             ASSERT_TRUE(button) << name;
             EXPECT_EQ(button->isVisibleTo(&frm), extended) << name;
         }
@@ -136,7 +136,7 @@ TEST(MainScreenWidget, ButtonsGridAndSelection)
         EXPECT_TRUE(grid->item(0, 0)->isSelected());
 
         // "Masa Detay" shows the selected table.
-        QTest::mouseClick(frm.findChild<QPushButton*>("btn1"), Qt::LeftButton);
+        click(frm, "btn1");
         EXPECT_EQ(tt.ui.screens, std::vector<Screen>{Screen::detayfrm});
         frm.hide();
     }
@@ -159,8 +159,8 @@ TEST(MainScreenWidget, AdvanceAndBalanceOfTheTouchedTable)
         anamenu_frm frm(tt.t());
         frm.show_for("Salon");
         frm.show();
-        auto* odet1 = frm.findChild<QLabel*>("odet1");
-        auto* odet2 = frm.findChild<QLabel*>("odet2");
+        auto* odet1 = control<QLabel>(frm, "odet1");
+        auto* odet2 = control<QLabel>(frm, "odet2");
         ASSERT_TRUE(odet1 && odet2);
         EXPECT_EQ(odet1->isVisible(), takes_advances);
 
@@ -187,8 +187,8 @@ TEST(MainScreenWidget, AdvanceAndBalanceFollowADiscountAndAClosing)
     anamenu_frm frm(tt.t());
     frm.show_for("Salon");
     frm.show();
-    auto* odet1 = frm.findChild<QLabel*>("odet1");
-    auto* odet2 = frm.findChild<QLabel*>("odet2");
+    auto* odet1 = control<QLabel>(frm, "odet1");
+    auto* odet2 = control<QLabel>(frm, "odet2");
     ASSERT_TRUE(odet1 && odet2);
     GridView* grid = frm.grid();
     click_cell(*grid, 0, 0);
@@ -196,14 +196,14 @@ TEST(MainScreenWidget, AdvanceAndBalanceFollowADiscountAndAClosing)
 
     // 10% off: the balance is what remains of the discounted bill after the advance.
     tt.ui.on_amount_entry = [] { return std::optional<QString>("10"); };
-    QTest::mouseClick(frm.findChild<QPushButton*>("btn13"), Qt::LeftButton);
+    click(frm, "btn13");
     EXPECT_EQ(odet1->text(), "100.00");
     EXPECT_EQ(odet2->text(), "1,025.00");
 
     // The closing empties the table and leaves none selected.
     tt.ui.prompt_answers = {QString("9999")};
     tt.ui.on_screen[Screen::hizlihesap_frm] = [&] { EXPECT_TRUE(close_bill(tt.t(), "NAKIT")); };
-    QTest::mouseClick(frm.findChild<QPushButton*>("btnyenihsp"), Qt::LeftButton);
+    click(frm, "btnyenihsp");
     EXPECT_EQ(odet1->text(), "0");
     EXPECT_EQ(odet2->text(), "0");
     frm.hide();
