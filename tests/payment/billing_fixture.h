@@ -44,20 +44,16 @@ struct BillingFixture {
     void insert(const QString& table, const QVariantMap& columns) { insert_row(db(), table, columns); }
 
     // The hall with the fixture's printers: bills on BILL (layout 1), second copies on SLIP.
-    void add_hall(QVariantMap columns = {}, const QString& hall = kHall)
+    void add_hall(const QVariantMap& columns = {}, const QString& hall = kHall)
     {
-        columns = with_defaults(columns, {{"which_port", "BILL"}, {"which_portad", "SLIP"}, {"which_prnt", 1}});
-        columns.insert("hall_name", hall);
-        insert("Q_Admin", columns);
+        test::add_hall(db(), hall,
+                       with_defaults(columns, {{"which_port", "BILL"}, {"which_portad", "SLIP"}, {"which_prnt", 1}}));
     }
 
     // A free table; its place in the grid is its number unless `columns` says otherwise.
-    void add_table(const QString& masa, QVariantMap columns = {}, const QString& hall = kHall)
+    void add_table(const QString& masa, const QVariantMap& columns = {}, const QString& hall = kHall)
     {
-        columns = with_defaults(columns, {{"sira", masa.toInt()}});
-        columns.insert("hall_name", hall);
-        columns.insert("Masa", masa);
-        insert("Q_master_table", columns);
+        test::add_table(db(), hall, masa, masa.toInt(), columns);
     }
 
     // An order line, sent to the kitchen unless `columns` says otherwise.

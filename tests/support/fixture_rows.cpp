@@ -40,4 +40,18 @@ void insert_row(Database& db, const QString& table, const QVariantMap& columns)
             row.values());
 }
 
+void add_hall(Database& db, const QString& hall, QVariantMap columns)
+{
+    columns.insert("hall_name", hall);
+    insert_row(db, "Q_Admin", columns);
+}
+
+void add_table(Database& db, const QString& hall, const QString& masa, int sira, QVariantMap columns)
+{
+    columns = with_defaults(columns, {{"sira", sira}});
+    columns.insert("hall_name", hall);
+    columns.insert("Masa", masa);
+    insert_row(db, "Q_master_table", columns);
+}
+
 } // namespace quil::test

@@ -22,4 +22,18 @@ inline void insert_row(TestTerminal& tt, const QString& table, const QVariantMap
     insert_row(tt.database.db(), table, columns);
 }
 
+// A hall: its Q_Admin row.
+void add_hall(Database& db, const QString& hall, QVariantMap columns = {});
+inline void add_hall(TestTerminal& tt, const QString& hall, QVariantMap columns = {})
+{
+    add_hall(tt.database.db(), hall, std::move(columns));
+}
+
+// A free table of the hall at place `sira` of the grid, unless `columns` names its place.
+void add_table(Database& db, const QString& hall, const QString& masa, int sira, QVariantMap columns = {});
+inline void add_table(TestTerminal& tt, const QString& hall, const QString& masa, int sira, QVariantMap columns = {})
+{
+    add_table(tt.database.db(), hall, masa, sira, std::move(columns));
+}
+
 } // namespace quil::test

@@ -9,21 +9,6 @@
 
 namespace quil::test {
 
-inline void add_hall(TestTerminal& tt, const QString& hall, QVariantMap columns = {})
-{
-    columns.insert("hall_name", hall);
-    insert_row(tt, "Q_Admin", columns);
-}
-
-// A free table of the hall at place `sira` of the grid.
-inline void add_table(TestTerminal& tt, const QString& hall, const QString& masa, int sira, QVariantMap columns = {})
-{
-    columns.insert("hall_name", hall);
-    columns.insert("Masa", masa);
-    columns.insert("sira", sira);
-    insert_row(tt, "Q_master_table", columns);
-}
-
 inline void add_order_line(TestTerminal& tt, const QString& hall, const QString& masa, double total,
                            const QString& sip_time = "12:00:00", QVariantMap columns = {})
 {
