@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fixture_rows.h"
 #include "printed_bytes.h"
 #include "terminal/table_queries.h"
 #include "terminal/terminal.h"
@@ -30,14 +31,17 @@ protected:
                                     {"SLIP", "file:" + tt.database.path("slip.prn")}};
         tt.terminal = std::make_unique<Terminal>(tt.database.db(), station(), settings, tt.clock, tt.ui,
                                                  ErrorLog(tt.database.path("quil.error.log"), tt.clock));
-        sql("INSERT INTO Q_Admin (hall_name, which_port, which_portad, which_prnt, caption1, caption2, caption3, "
-            "adisyonyaz, cariadres, DVZ, malifis, onodeme) "
-            "VALUES (?, 'BILL', 'SLIP', 1, '', '', '', 0, 0, 0, 0, 0)",
-            {kHall});
-        sql("INSERT INTO Q_master_table (hall_name, Masa, masaadi, sira, pax, waiter, Adsno, adisyaz, subtotal, "
-            "total, servpercent, servtotal, indpercent, indtotal, manser, manindyuz, kuv_tut, on_odeme) "
-            "VALUES (?, ?, '', 1, 2, 'Ahmet', 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)",
-            {kHall, kTable});
+        add_hall(tt, kHall,
+                 {{"which_port", "BILL"},
+                  {"which_portad", "SLIP"},
+                  {"which_prnt", 1},
+                  {"caption3", ""},
+                  {"adisyonyaz", 0},
+                  {"cariadres", 0},
+                  {"DVZ", 0},
+                  {"malifis", 0},
+                  {"onodeme", 0}});
+        add_table(tt, kHall, kTable, 1, {{"pax", 2}, {"waiter", "Ahmet"}, {"Adsno", 12}});
         t().selection.hall = kHall;
         t().selection.table = kTable;
         t().selection.bill_number = "12";

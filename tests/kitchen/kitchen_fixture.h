@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fixture_rows.h"
 #include "printed_bytes.h"
 #include "terminal/table_queries.h"
 #include "terminal/terminal.h"
@@ -20,9 +21,8 @@ class KitchenFixture : public ::testing::Test {
 protected:
     explicit KitchenFixture(const QString& tumyaz = QStringLiteral("0")) : tt(station(tumyaz), settings(printers))
     {
-        tt.sql("INSERT INTO Q_Admin (hall_name, ask_mrs) VALUES (?, ?)", {"Salon", 1});
-        tt.sql("INSERT INTO Q_master_table (hall_name, Masa, sira, pax, waiter) VALUES (?, ?, 1, ?, ?)",
-               {"Salon", "7", 2, "Ali"});
+        add_hall(tt, "Salon", {{"ask_mrs", 1}});
+        add_table(tt, "Salon", "7", 1, {{"pax", 2}, {"waiter", "Ali"}});
         route("Mutfak", "MUTFAK");
         route("Bar", "BAR");
         select_table("Salon", "7");
@@ -48,8 +48,7 @@ protected:
 
     void route(const QString& department, const QString& printer, const QString& hall = "Salon")
     {
-        tt.sql("INSERT INTO Q_Admin_Details (hall_name, DEPARTMENT, PRNT_PATH) VALUES (?, ?, ?)",
-               {hall, department, printer});
+        insert_row(tt, "Q_Admin_Details", {{"hall_name", hall}, {"DEPARTMENT", department}, {"PRNT_PATH", printer}});
     }
 
     void select_table(const QString& hall, const QString& table)
