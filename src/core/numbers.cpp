@@ -32,21 +32,58 @@ QString group_thousands(const QString& digits)
     return out;
 }
 
-// Fixed text with `decimals` places; grouping of the integer part on request.
-QString fixed(double value, int decimals, bool grouped, bool drop_zero_integer = false)
+// The magnitude of `value` with `decimals` places, rounded as a person rounds the
+// amount: its decimal form of 15 significant digits (the digits general() writes),
+// rounded half away from zero digit by digit. The double itself may lie below the
+// half it stands for (1.005 is 1.00499999999999989...), so rounding the double
+// would print 1.00 where the amount reads 1.005.
+QString decimal_rounded(double value, int decimals)
 {
-    QString text = QString::number(std::fabs(value), 'f', decimals);
-    const bool negative = value < 0 && text.toDouble() != 0.0;
-    QString integer = text.section('.', 0, 0);
-    const QString fraction = decimals > 0 ? text.section('.', 1, 1) : QString();
+    if (!std::isfinite(value))
+        return QString::number(std::fabs(value), 'f', decimals);
+    // "d.dddddddddddddde+x": the first digit stands at 10^x.
+    const QString scientific = QString::number(std::fabs(value), 'e', 14);
+    const QString digits = scientific.left(1) + scientific.mid(2, 14);
+    const int exponent = scientific.section('e', 1, 1).toInt();
+    const QString integer =
+        exponent >= 0 ? digits.left(exponent + 1).leftJustified(exponent + 1, '0') : QStringLiteral("0");
+    const QString fraction = (exponent >= 0 ? digits.mid(exponent + 1) : QString(-exponent - 1, '0') + digits)
+                                 .leftJustified(decimals + 1, '0');
+    QString kept = integer + fraction.left(decimals);
+    if (fraction[decimals] >= '5') {
+        qsizetype i = kept.size() - 1;
+        for (; i >= 0 && kept[i] == '9'; --i)
+            kept[i] = '0';
+        if (i < 0)
+            kept.prepend('1');
+        else
+            kept[i] = QChar(kept[i].unicode() + 1);
+    }
+    if (decimals > 0)
+        kept.insert(kept.size() - decimals, '.');
+    return kept;
+}
+
+// A rounded magnitude laid out as a signed number: a minus only before a non-zero
+// text, grouping of the integer part on request.
+QString laid_out(const QString& magnitude, bool negative, bool grouped, bool drop_zero_integer = false)
+{
+    QString integer = magnitude.section('.', 0, 0);
+    const QString fraction = magnitude.section('.', 1, 1);
     if (grouped)
         integer = group_thousands(integer);
     if (drop_zero_integer && integer == "0")
         integer.clear();
     QString out = integer;
-    if (decimals > 0)
+    if (magnitude.contains('.'))
         out += '.' + fraction;
-    return negative ? '-' + out : out;
+    return negative && magnitude.toDouble() != 0.0 ? '-' + out : out;
+}
+
+// An amount's text with `decimals` places, rounded from its decimal form.
+QString fixed(double value, int decimals, bool grouped)
+{
+    return laid_out(decimal_rounded(value, decimals), value < 0, grouped);
 }
 
 } // namespace
@@ -107,7 +144,8 @@ QString money(double value) { return fixed(value, 2, true); }
 QString fixed2(double value) { return fixed(value, 2, false); }
 QString upto2(double value) { return trim_fraction_zeros(fixed(value, 2, false)); }
 QString grouped_upto2(double value) { return trim_fraction_zeros(fixed(value, 2, true)); }
-QString amount(double value) { return fixed(value, 5, false, true); }
+// Rounded as the double itself rounds: line amounts are stored in this form.
+QString amount(double value) { return laid_out(QString::number(std::fabs(value), 'f', 5), value < 0, false, true); }
 
 QString field(const QString& text, int width)
 {

@@ -25,6 +25,10 @@ bool try_parse(const QString& text, double* value);
 // allowed, nothing after the digits. Throws ConversionError.
 int parse_int(const QString& text);
 
+// The amount forms below round the value's decimal form of 15 significant digits
+// (the digits of general()) half away from zero, as a person reading the amount
+// does: 1.005 gives 1.01 and -1.005 gives -1.01, though the double 1.005 lies just
+// below the half. A minus stands only before a text that is not all zeros.
 // "#,##0.00": grouped thousands, exactly two decimals (1,125.00; 0.00).
 QString money(double value);
 // "#0.00": two decimals, no grouping.
@@ -33,7 +37,8 @@ QString fixed2(double value);
 QString upto2(double value);
 // "#,##0.##": at most two decimals, grouped.
 QString grouped_upto2(double value);
-// "##.##0.00": five decimals, no digit before the point below one (12.50000, .50000).
+// "##.##0.00": five decimals, no digit before the point below one (12.50000, .50000),
+// rounded from the double itself: the form line amounts are stored in.
 QString amount(double value);
 
 // "%Ns": right-aligns text in a field of `width`, never cuts.

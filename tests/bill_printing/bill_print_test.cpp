@@ -3,6 +3,7 @@
 #include "bill_fixture.h"
 
 #include "bill_printing/bill_print.h"
+#include "bill_printing/closing_receipt.h"
 #include "printing/print_channel.h"
 
 #include <QFile>
@@ -323,6 +324,50 @@ TEST_F(BillPrint, QuotesInHallTableAndCustomerNamesArePrinted)
     EXPECT_EQ(row.text("adisyaz"), "1");
     EXPECT_TRUE(printed().contains("Kat'1   O'5\r\n"));
     EXPECT_TRUE(printed().contains("Cari Hesap: D'Artagnan\r\n"));
+}
+
+// A person reading the bill rounds each amount half up from its decimal form;
+// the doubles of 1.005, 2.675, 1.045, 4.725 and 4.265 lie just below their
+// halves and once printed 1.00, 2.67, 1.04, 4.72 and 4.26. The closing receipt
+// prints the same amounts.
+TEST_F(BillPrint, HalfCentAmountsRoundUpOnTheBillAndTheClosingReceipt)
+{
+    sql("DELETE FROM Q_master_detay");
+    add_item("Ayran", 1, 1.045);
+    add_item("Kahve", 1, 2.675);
+    add_item("Su", 3, 1.005);
+    table("total", 4.725);
+    table("manindyuz", 0.46);
+    table("indtotal", 0.46);
+    table("subtotal", 4.265);
+    select_table();
+    const QString wide = esc({0x1B, 0x21, 0x14}), narrow = esc({0x1B, 0x21, 0x0E});
+    const QStringList items = {H40,
+                               S42,
+                               "Ayran" + sp(16) + "  1" + sp(14) + "1.05",
+                               "Kahve" + sp(16) + "  1" + sp(14) + "2.68",
+                               "Su" + sp(19) + "  3" + sp(14) + "1.01",
+                               S42,
+                               "  Ara Toplam     :  " + sp(18) + "4.73",
+                               S42};
+    const QString discount = "  Indirim  0.46 :  " + sp(18) + "0.46";
+    const QStringList grand_total = {wide, "   GENEL   TOPLAM  : " + sp(14) + "4.27", narrow};
+    const QStringList paper_end = {"", "", esc({0x1B, 0x65}), esc({0x1B, 0x21}), esc({0x1B}), esc({0x1B, 0x69}),
+                                   "", ""};
+
+    btnFisClick(t());
+    // The bill shows the discount's amount on its percent line too.
+    const QStringList bill = QStringList{"Bahçe   5", "", narrow, "Tarih  : 13.12.2026   12:30:00", "Garson : Ahmet"} +
+                             items + QStringList{"  Indirim % 0.00 :  " + sp(18) + "0.46", S42, discount, S42} +
+                             grand_total + QStringList{Thanks13} + paper_end;
+    EXPECT_EQ(QString::fromLatin1(printed()), QString::fromLatin1(bytes_of(at_printer(bill))));
+
+    QFile::remove(tt.database.path("bill.prn"));
+    load_and_print_closing_receipt(t(), "Nakit");
+    const QStringList receipt =
+        QStringList{"Tarih   : 13.12.2026   12:30:00", "P.O.S   : Bahçe Masa: 5   Kuver: 2", "Garson  : Ahmet"} +
+        items + QStringList{discount, S42} + grand_total + QStringList{"", "Odeme Tipi:...Nakit"} + paper_end;
+    EXPECT_EQ(QString::fromLatin1(printed()), QString::fromLatin1(bytes_of(at_printer(receipt))));
 }
 
 TEST_F(BillPrint, TwoTerminalsPrintingAtTheSameMomentNeverShareANumber)

@@ -50,6 +50,51 @@ TEST(Money, InGeneralFormIsWhatItsTextReadsBack)
     EXPECT_EQ(Money(12.5).in_general_form(), Money(12.5));
 }
 
+// Every amount form rounds the amount as a person reads it: its decimal text of
+// 15 significant digits, half away from zero. The double of 1.005 lies just
+// below the half and once printed 1.00.
+TEST(Money, HalfCentsRoundUpOnEveryForm)
+{
+    struct Case {
+        const char* what;
+        Money amount;
+        QString grouped, fixed2, upto2, grouped_upto2;
+    };
+    const Case cases[] = {
+        {"1.005", Money(1.005), "1.01", "1.01", "1.01", "1.01"},
+        {"2.675", Money(2.675), "2.68", "2.68", "2.68", "2.68"},
+        {"1.045", Money(1.045), "1.05", "1.05", "1.05", "1.05"},
+        {"0.125", Money(0.125), "0.13", "0.13", "0.13", "0.13"},
+        {"10.005", Money(10.005), "10.01", "10.01", "10.01", "10.01"},
+        {"8.325", Money(8.325), "8.33", "8.33", "8.33", "8.33"},
+        {"10% service on 150.05", (Money(150.05) / 100 * 10).in_general_form(), "15.01", "15.01", "15.01", "15.01"},
+        {"negative", Money(-1.005), "-1.01", "-1.01", "-1.01", "-1.01"},
+        {"carried into the units", Money(0.995), "1.00", "1.00", "1", "1"},
+        {"carried into a group", Money(-999.995), "-1,000.00", "-1000.00", "-1000", "-1,000"},
+        {"below the half in 15 digits", Money(1.00499999999999), "1.00", "1.00", "1", "1"},
+        {"large, carried into a new group", Money(999999999999.995), "1,000,000,000,000.00", "1000000000000.00",
+         "1000000000000", "1,000,000,000,000"},
+        {"over 1e12", Money(1234567890123.455), "1,234,567,890,123.46", "1234567890123.46", "1234567890123.46",
+         "1,234,567,890,123.46"},
+        {"exponent form, large", Money(1.5e15), "1,500,000,000,000,000.00", "1500000000000000.00", "1500000000000000",
+         "1,500,000,000,000,000"},
+        {"exponent form, tiny", Money(0.1) + Money(0.2) - Money(0.3), "0.00", "0.00", "0", "0"},
+        {"a tiny negative has no sign", Money(-0.004), "0.00", "0.00", "0", "0"},
+        {"half a cent", Money(-0.005), "-0.01", "-0.01", "-0.01", "-0.01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.amount.grouped(), c.grouped);
+        EXPECT_EQ(c.amount.fixed2(), c.fixed2);
+        EXPECT_EQ(c.amount.upto2(), c.upto2);
+        EXPECT_EQ(c.amount.grouped_upto2(), c.grouped_upto2);
+    }
+    // The stored forms stay as they were: the general form, and five decimals
+    // rounded from the double (a line amount of 1.234565 stays 1.23456).
+    EXPECT_EQ(Money(1.005).general(), "1.005");
+    EXPECT_EQ(Money(1.234565).five_decimals(), "1.23456");
+}
+
 // Money and plain numbers (quantities, percentages) do not mix without saying so:
 // an amount scales by a number, and adds to and compares with amounts only.
 template <typename A, typename B>
