@@ -94,9 +94,8 @@ PrintJob bill_job(Terminal& t, const BillLayout& layout, const HallSettings& hal
     job << layout.after_grand_total;
 
     const HallSettings settings = layout.reread_hall_settings ? HallSettings::load(t) : hall;
-    const QString deposit = table.text(QStringLiteral("on_odeme"));
-    if (layout.deposit && settings.onodeme && !deposit.isEmpty() && deposit != QLatin1String("0")) {
-        const Money paid = money_of(table, QStringLiteral("on_odeme"));
+    const Money paid = table.money(QStringLiteral("on_odeme"));
+    if (layout.deposit && settings.onodeme && !paid.is_zero()) {
         const Money balance = money_of(table, QStringLiteral("subtotal")) - paid;
         job << esc_mode(0x14) << fill(QStringLiteral("   KAPORA  : %18s"), {paid.grouped()})
             << fill(QStringLiteral("   BAKIYE  : %18s"), {balance.grouped()}) << esc_mode(0x0E);

@@ -1,6 +1,5 @@
 #include "load/invariants.h"
 
-#include "core/numbers.h"
 #include "terminal/terminal.h"
 #include "totals/bill_totals.h"
 
@@ -26,12 +25,11 @@ void open_table_totals(Terminal& t, const QString& hall, QList<Violation>& out)
     for (const Row& table : tables) {
         const QString number = table.text("Masa");
         const BillTotals expected = compute_totals(t, hall, number);
-        const QString total = expected.total.general();
-        const QString subtotal = expected.subtotal.general();
-        if (num::general(table.number("total")) != total || num::general(table.number("subtotal")) != subtotal)
-            out.append({QStringLiteral("stored totals"),
-                        QStringLiteral("table %1: stored %2 / %3, recalculated %4 / %5")
-                            .arg(number, table.text("total"), table.text("subtotal"), total, subtotal)});
+        if (table.money("total") != expected.total || table.money("subtotal") != expected.subtotal)
+            out.append(
+                {QStringLiteral("stored totals"), QStringLiteral("table %1: stored %2 / %3, recalculated %4 / %5")
+                                                      .arg(number, table.text("total"), table.text("subtotal"),
+                                                           expected.total.general(), expected.subtotal.general())});
     }
 }
 

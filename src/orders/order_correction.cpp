@@ -61,19 +61,20 @@ void correct_line(Terminal& t, const Row& queued, const Row& line, double quanti
     const Money cost = line.money(QStringLiteral("mal"));
     const double line_quantity = line.number(QStringLiteral("adet"));
     const Money amount = unit_price * quantity;
-    const QString table_total = (bill.money(QStringLiteral("total")) - amount).five_decimals();
-    const QString table_subtotal = (bill.money(QStringLiteral("subtotal")) - amount).general();
-    const QString new_cost = (cost - (cost / line_quantity) * quantity).five_decimals();
+    // The amounts keep the forms they are stored in: five decimals, the subtotal its general form.
+    const Money table_total = (bill.money(QStringLiteral("total")) - amount).in_five_decimals();
+    const Money table_subtotal = (bill.money(QStringLiteral("subtotal")) - amount).in_general_form();
+    const Money new_cost = (cost - (cost / line_quantity) * quantity).in_five_decimals();
     const QString new_quantity = num::general(line_quantity - quantity);
-    const QString line_total = (line.money(QStringLiteral("total")) - unit_price * quantity).five_decimals();
+    const Money line_total = (line.money(QStringLiteral("total")) - amount).in_five_decimals();
     const QVariant line_id = line.value(QStringLiteral("QD_ID"));
     const QVariant line_code = queued.number(QStringLiteral("sil"));
 
     t.db.exec(QStringLiteral("UPDATE Q_master_table SET subtotal = ?, total = ? WHERE Masa = ? AND hall_name = ?"),
-              {num::parse(table_subtotal), num::parse(table_total), table, hall});
+              {table_subtotal.value(), table_total.value(), table, hall});
     t.db.exec(QStringLiteral("UPDATE Q_master_detay SET mal = ?, adet = ?, total = ? "
                              "WHERE Masa = ? AND hall_name = ? AND QD_ID = ?"),
-              {num::parse(new_cost), num::parse(new_quantity), num::parse(line_total), table, hall, line_id});
+              {new_cost.value(), num::parse(new_quantity), line_total.value(), table, hall, line_id});
     t.db.exec(QStringLiteral("UPDATE Q_master_delete SET adet = ? WHERE Masa = ? AND hall_name = ? AND sil = ?"),
               {num::parse(new_quantity), table, hall, line_code});
     if (new_quantity == QLatin1String("0")) {

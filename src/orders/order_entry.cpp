@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kLargeQuantity = 10;
 constexpr Money kOpenPrice(-1);
-constexpr double kFreeFirstLine = -1;
+constexpr Money kFreeFirstLine(-1);
 
 const QString kReserved = QStringLiteral("RESERVE");
 
@@ -96,13 +96,15 @@ void OrderEntry::select_item(int index)
         return;
     item_code_ = item.text(QStringLiteral("KODU"));
     if (!item.text(QStringLiteral("SFIYAT")).isEmpty())
-        price_ = item.money(QStringLiteral("SFIYAT")).grouped();
+        price_ = item.money(QStringLiteral("SFIYAT"));
 }
+
+QString OrderEntry::price_text() const { return price_ ? price_->grouped() : QStringLiteral("0"); }
 
 void OrderEntry::clear_item()
 {
     item_.clear();
-    price_ = QStringLiteral("0");
+    price_.reset();
     item_code_.clear();
 }
 
@@ -183,7 +185,7 @@ bool OrderEntry::add_line(LineKind kind, OptionsStep options)
         quantity_ = QStringLiteral("0");
         return false;
     }
-    if (price_ == QLatin1String("0")) {
+    if (!price_) {
         t_.ui.task_dialog(task(QStringLiteral("Ürünün Satış Fiyatı Sıfır"),
                                QStringLiteral("Ürünün Satış Fiyatı Olmadıgı İçin İşlem Edildi"),
                                QStringLiteral("Seçili Ürün İçin Fiyat Yönetimden Giriniz")));
@@ -237,7 +239,8 @@ bool OrderEntry::add_line(LineKind kind, OptionsStep options)
     } else if (sale_price > Money()) {
         line.unit_price = (sale_price + extra_price).in_general_form();
     }
-    if (line.unit_price.is_zero() && price_ != QLatin1String("0.00"))
+    // No price, where the list showed one: a price that was not free.
+    if (line.unit_price.is_zero() && !price_->is_zero())
         return false;
 
     line.options_text = t_.options.flag != QLatin1String("0") ? t_.options.text : QString();
@@ -251,19 +254,19 @@ bool OrderEntry::add_line(LineKind kind, OptionsStep options)
         line.unit_price = Money();
 
     if (!found.table_has_lines) {
-        const double rule = found.first_line_rule.isEmpty() ? 0 : num::parse(found.first_line_rule);
-        if (rule > 0)
-            line.unit_price = Money(rule);
+        const Money rule = found.first_line_rule.isEmpty() ? Money() : Money(num::parse(found.first_line_rule));
+        if (rule > Money())
+            line.unit_price = rule;
         else if (rule == kFreeFirstLine)
             line.unit_price = Money();
     }
 
-    line.amount = (line.unit_price * quantity).five_decimals();
+    line.amount = (line.unit_price * quantity).in_five_decimals();
 
     line.credit_hall = found.credit_hall;
     if (line.credit_hall)
         t_.require_server(); // the credit left is the server's
-    if (line.credit_hall && !within_credit(load_table_row(t_), line.amount_value())) {
+    if (line.credit_hall && !within_credit(load_table_row(t_), line.amount)) {
         credit_dialog(t_.ui);
         return false;
     }

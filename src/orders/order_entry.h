@@ -7,6 +7,7 @@
 #include "terminal/menu_snapshot.h"
 
 #include <functional>
+#include <optional>
 
 namespace quil {
 
@@ -46,7 +47,7 @@ public:
 
     const QString& group() const { return group_; }         // edt_grup
     const QString& item() const { return item_; }           // edt_urun
-    const QString& price_text() const { return price_; }    // fiy, "#,##0.00" or "0"
+    QString price_text() const;                             // fiy, "#,##0.00" or "0"
     const QString& item_code() const { return item_code_; } // KODU of the selected item
     const QString& date() const { return date_; }           // tarih
 
@@ -107,7 +108,7 @@ private:
     QString articel_id_;
     QString item_;
     QString item_code_;
-    QString price_ = QStringLiteral("0");
+    std::optional<Money> price_; // the selected item's SFIYAT; none: no price to sell at
     QString quantity_ = QStringLiteral("0");
 
     // Fixed when the screen is shown.

@@ -42,10 +42,10 @@ Money amount_paid(const HallSettings& hall, const Row& bill)
 {
     if (!hall.onodeme)
         return bill.money(QStringLiteral("subtotal"));
-    const QString deposit = bill.text(QStringLiteral("on_odeme"));
-    if (deposit.isEmpty() || deposit == QLatin1String("0"))
+    const Money deposit = bill.money(QStringLiteral("on_odeme"));
+    if (deposit.is_zero())
         return Money();
-    return (bill.money(QStringLiteral("subtotal")) - bill.money(QStringLiteral("on_odeme"))).in_general_form();
+    return (bill.money(QStringLiteral("subtotal")) - deposit).in_general_form();
 }
 
 // The service recorded on the bill: the manual amount when there is one, else the
@@ -88,7 +88,8 @@ Statement account_line(Terminal& t, const Posting& p, const ClosingAccount& acco
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {p.bill.text(QStringLiteral("pax")), p.time, p.date, account.number, account.name, account.group,
              p.bill_number, QStringLiteral("Pos Ödeme"), p.payment_type, debit.value(), credit.value(),
-             p.bill.text(QStringLiteral("waiter")), t.selection.hall, p.bill.number(QStringLiteral("indtotal"))}};
+             p.bill.text(QStringLiteral("waiter")), t.selection.hall,
+             p.bill.money(QStringLiteral("indtotal")).value()}};
 }
 
 Statement bill_record(Terminal& t, const Posting& p)
@@ -97,10 +98,10 @@ Statement bill_record(Terminal& t, const Posting& p)
     return {QStringLiteral("UPDATE Q_adisyon SET pax = ?, kuver = ?, detay = ?, islem = ?, tarih = ?, saat = ?, "
                            "kasiyer = ?, garson = ?, cari = ?, tutar = ?, ind = ?, servis = ?, hall_name = ?, "
                            "masa = ? WHERE adisyon = ?"),
-            {bill.number(QStringLiteral("pax")), bill.number(QStringLiteral("kuv_tut")), QStringLiteral("0"),
+            {bill.number(QStringLiteral("pax")), bill.money(QStringLiteral("kuv_tut")).value(), QStringLiteral("0"),
              p.payment_type, p.date, p.time, t.station.gar, bill.text(QStringLiteral("waiter")),
-             bill.text(QStringLiteral("HESADI")), bill.number(QStringLiteral("subtotal")),
-             bill.number(QStringLiteral("indtotal")), service_amount(t, bill).value(), t.selection.hall,
+             bill.text(QStringLiteral("HESADI")), bill.money(QStringLiteral("subtotal")).value(),
+             bill.money(QStringLiteral("indtotal")).value(), service_amount(t, bill).value(), t.selection.hall,
              t.selection.table, num::parse(p.bill_number)}};
 }
 

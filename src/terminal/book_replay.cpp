@@ -33,8 +33,7 @@ QString line_name(const BookAction& action)
 // table opened meanwhile keeps its own.
 void write_covers(Terminal& t, const BookAction& action, const Row& table_row)
 {
-    const QString subtotal = table_row.text(QStringLiteral("subtotal"));
-    if (!action.covers || !(subtotal.isEmpty() || subtotal == QLatin1String("0")))
+    if (!action.covers || !table_row.money(QStringLiteral("subtotal")).is_zero())
         return;
     t.db.exec(QStringLiteral("UPDATE Q_master_table SET kuv_tut = ?, pax = ? WHERE Masa = ? AND hall_name = ?"),
               {action.covers->charge.value(), action.covers->count, action.table.table, action.table.hall});

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/money.h"
-#include "core/numbers.h"
 
 #include <QString>
 #include <optional>
@@ -19,7 +18,7 @@ struct LineDraft {
     QString quantity;
     Money unit_price;
     Money unit_cost; // MALIYET
-    QString amount;  // unit price times quantity in the five-decimal form, as the journal keeps it
+    Money amount;    // unit price times quantity as its five-decimal form reads back (in_five_decimals)
     QString options_text;
     QString department;
     QString category;
@@ -36,8 +35,6 @@ struct LineDraft {
     bool counted = false;
     bool credit_hall = false;
     bool reservation = false;
-
-    Money amount_value() const { return Money(num::parse(amount)); }
 };
 
 } // namespace quil

@@ -59,7 +59,7 @@ StoredLine store_line(Terminal& t, const TableKey& key, const LineDraft& line, K
         const QList<Rows> answers = t.db.batch(locks);
         stored.table_row = answers[0].value(0);
         const Row& bill = stored.table_row;
-        if (line.credit_hall && !within_credit(bill, line.amount_value()))
+        if (line.credit_hall && !within_credit(bill, line.amount))
             throw Refusal{Refusal::NoCredit};
         if (line.counted && !lower_count(t.db, line, quantity)) {
             if (!sent)
@@ -73,10 +73,9 @@ StoredLine store_line(Terminal& t, const TableKey& key, const LineDraft& line, K
             statements.append({QStringLiteral("INSERT INTO Q_Mars (hall_name, Masa, MADI, adet) VALUES (?, ?, ?, ?)"),
                                {hall, table, line.item_name, quantity}});
         // Provisional totals; the cover charge comes with the first money on the table.
-        const QString subtotal = bill.text(QStringLiteral("subtotal"));
-        const bool first_money = subtotal.isEmpty() || subtotal == QLatin1String("0");
+        const bool first_money = bill.money(QStringLiteral("subtotal")).is_zero();
         const Money cover = first_money ? bill.money(QStringLiteral("kuv_tut")) : Money();
-        const Money amount = line.amount_value();
+        const Money& amount = line.amount;
         const Money new_total = (amount + bill.money(QStringLiteral("total")) + cover).in_general_form();
         const Money new_subtotal = (amount + bill.money(QStringLiteral("subtotal")) + cover).in_general_form();
         statements.append({QStringLiteral("UPDATE Q_master_table SET adisyaz = ?, subtotal = ?, total = ?, waiter = ?, "
@@ -93,7 +92,7 @@ StoredLine store_line(Terminal& t, const TableKey& key, const LineDraft& line, K
                                              .hall_name = hall,
                                              .masa = table,
                                              .username = line.line_waiter,
-                                             .total = line.amount,
+                                             .total = line.amount.five_decimals(),
                                              .adisyon = line.bill_number.value_or(bill.text(QStringLiteral("Adsno"))),
                                              .item_trans = QString(),
                                              .bill_trans = QString(),

@@ -1,6 +1,7 @@
 #include "terminal/order_book.h"
 
 #include "core/error.h"
+#include "core/numbers.h"
 #include "core/state_folder.h"
 
 #include <QDir>
@@ -23,7 +24,6 @@ const std::pair<const char*, QString LineDraft::*> kTexts[] = {
     {"item_code", &LineDraft::item_code},
     {"item_name", &LineDraft::item_name},
     {"quantity", &LineDraft::quantity},
-    {"amount", &LineDraft::amount},
     {"options_text", &LineDraft::options_text},
     {"department", &LineDraft::department},
     {"category", &LineDraft::category},
@@ -36,12 +36,15 @@ const std::pair<const char*, QString LineDraft::*> kTexts[] = {
     {"time", &LineDraft::time},
 };
 
-// A line's values as the book keeps them. Amounts go as the doubles they are: a
-// JSON number gives back the double it was written from.
+// A line's values as the book keeps them. Prices go as the doubles they are: a
+// JSON number gives back the double it was written from. The amount goes in its
+// five-decimal form, the text the journal row gets.
 QByteArray line_json(const LineDraft& line)
 {
-    QJsonObject object{
-        {"unit_price", line.unit_price.value()}, {"unit_cost", line.unit_cost.value()}, {"counted", line.counted}};
+    QJsonObject object{{"unit_price", line.unit_price.value()},
+                       {"unit_cost", line.unit_cost.value()},
+                       {"amount", line.amount.five_decimals()},
+                       {"counted", line.counted}};
     for (const auto& [name, member] : kTexts)
         object.insert(QLatin1String(name), line.*member);
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
@@ -55,6 +58,7 @@ LineDraft line_of(const QString& json)
         line.*member = o.value(QLatin1String(name)).toString();
     line.unit_price = Money(o.value("unit_price").toDouble());
     line.unit_cost = Money(o.value("unit_cost").toDouble());
+    line.amount = Money(num::parse(o.value("amount").toString()));
     line.counted = o.value("counted").toBool();
     return line;
 }

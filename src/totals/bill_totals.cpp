@@ -95,7 +95,8 @@ BillTotals compute_totals(Terminal& t, const Row& bill, const OrderLinesSum& lin
     Money amount_due;
     bool changed = false;
 
-    if (settings.servisac && settings.serviskota < subtotal) {
+    // Above the threshold as the bill shows the subtotal, in whole cents.
+    if (settings.servisac && settings.serviskota.in_whole_cents() < subtotal.in_whole_cents()) {
         service_percentage = settings.add_service_percent;
         service_amount = (total / 100 * parse(service_percentage)).in_general_form();
         changed = true;
@@ -140,7 +141,7 @@ BillTotals compute_totals(Terminal& t, const Row& bill, const OrderLinesSum& lin
         discount_amount = (discounted_total / 100 * parse(discount_percentage) + manindyuz).in_general_form();
         amount_due = (discounted_total - discount_amount + undiscounted_total + manser + cover + service_amount)
                          .in_general_form();
-        if (amount_due < Money())
+        if (amount_due.in_whole_cents() < Money())
             return result;
         changed = true;
     }

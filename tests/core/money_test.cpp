@@ -44,10 +44,13 @@ TEST(Money, FormsAndArithmeticKeepTheStoredValues)
 TEST(Money, InGeneralFormIsWhatItsTextReadsBack)
 {
     const Money sum = Money(0.1) + Money(0.2);
-    EXPECT_NE(sum, Money(0.3));
-    EXPECT_EQ(sum.in_general_form(), Money(0.3));
-    EXPECT_EQ((Money(100) / 3).in_general_form(), Money(33.3333333333333));
-    EXPECT_EQ(Money(12.5).in_general_form(), Money(12.5));
+    EXPECT_NE(sum.value(), 0.3);
+    EXPECT_EQ(sum.in_general_form().value(), 0.3);
+    EXPECT_EQ((Money(100) / 3).in_general_form().value(), 33.3333333333333);
+    EXPECT_EQ(Money(12.5).in_general_form().value(), 12.5);
+    // Line amounts are stored in the five-decimal form.
+    EXPECT_EQ((Money(12.34567) * 3).in_five_decimals().value(), 37.03701);
+    EXPECT_EQ((Money(-0.1) / 3).in_five_decimals().value(), -0.03333);
 }
 
 // Every amount form rounds the amount as a person reads it: its decimal text of
@@ -93,6 +96,35 @@ TEST(Money, HalfCentsRoundUpOnEveryForm)
     // rounded from the double (a line amount of 1.234565 stays 1.23456).
     EXPECT_EQ(Money(1.005).general(), "1.005");
     EXPECT_EQ(Money(1.234565).five_decimals(), "1.23456");
+}
+
+// Decisions compare the amounts a person reads, not the binary noise of the
+// arithmetic: equality and order on the general form, zero in whole cents.
+TEST(Money, ComparisonsLookAtTheDecimalForm)
+{
+    Money ten_dimes;
+    for (int i = 0; i < 10; ++i)
+        ten_dimes = ten_dimes + Money(0.10);
+    ASSERT_NE(ten_dimes.value(), 1.0);
+    const Money nothing_left = Money(0.1) + Money(0.2) - Money(0.3);
+    ASSERT_EQ(nothing_left.general(), "5.55111512312578E-17");
+    const Money summed_by_sqlite(19990.000000000135); // SUM of 1000 lines of 19.99
+
+    EXPECT_EQ(ten_dimes, Money(1.00));
+    EXPECT_LE(ten_dimes, Money(1.00));
+    EXPECT_GE(ten_dimes, Money(1.00));
+    EXPECT_EQ(Money(0.1) + Money(0.2), Money(0.3));
+    EXPECT_TRUE(nothing_left.is_zero());
+    EXPECT_TRUE(Money(-0.004).is_zero());
+    EXPECT_FALSE(Money(0.005).is_zero());
+    EXPECT_FALSE(Money(-0.005).is_zero());
+    EXPECT_TRUE(Money().is_zero());
+    // The general form keeps what the sum carries; whole cents do not.
+    EXPECT_GT(summed_by_sqlite, Money(19990));
+    EXPECT_EQ(summed_by_sqlite.in_whole_cents(), Money(19990));
+    EXPECT_EQ(Money(2.675).in_whole_cents().value(), 2.68);
+    EXPECT_LT(Money(12.34566), Money(12.34567));
+    EXPECT_LT(Money(-1), Money());
 }
 
 // Money and plain numbers (quantities, percentages) do not mix without saying so:

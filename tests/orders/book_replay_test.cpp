@@ -1,4 +1,5 @@
 #include "core/error.h"
+#include "core/numbers.h"
 #include "order_table.h"
 #include "terminal/book_replay.h"
 #include "terminal/order_book.h"
@@ -24,7 +25,7 @@ LineDraft line(const QString& item, const QString& quantity, double price)
     line.item_name = item;
     line.quantity = quantity;
     line.unit_price = Money(price);
-    line.amount = (Money(price) * num::parse(quantity)).five_decimals();
+    line.amount = (Money(price) * num::parse(quantity)).in_five_decimals();
     line.options_text = QStringLiteral("tag ") + item;
     line.department = QStringLiteral("MUTFAK");
     line.category = QStringLiteral("Yiyecek");

@@ -189,3 +189,58 @@ TEST(BillTotals, TableWithoutARowIsLeftAlone)
     EXPECT_NO_THROW(recalculate_totals(table.tt.t()));
     EXPECT_EQ(table.row().text("total"), "0");
 }
+
+// The recalculation decides on the amounts as the bill shows them, not on the
+// binary noise of the database's sums: 1000 lines of 19.99 sum to
+// 19990.0000000001, which is not above a threshold of 19990; three lines of 5.10
+// sum to 15.299999999999999, and a discount of all of it leaves nothing to pay,
+// not less than nothing.
+TEST(BillTotals, DecisionsLookAtTheAmountsInWholeCents)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> lines;
+        Bill bill;
+        Hall hall;
+        const char* servpercent;
+        const char* indtotal;
+        QString subtotal; // as printed
+    };
+    const std::vector<double> thousand(1000, 19.99);
+    const Case cases[] = {
+        {"service threshold reached, not passed",
+         thousand,
+         {},
+         {.servisac = true, .serviskota = 19990, .add_service_percent = 10.0},
+         "0",
+         "0",
+         "19,990.00"},
+        {"service threshold passed by a cent",
+         thousand,
+         {},
+         {.servisac = true, .serviskota = 19989.99, .add_service_percent = 10.0},
+         "10",
+         "0",
+         "21,989.00"},
+        {"per-item discount of all of it",
+         {5.1, 5.1, 5.1},
+         {.indpercent = 100},
+         {.urunind = true},
+         "0",
+         "15.3",
+         "0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableFixture table(c.bill, c.hall);
+        table.tt.t().db.transaction([&] {
+            for (double amount : c.lines)
+                table.line("Y1", amount);
+        });
+        recalculate_totals(table.tt.t());
+        const Row row = table.row();
+        EXPECT_EQ(row.text("servpercent"), c.servpercent);
+        EXPECT_EQ(row.text("indtotal"), c.indtotal);
+        EXPECT_EQ(row.money("subtotal").grouped(), c.subtotal);
+    }
+}
