@@ -5,9 +5,10 @@
 
 namespace quil {
 
-void ItemOptions::open(const QString& group, const QString& item_code)
+void ItemOptions::open(const QString& group, const QString& item_code, const LineOptions& next_line)
 {
-    t_.options.text.clear();
+    text_.clear();
+    text_taken_ = next_line.text.has_value();
     if (t_.offline()) {
         common_ = t_.menu.common_options(group);
         details_ = t_.menu.item_options(item_code);
@@ -18,13 +19,18 @@ void ItemOptions::open(const QString& group, const QString& item_code)
         common_ = answers[0];
         details_ = answers[1];
     }
-    t_.options.extra_price = QStringLiteral("0");
+    extra_price_ = Money();
 }
 
 void ItemOptions::close()
 {
     common_.clear();
     details_.clear();
+}
+
+LineOptions ItemOptions::answer() const
+{
+    return {text_taken_ ? std::optional<QString>(text_) : std::nullopt, extra_price_};
 }
 
 void ItemOptions::pick_common(int index)
@@ -41,26 +47,26 @@ void ItemOptions::pick_detail(int index)
 
 void ItemOptions::pick(const QString& text, const QString& price)
 {
-    t_.options.flag = t_.options.text;
-    t_.options.text += QStringLiteral(" - ") + text + QStringLiteral(" - ");
+    take_as_mark(text_); // the text held before the pick
+    text_ += QStringLiteral(" - ") + text + QStringLiteral(" - ");
     if (!price.isEmpty())
-        t_.options.extra_price = num::general(num::parse(price) + num::parse(t_.options.extra_price));
+        extra_price_ = (Money(num::parse(price)) + extra_price_).in_general_form();
 }
 
 bool ItemOptions::type_text(const QString& text)
 {
-    if (text.size() > kTypingLimit && text.size() > t_.options.text.size())
+    if (text.size() > kTypingLimit && text.size() > text_.size())
         return false;
-    t_.options.text = text;
+    text_ = text;
     return true;
 }
 
 void ItemOptions::clear()
 {
-    t_.options.text.clear();
-    t_.options.extra_price = QStringLiteral("0");
+    text_.clear();
+    extra_price_ = Money();
 }
 
-void ItemOptions::take() { t_.options.flag = t_.options.text; }
+void ItemOptions::take() { take_as_mark(text_); }
 
 } // namespace quil

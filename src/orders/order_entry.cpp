@@ -22,6 +22,8 @@ constexpr Money kOpenPrice(-1);
 constexpr Money kFreeFirstLine(-1);
 
 const QString kReserved = QStringLiteral("RESERVE");
+// Options dropped: the next line gets no options text and no extra price.
+const LineOptions kNoOptions{std::nullopt, Money()};
 
 Ui::TaskDialog task(const QString& instruction, const QString& content, const QString& expanded,
                     QStringList buttons = {QStringLiteral("Tamam")})
@@ -123,8 +125,9 @@ void OrderEntry::no_item_dialog()
 
 void OrderEntry::show_options()
 {
-    options_.open(group_, item_code_);
+    options_.open(group_, item_code_, next_line_);
     t_.ui.show_screen(Screen::oz_ekle_frm);
+    next_line_ = options_.answer();
     options_.close();
 }
 
@@ -163,12 +166,11 @@ bool OrderEntry::reserve()
     if (quantity_ == QLatin1String("0"))
         quantity_ = QStringLiteral("1");
     // The mark belongs to this line only: an add that stops leaves the options as they were.
-    const OptionsValues before = t_.options;
-    t_.options.text = kReserved;
-    t_.options.flag = kReserved;
+    const LineOptions before = next_line_;
+    next_line_.text = kReserved;
     const bool added = add_line(LineKind::Reservation);
     if (!added)
-        t_.options = before;
+        next_line_ = before;
     return added;
 }
 
@@ -226,7 +228,7 @@ bool OrderEntry::add_line(LineKind kind, OptionsStep options)
 
     // The options' extra price stays with the options text until a line takes both.
     line.unit_price = Money();
-    const Money extra_price(num::parse(t_.options.extra_price));
+    const Money extra_price = next_line_.extra_price;
     const Money sale_price = item.money(QStringLiteral("SFIYAT"));
     if (sale_price == kOpenPrice) {
         const std::optional<QString> answer = t_.ui.run_prompt(PromptMode::ItemPrice);
@@ -243,7 +245,7 @@ bool OrderEntry::add_line(LineKind kind, OptionsStep options)
     if (line.unit_price.is_zero() && !price_->is_zero())
         return false;
 
-    line.options_text = t_.options.flag != QLatin1String("0") ? t_.options.text : QString();
+    line.options_text = next_line_.text.value_or(QString());
 
     line.department = found.department;
     line.category = found.category;
@@ -290,9 +292,7 @@ bool OrderEntry::add_line(LineKind kind, OptionsStep options)
         }
     }
 
-    t_.options.flag = QStringLiteral("0");
-    t_.options.text.clear();
-    t_.options.extra_price = QStringLiteral("0");
+    next_line_ = kNoOptions;
     // The main screen's lines wait until the screen closes, since it is hidden
     // until then.
     lines_changed_ = true;
@@ -305,16 +305,14 @@ void OrderEntry::send()
 {
     if (t_.offline()) {
         send_book_to_kitchen(t_);
-        t_.options.flag = QStringLiteral("0");
-        t_.options.extra_price = QStringLiteral("0");
+        next_line_ = kNoOptions;
         t_.order_waiter.clear();
         reload_queue();
         return;
     }
     kitchen_send(t_);
     lines_changed_ = false; // the kitchen send reloaded the table, its order lines included
-    t_.options.flag = QStringLiteral("0");
-    t_.options.extra_price = QStringLiteral("0");
+    next_line_ = kNoOptions;
     if (HallSettings::load(t_).auto_print)
         kitchen_send(t_);
     t_.order_waiter.clear();
@@ -334,8 +332,7 @@ void OrderEntry::keep()
                    {1, t_.selection.hall, t_.selection.table});
         recalculate_totals(t_);
     });
-    t_.options.flag = QStringLiteral("0");
-    t_.options.extra_price = QStringLiteral("0");
+    next_line_ = kNoOptions;
     t_.order_waiter.clear();
     reload_order_lines();
     rebuild_grid(t_);

@@ -75,6 +75,9 @@ public:
     void close();
 
     ItemOptions& options() { return options_; }
+    // What the options screen left for the next line: kept across adds until a
+    // line takes it, "Gönder" or "Kpt" drops it.
+    const LineOptions& next_line_options() const { return next_line_; }
 
 private:
     enum class LineKind {
@@ -99,6 +102,7 @@ private:
 
     Terminal& t_;
     ItemOptions options_;
+    LineOptions next_line_;
 
     QString caption_;
     Rows groups_;

@@ -129,7 +129,7 @@ bool oz_ekle_frm::eventFilter(QObject* watched, QEvent* event)
 void oz_ekle_frm::show_text()
 {
     showing_text_ = true;
-    memo_->setPlainText(t_.options.text);
+    memo_->setPlainText(options_.text());
     memo_->moveCursor(QTextCursor::End);
     showing_text_ = false;
 }
@@ -147,7 +147,7 @@ void oz_ekle_frm::tap(const QString& key)
     const bool repeat = key == last_key_ && last_tap_.isValid() && last_tap_.elapsed() < kCycleMilliseconds;
     last_key_ = key;
     last_tap_.start();
-    options_.type_text(phone_tap(t_.options.text, key, repeat));
+    options_.type_text(phone_tap(options_.text(), key, repeat));
     show_text();
 }
 

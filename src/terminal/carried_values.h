@@ -12,13 +12,6 @@ struct JournalSlots {
     QString detail;        // deta
 };
 
-// What the options screen leaves for the next order line.
-struct OptionsValues {
-    QString flag = QStringLiteral("-");        // "0": the next line gets no options text
-    QString text;                              // becomes ozellik of the next line
-    QString extra_price = QStringLiteral("0"); // general number form
-};
-
 // The user row the code prompt matched last (its query `bul` stays on it).
 struct PromptUser {
     QString username;

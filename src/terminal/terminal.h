@@ -54,7 +54,6 @@ public:
     // The table whose bill the next touched table receives ("Hesap Transfer").
     std::optional<TableKey> transfer_source;
     JournalSlots journal;
-    OptionsValues options;
     // The user name order entry writes on new lines (set by the waiter-code prompt).
     QString order_waiter;
     PromptUser prompt_user;

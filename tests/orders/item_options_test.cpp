@@ -65,15 +65,15 @@ TEST(ItemOptions, PicksAppendTextAndPrice)
 {
     OptionsTable o;
     o.on_options([&] {
-        EXPECT_EQ(o.t.options.text, "");
-        EXPECT_EQ(o.t.options.extra_price, "0");
+        EXPECT_EQ(o.options().text(), "");
+        EXPECT_EQ(o.options().extra_price().general(), "0");
         o.options().pick_common(0); // no price
-        EXPECT_EQ(o.t.options.extra_price, "0");
+        EXPECT_EQ(o.options().extra_price().general(), "0");
         o.options().pick_detail(1); // Kaşarlı 2.5
-        EXPECT_EQ(o.t.options.text, " - Az pişmiş -  - Kaşarlı - ");
-        EXPECT_EQ(o.t.options.extra_price, "2.5");
-        EXPECT_EQ(o.t.options.flag, " - Az pişmiş - ");
-        // "Kapat": the picks are taken since the flag is not "0".
+        EXPECT_EQ(o.options().text(), " - Az pişmiş -  - Kaşarlı - ");
+        EXPECT_EQ(o.options().extra_price().general(), "2.5");
+        // "Kapat": the picks are taken.
+        EXPECT_EQ(o.options().answer().text, " - Az pişmiş -  - Kaşarlı - ");
     });
     o.select("Köfte");
     ASSERT_TRUE(o.entry.add_with_options());
@@ -101,8 +101,8 @@ TEST(ItemOptions, FlagDecidesWhetherTheTextReachesTheLine)
              o.options().pick_detail(0);
              o.options().pick_detail(1);
              o.options().clear();
-             EXPECT_EQ(o.t.options.extra_price, "0");
-             EXPECT_EQ(o.t.options.flag, " - Acılı - ");
+             EXPECT_EQ(o.options().extra_price().general(), "0");
+             EXPECT_EQ(o.options().answer().text, ""); // taken, and empty
          },
          ""},
         {"Temizle, typed, Ekle",
@@ -116,8 +116,8 @@ TEST(ItemOptions, FlagDecidesWhetherTheTextReachesTheLine)
     };
     for (const Case& c : cases) {
         OptionsTable o;
-        ASSERT_TRUE(o.add("İkram")); // leaves the flag at "0"
-        ASSERT_EQ(o.t.options.flag, "0");
+        ASSERT_TRUE(o.add("İkram")); // leaves no options text to take
+        ASSERT_EQ(o.entry.next_line_options().text, std::nullopt);
         o.on_options([&] { c.play(o); });
         o.select("Köfte");
         ASSERT_TRUE(o.entry.add_with_options()) << c.what;
@@ -136,9 +136,9 @@ TEST(ItemOptions, RequiredOptionsAreShownOnceAndKeepTheChoice)
         int shown = 0;
         o.on_options([&] {
             ++shown;
-            EXPECT_EQ(o.t.options.text, "");
+            EXPECT_EQ(o.options().text(), "");
             o.options().pick_detail(0); // Tereyağlı 3
-            o.options().type_text(o.t.options.text + "az tuz");
+            o.options().type_text(o.options().text() + "az tuz");
             o.options().take();
         });
         o.select("Pilav");
@@ -173,7 +173,7 @@ TEST(ItemOptions, ExtraPriceNeverLandsOnALaterLine)
     o.type("11");
     o.ui.dialog_answers = {1};
     EXPECT_FALSE(o.entry.add_with_options());
-    EXPECT_EQ(o.t.options.extra_price, "2.5");
+    EXPECT_EQ(o.entry.next_line_options().extra_price.general(), "2.5");
     o.entry.keep();
     o.entry.show();
     ASSERT_TRUE(o.add("Köfte"));
@@ -184,11 +184,11 @@ TEST(ItemOptions, ExtraPriceNeverLandsOnALaterLine)
 TEST(ItemOptions, TypingStopsAtTheMemoLimitButPicksMayGoBeyond)
 {
     OptionsTable o;
-    o.options().open("Izgara", "K1");
+    o.options().open("Izgara", "K1", o.entry.next_line_options());
     EXPECT_TRUE(o.options().type_text(QString(200, 'a')));
     EXPECT_FALSE(o.options().type_text(QString(201, 'a')));
-    EXPECT_EQ(o.t.options.text.size(), 200);
+    EXPECT_EQ(o.options().text().size(), 200);
     o.options().pick_detail(0);
-    EXPECT_GT(o.t.options.text.size(), 200);
-    EXPECT_TRUE(o.options().type_text(o.t.options.text.left(210))); // deleting is always allowed
+    EXPECT_GT(o.options().text().size(), 200);
+    EXPECT_TRUE(o.options().type_text(o.options().text().left(210))); // deleting is always allowed
 }

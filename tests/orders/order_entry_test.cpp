@@ -326,9 +326,8 @@ TEST(OrderEntry, OptionPriceIsAddedToTheUnitPrice)
     EXPECT_EQ(lines[0].text("ozellik"), " - Kaşarlı - ");
     EXPECT_EQ(o.queue()[0].text("ozellik"), " - Kaşarlı - ");
     EXPECT_EQ(o.journal()[0].text("total"), "29.00000");
-    EXPECT_EQ(o.t.options.flag, "0");
-    EXPECT_EQ(o.t.options.text, "");
-    EXPECT_EQ(o.t.options.extra_price, "0");
+    EXPECT_EQ(o.entry.next_line_options().text, std::nullopt);
+    EXPECT_EQ(o.entry.next_line_options().extra_price.general(), "0");
 }
 
 TEST(OrderEntry, ZeroAndNegativePrices)
@@ -484,7 +483,16 @@ TEST(OrderEntry, KeepDropsTheQueueMarksLinesSentAndRecomputes)
     o.item({.name = "Köfte", .price = 50.0});
     ASSERT_TRUE(o.add("Köfte"));
     ASSERT_TRUE(o.add("Köfte"));
-    o.t.options.flag = "x";
+    // Options taken for an add that was then cancelled wait for the next line.
+    o.ui.on_screen[Screen::oz_ekle_frm] = [&] {
+        o.entry.options().type_text("Acısız");
+        o.entry.options().take();
+    };
+    o.select("Köfte");
+    o.type("11");
+    o.ui.dialog_answers = {1};
+    ASSERT_FALSE(o.entry.add_with_options());
+    ASSERT_EQ(o.entry.next_line_options().text, "Acısız");
     o.entry.keep();
 
     EXPECT_TRUE(o.queue().isEmpty());
@@ -496,7 +504,7 @@ TEST(OrderEntry, KeepDropsTheQueueMarksLinesSentAndRecomputes)
     EXPECT_EQ(o.table_row().text("indtotal"), "10");
     EXPECT_EQ(o.sends, 0);
     EXPECT_EQ(o.t.order_waiter, "");
-    EXPECT_EQ(o.t.options.flag, "0");
+    EXPECT_EQ(o.entry.next_line_options().text, std::nullopt);
     EXPECT_EQ(o.ui.grid_refreshes, 1);
     EXPECT_TRUE(o.entry.queue().isEmpty());
 }
@@ -513,7 +521,7 @@ TEST(OrderEntry, SendRunsTheKitchenSendOnceOrTwiceThenRecomputes)
         EXPECT_EQ(o.sends, auto_print ? 2 : 1);
         EXPECT_EQ(o.table_row().text("subtotal"), "90");
         EXPECT_EQ(o.t.order_waiter, "");
-        EXPECT_EQ(o.t.options.flag, "0");
+        EXPECT_EQ(o.entry.next_line_options().text, std::nullopt);
         EXPECT_EQ(o.ui.grid_refreshes, 1);
     }
 }
